@@ -1,0 +1,138 @@
+// 3D vectors in both arithmetics, and the products every predicate is built from. Each product is one
+// template over the number type, written one operation per statement in the evaluation order the
+// predicates rely on, so that an interval enclosure and its exact twin are the same expression.
+#pragma once
+
+#include "platform/exact_number.h"
+#include "platform/interval.h"
+
+template <class N>
+struct ZYLR3DVector {
+  N x;
+  N y;
+  N z;
+};
+
+// Exact vector; default construction gives (0, 0, 0).
+struct ZYLR3DRationalVector : ZYLR3DVector<ZYLCldFloatFieldExtension> {
+  ZYLR3DRationalVector() = default;
+  ZYLR3DRationalVector(const ZYLCldFloatFieldExtension& ax, const ZYLCldFloatFieldExtension& ay,
+                       const ZYLCldFloatFieldExtension& az) {
+    x = ax;
+    y = ay;
+    z = az;
+  }
+  ZYLR3DRationalVector& operator-=(const ZYLR3DRationalVector& b) {
+    x -= b.x;
+    y -= b.y;
+    z -= b.z;
+    return *this;
+  }
+  friend ZYLR3DRationalVector operator-(const ZYLR3DRationalVector& a, const ZYLR3DRationalVector& b) {
+    return ZYLR3DRationalVector(a.x - b.x, a.y - b.y, a.z - b.z);
+  }
+  // Exact equality of the three coordinates.
+  friend bool operator==(const ZYLR3DRationalVector& a, const ZYLR3DRationalVector& b) {
+    return compare(a.x, b.x) == 0 && compare(a.y, b.y) == 0 && compare(a.z, b.z) == 0;
+  }
+};
+
+// Interval vector; default construction leaves the coordinates unset.
+struct ZYLR3DIntervalVector : ZYLR3DVector<ZYLCldInterval> {};
+
+// The vector type of a number type, for the templates below.
+template <class N>
+struct ZYLVectorOf;
+template <>
+struct ZYLVectorOf<ZYLCldFloatFieldExtension> {
+  using type = ZYLR3DRationalVector;
+};
+template <>
+struct ZYLVectorOf<ZYLCldInterval> {
+  using type = ZYLR3DIntervalVector;
+};
+
+// A point of three doubles in the given arithmetic: point intervals, or exact numbers.
+template <class V>
+V ZYLPoint(const double* p) {
+  V v;
+  using N = decltype(v.x);
+  v.x = N(p[0]);
+  v.y = N(p[1]);
+  v.z = N(p[2]);
+  return v;
+}
+
+// q - p from two points of doubles, in the given arithmetic: for intervals an enclosure of the exact
+// difference (never a rounded double), for exact numbers the exact difference.
+template <class V>
+V ZYLDifference(const double* q, const double* p) {
+  V v;
+  using N = decltype(v.x);
+  v.x = N(q[0]) - N(p[0]);
+  v.y = N(q[1]) - N(p[1]);
+  v.z = N(q[2]) - N(p[2]);
+  return v;
+}
+
+// q - p rounded to nearest doubles coordinate by coordinate, then taken exactly in the given arithmetic
+// (point intervals, or exact numbers). For operations defined on rounded differences.
+template <class V>
+V ZYLRoundedDifference(const double* q, const double* p) {
+  V v;
+  using N = decltype(v.x);
+  const double dx = q[0] - p[0];
+  const double dy = q[1] - p[1];
+  const double dz = q[2] - p[2];
+  v.x = N(dx);
+  v.y = N(dy);
+  v.z = N(dz);
+  return v;
+}
+
+// out = a x b; out may alias a or b.
+template <class V>
+void CrossProduct(const V& a, const V& b, V& out) {
+  using N = decltype(out.x);
+  const N yz = a.y * b.z;
+  const N zy = a.z * b.y;
+  const N x = yz - zy;
+  const N zx = a.z * b.x;
+  const N xz = a.x * b.z;
+  const N y = zx - xz;
+  const N xy = a.x * b.y;
+  const N yx = a.y * b.x;
+  const N z = xy - yx;
+  out.x = x;
+  out.y = y;
+  out.z = z;
+}
+
+// ((a.x b.x) + (a.y b.y)) + (a.z b.z)
+template <class V>
+auto DotProduct(const V& a, const V& b) -> decltype(a.x * b.x) {
+  using N = decltype(a.x * b.x);
+  const N xx = a.x * b.x;
+  const N yy = a.y * b.y;
+  const N zz = a.z * b.z;
+  const N xy = xx + yy;
+  return xy + zz;
+}
+
+// (a x b) . c: positive when a, b, c are right-handed.
+template <class V>
+auto MixedProduct(const V& a, const V& b, const V& c) -> decltype(a.x * b.x) {
+  V t;
+  CrossProduct(a, b, t);
+  return DotProduct(t, c);
+}
+
+// a d - b c, the products b c and a d first. With (a, b, c, d) = (x1, y1, x2, y2) this is the cross
+// product of the plane vectors (x1, y1) and (x2, y2): positive when the second lies counter-clockwise of
+// the first within a half-turn.
+template <class N>
+N Determinant2x2(const N& a, const N& b, const N& c, const N& d) {
+  const N bc = b * c;
+  const N ad = a * d;
+  return ad - bc;
+}

@@ -1,0 +1,26 @@
+// Not built yet: operations 8, 9, 10 answer as a filter without exact object.
+#include "frame/interval_predicates.h"
+#include "platform/fp_env.h"
+
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVOnEdge(ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b) {
+  ZYLFpEnvScope fp;
+  (void)a;
+  (void)b;
+  return 0;
+}
+
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVAlongLEonIT(ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b, ZYLR3DLocalVertexDataForPredicates* p, ZYLR3DLocalVertexDataForPredicates* q) {
+  ZYLFpEnvScope fp;
+  (void)a;
+  (void)b;
+  (void)p;
+  (void)q;
+  return 0;
+}
+
+bool ZYLR3DPredicates2FromIntervalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b) {
+  ZYLFpEnvScope fp;
+  (void)a;
+  (void)b;
+  return false;
+}

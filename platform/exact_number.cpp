@@ -1,0 +1,246 @@
+// Exact number on GMP rationals. Values of doubles are built from their bits (never through GMP's
+// double conversion, which reads subnormals as 0 under denormals-are-zero and traps on NaN and Inf).
+#include "platform/exact_number.h"
+
+#include <gmp.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+static_assert(sizeof(mpq_t) <= 32, "storage of ZYLCldFloatFieldExtension too small for mpq_t");
+static_assert(alignof(__mpq_struct) <= 8, "alignment of ZYLCldFloatFieldExtension too small");
+
+namespace {
+
+inline mpq_ptr Q(unsigned char* rep) { return reinterpret_cast<mpq_ptr>(rep); }
+inline mpq_srcptr Q(const unsigned char* rep) { return reinterpret_cast<mpq_srcptr>(rep); }
+
+// Sets q to the exact value of the finite double x.
+void SetFromFiniteDouble(mpq_ptr q, double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  const bool negative = (bits >> 63) != 0;
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+  int exponent;
+  if (biased == 0) {
+    exponent = -1074;  // subnormal or zero
+  } else {
+    significand |= std::uint64_t{1} << 52;
+    exponent = biased - 1075;
+  }
+  mpz_set_ui(mpq_numref(q), static_cast<unsigned long>(significand));
+  mpz_set_ui(mpq_denref(q), 1);
+  if (significand != 0) {
+    if (exponent > 0) {
+      mpz_mul_2exp(mpq_numref(q), mpq_numref(q), static_cast<mp_bitcnt_t>(exponent));
+    } else if (exponent < 0) {
+      mpz_mul_2exp(mpq_denref(q), mpq_denref(q), static_cast<mp_bitcnt_t>(-exponent));
+      mpq_canonicalize(q);
+    }
+  }
+  if (negative) {
+    mpq_neg(q, q);
+  }
+}
+
+// Nearest double to the positive integer quotient n / d scaled so that the result is exact: rounds
+// num/den (both positive) to nearest, ties to even, handling subnormals and overflow.
+double RoundQuotient(mpz_srcptr num, mpz_srcptr den) {
+  // Choose a scale e so that q = floor(num * 2^-e / den) has 54 or 55 bits; then round.
+  const long nb = static_cast<long>(mpz_sizeinbase(num, 2));
+  const long db = static_cast<long>(mpz_sizeinbase(den, 2));
+  long e = nb - db - 54;  // value in [2^(nb-db-1), 2^(nb-db+1))
+  // Subnormal range: the result's last bit has weight 2^-1074; never keep bits below it.
+  const long min_e = -1074 - 1;  // keep one extra bit for rounding
+  if (e < min_e) {
+    e = min_e;
+  }
+  mpz_t a;
+  mpz_t b;
+  mpz_t q;
+  mpz_t r;
+  mpz_inits(a, b, q, r, nullptr);
+  if (e >= 0) {
+    mpz_set(a, num);
+    mpz_mul_2exp(b, den, static_cast<mp_bitcnt_t>(e));
+  } else {
+    mpz_mul_2exp(a, num, static_cast<mp_bitcnt_t>(-e));
+    mpz_set(b, den);
+  }
+  mpz_tdiv_qr(q, r, a, b);
+  // q holds the value / 2^e truncated, with at least one bit beyond what the double keeps.
+  // Reduce q to the double's precision: keep 53 significant bits, or fewer in the subnormal range.
+  long qb = static_cast<long>(mpz_sizeinbase(q, 2));
+  long drop = qb - 53;
+  if (e + drop < -1074) {
+    drop = -1074 - e;
+  }
+  bool sticky = mpz_sgn(r) != 0;
+  if (drop > 0) {
+    // bits dropped: the rounding bit is bit drop-1, the rest go to sticky
+    const bool round_bit = mpz_tstbit(q, static_cast<mp_bitcnt_t>(drop - 1)) != 0;
+    if (!sticky) {
+      sticky = mpz_scan1(q, 0) < static_cast<mp_bitcnt_t>(drop - 1);
+    }
+    mpz_fdiv_q_2exp(q, q, static_cast<mp_bitcnt_t>(drop));
+    e += drop;
+    if (round_bit && (sticky || mpz_odd_p(q))) {
+      mpz_add_ui(q, q, 1);
+    }
+  }
+  // q now fits in 54 bits (a carry may make it 2^53); value = q * 2^e.
+  const double m = static_cast<double>(mpz_get_ui(q));  // exact: q <= 2^53
+  mpz_clears(a, b, q, r, nullptr);
+  if (e > 2000) {
+    return std::numeric_limits<double>::infinity();
+  }
+  return std::ldexp(m, static_cast<int>(e));  // exact or overflows to infinity
+}
+
+}  // namespace
+
+ZYLCldFloatFieldExtension::ZYLCldFloatFieldExtension() : undefined_(false) { mpq_init(Q(rep_)); }
+
+ZYLCldFloatFieldExtension::ZYLCldFloatFieldExtension(double value) : undefined_(!std::isfinite(value)) {
+  mpq_init(Q(rep_));
+  if (!undefined_) {
+    SetFromFiniteDouble(Q(rep_), value);
+  }
+}
+
+ZYLCldFloatFieldExtension::ZYLCldFloatFieldExtension(const ZYLCldFloatFieldExtension& other)
+    : undefined_(other.undefined_) {
+  mpq_init(Q(rep_));
+  mpq_set(Q(rep_), Q(other.rep_));
+}
+
+ZYLCldFloatFieldExtension::ZYLCldFloatFieldExtension(ZYLCldFloatFieldExtension&& other) noexcept
+    : undefined_(other.undefined_) {
+  mpq_init(Q(rep_));
+  mpq_swap(Q(rep_), Q(other.rep_));
+}
+
+ZYLCldFloatFieldExtension::~ZYLCldFloatFieldExtension() { mpq_clear(Q(rep_)); }
+
+ZYLCldFloatFieldExtension& ZYLCldFloatFieldExtension::operator=(const ZYLCldFloatFieldExtension& other) {
+  if (this != &other) {
+    mpq_set(Q(rep_), Q(other.rep_));
+    undefined_ = other.undefined_;
+  }
+  return *this;
+}
+
+ZYLCldFloatFieldExtension& ZYLCldFloatFieldExtension::operator=(ZYLCldFloatFieldExtension&& other) noexcept {
+  if (this != &other) {
+    mpq_swap(Q(rep_), Q(other.rep_));
+    undefined_ = other.undefined_;
+  }
+  return *this;
+}
+
+ZYLCldFloatFieldExtension& ZYLCldFloatFieldExtension::operator-=(const ZYLCldFloatFieldExtension& other) {
+  undefined_ = undefined_ || other.undefined_;
+  mpq_sub(Q(rep_), Q(rep_), Q(other.rep_));
+  return *this;
+}
+
+ZYLCldFloatFieldExtension& ZYLCldFloatFieldExtension::operator+=(const ZYLCldFloatFieldExtension& other) {
+  undefined_ = undefined_ || other.undefined_;
+  mpq_add(Q(rep_), Q(rep_), Q(other.rep_));
+  return *this;
+}
+
+ZYLCldFloatFieldExtension operator+(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) {
+  ZYLCldFloatFieldExtension r;
+  r.undefined_ = a.undefined_ || b.undefined_;
+  mpq_add(Q(r.rep_), Q(a.rep_), Q(b.rep_));
+  return r;
+}
+
+ZYLCldFloatFieldExtension operator-(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) {
+  ZYLCldFloatFieldExtension r;
+  r.undefined_ = a.undefined_ || b.undefined_;
+  mpq_sub(Q(r.rep_), Q(a.rep_), Q(b.rep_));
+  return r;
+}
+
+ZYLCldFloatFieldExtension operator*(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) {
+  ZYLCldFloatFieldExtension r;
+  r.undefined_ = a.undefined_ || b.undefined_;
+  mpq_mul(Q(r.rep_), Q(a.rep_), Q(b.rep_));
+  return r;
+}
+
+ZYLCldFloatFieldExtension operator/(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) {
+  ZYLCldFloatFieldExtension r;
+  r.undefined_ = a.undefined_ || b.undefined_ || mpq_sgn(Q(b.rep_)) == 0;
+  if (!r.undefined_) {
+    mpq_div(Q(r.rep_), Q(a.rep_), Q(b.rep_));
+  }
+  return r;
+}
+
+ZYLCldFloatFieldExtension operator-(const ZYLCldFloatFieldExtension& a) {
+  ZYLCldFloatFieldExtension r;
+  r.undefined_ = a.undefined_;
+  mpq_neg(Q(r.rep_), Q(a.rep_));
+  return r;
+}
+
+int compare(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) {
+  if (a.undefined_ || b.undefined_) {
+    return 0;
+  }
+  const int c = mpq_cmp(Q(a.rep_), Q(b.rep_));
+  return (c > 0) - (c < 0);
+}
+
+bool operator!=(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) {
+  return compare(a, b) != 0;
+}
+bool operator==(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) {
+  return compare(a, b) == 0;
+}
+bool operator<(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) {
+  return compare(a, b) < 0;
+}
+bool operator>(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) {
+  return compare(a, b) > 0;
+}
+
+double to_double(const ZYLCldFloatFieldExtension& a) {
+  if (a.undefined_) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  const int sign = mpq_sgn(Q(a.rep_));
+  if (sign == 0) {
+    return 0.0;
+  }
+  mpz_t num;
+  mpz_init(num);
+  mpz_abs(num, mpq_numref(Q(a.rep_)));
+  const double magnitude = RoundQuotient(num, mpq_denref(Q(a.rep_)));
+  mpz_clear(num);
+  return sign < 0 ? -magnitude : magnitude;
+}
+
+void ZYLCldFloatFieldExtension::ShiftExponents(int n) {
+  if (n > 0) {
+    mpq_mul_2exp(Q(rep_), Q(rep_), static_cast<mp_bitcnt_t>(n));
+  } else if (n < 0) {
+    mpq_div_2exp(Q(rep_), Q(rep_), static_cast<mp_bitcnt_t>(-static_cast<long>(n)));
+  }
+}
+
+void ZYLCldFloatFieldExtension::Approximate() {}
+
+int ZYLCldFloatFieldExtension::Sign() const {
+  if (undefined_) {
+    return 0;
+  }
+  return mpq_sgn(Q(rep_));
+}
+
+bool ZYLCldFloatFieldExtension::IsUndefined() const { return undefined_; }

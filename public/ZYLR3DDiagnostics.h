@@ -1,0 +1,10 @@
+// Diagnostics. Each detected inconsistency writes one line (no trailing newline is passed to the sink).
+// By default lines go to standard error. An application redirects them by installing a sink; a null
+// sink restores the default. Lines written from several threads at once each arrive whole.
+#pragma once
+
+#include "ZYLR3DPredicates2Export.h"
+
+typedef void (*ZYLR3DDiagnosticSink)(const char* line, void* context);
+
+extern "C" ZYLR3D_API void ZYLR3DSetDiagnosticSink(ZYLR3DDiagnosticSink sink, void* context);

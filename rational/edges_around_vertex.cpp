@@ -1,0 +1,11 @@
+// Not built yet: operations 13 answer as a filter without exact object.
+#include "frame/rational_predicates.h"
+#include "platform/fp_env.h"
+
+int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLEAroundLVonIT(ZYLR3DLocalVertexDataForPredicates* center, ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b) {
+  ZYLFpEnvScope fp;
+  (void)center;
+  (void)a;
+  (void)b;
+  return 0;
+}

@@ -1,0 +1,35 @@
+// Not built yet: operations 17, 18, 19 answer as a filter without exact object.
+#include "frame/rational_predicates.h"
+#include "platform/fp_env.h"
+
+int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge(ZYLR3DLocalVertexDataForPredicates* start, ZYLR3DLocalVertexDataForPredicates* end, const double* triangle1, const double* triangle2) {
+  ZYLFpEnvScope fp;
+  (void)start;
+  (void)end;
+  (void)triangle1;
+  (void)triangle2;
+  return 0;
+}
+
+int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge(ZYLR3DLocalVertexDataForPredicates* start, ZYLR3DLocalVertexDataForPredicates* end, const double* triangle1, const double* triangle2, int32_t orientation1, int32_t orientation2, uint32_t* direction) {
+  ZYLFpEnvScope fp;
+  (void)start;
+  (void)end;
+  (void)triangle1;
+  (void)triangle2;
+  (void)orientation1;
+  (void)orientation2;
+  (void)direction;
+  return 0;
+}
+
+int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge(ZYLR3DInitEdgeDataForPredicates* edge, const double* triangle1, const double* triangle2, int32_t orientation1, int32_t orientation2, uint32_t* direction) {
+  ZYLFpEnvScope fp;
+  (void)edge;
+  (void)triangle1;
+  (void)triangle2;
+  (void)orientation1;
+  (void)orientation2;
+  (void)direction;
+  return 0;
+}

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the library and its tests, and runs them. ZYLR3D_SANITIZE=1 builds with ASan+UBSan.
+# BUILD_DIR chooses the build folder (default build, or build-sanitize).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+sanitize="${ZYLR3D_SANITIZE:-0}"
+if [ "$sanitize" = "1" ]; then
+  dir="${BUILD_DIR:-build-sanitize}"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYLR3D_SANITIZE=ON >/dev/null
+else
+  dir="${BUILD_DIR:-build}"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$dir" -j "$(nproc)"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

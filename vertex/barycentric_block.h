@@ -1,0 +1,39 @@
+// The barycentric cache hung off a caller's local vertex record, and the record-level helpers shared by
+// both implementations.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/exact_number.h"
+#include "platform/interval.h"
+#include "public/ZYLR3DLocalVertexDataForPredicates.h"
+
+class ZYLR3DPredicates2FromIntervalCoordinates;
+class ZYLR3DPredicates2FromRationalCoordinates;
+
+// t and s of a vertex on its own element: on an edge (A, B) the point is t A + (1 - t) B; on a triangle
+// (A, B, C) it is t A + s B + (1 - t - s) C. New blocks hold the marker -1 in every value.
+struct ZYLR3DBarycentricBlock {
+  ZYLCldInterval FirstInterval;
+  ZYLCldInterval SecondInterval;
+  ZYLCldFloatFieldExtension* RationalPair;  // two numbers: t, s; null until created
+};
+
+// True when an interval value of a block is not available (upper bound below zero, or NaN).
+inline bool IsNotComputed(const ZYLCldInterval& value) { return !(value.Upper() >= 0.0); }
+
+// Filter: the LV's block, created from the filter's allocator on first need; null when none can be had.
+ZYLR3DBarycentricBlock* GetOrCreateBarycentricBlock(ZYLR3DPredicates2FromIntervalCoordinates& filter,
+                                                    ZYLR3DLocalVertexDataForPredicates* lv);
+
+// Exact object: the exact pair of the LV's block (block created through IntervalPredicates, pair from
+// the exact object's allocator); null when none can be had.
+ZYLCldFloatFieldExtension* GetOrCreateRationalPair(ZYLR3DPredicates2FromRationalCoordinates& exact,
+                                                   ZYLR3DLocalVertexDataForPredicates* lv);
+
+// True when the two records define the same vertex.
+bool IsSameVertex(const ZYLR3DLocalVertexDataForPredicates* a, const ZYLR3DLocalVertexDataForPredicates* b);
+
+// The triangle edge (0, 1, 2) that holds both positions, or 3.
+int32_t GetPositionIntoTriangle(const ZYLR3DLocalVertexDataForPredicates* begin,
+                                const ZYLR3DLocalVertexDataForPredicates* end);
