@@ -2,6 +2,7 @@
 #include "frame/interval_predicates.h"
 
 #include "frame/rational_predicates.h"
+#include "platform/fp_env.h"
 
 ZYLR3DPredicates2FromIntervalCoordinates::ZYLR3DPredicates2FromIntervalCoordinates()
     : Allocator(nullptr),
@@ -18,6 +19,7 @@ ZYLR3DPredicates2FromIntervalCoordinates::ZYLR3DPredicates2FromIntervalCoordinat
   CreatedRationalPredicates = RationalPredicates;
 }
 
+// Destroys the exact object held now (created here or given by the caller), never one held earlier.
 ZYLR3DPredicates2FromIntervalCoordinates::~ZYLR3DPredicates2FromIntervalCoordinates() {
   Allocator = nullptr;
   delete RationalPredicates;
@@ -27,11 +29,19 @@ ZYLR3DPredicates2FromIntervalCoordinates::~ZYLR3DPredicates2FromIntervalCoordina
   LastBuiltEdgeEnd = nullptr;
 }
 
-void ZYLR3DPredicates2FromIntervalCoordinates::SetReserved(intptr_t value) { (void)value; }
+void ZYLR3DPredicates2FromIntervalCoordinates::SetReserved(intptr_t value) {
+  ZYLFpEnvScope fp;
+  (void)value;
+}
 
 // Takes ownership of exactObject and links it back to this filter. The object held before: destroyed
-// when this filter created it, otherwise handed back to the caller, unlinked from this filter.
+// when this filter created it, otherwise handed back to the caller, unlinked from this filter. The
+// filter itself is refused (it would destroy itself).
 void ZYLR3DPredicates2FromIntervalCoordinates::SetRationalPredicates(ZYLIR3DPredicates2* exactObject) {
+  ZYLFpEnvScope fp;
+  if (exactObject == this) {
+    return;
+  }
   ZYLIR3DPredicates2* previous = RationalPredicates;
   RationalPredicates = exactObject;
   if (exactObject != nullptr) {
@@ -54,21 +64,32 @@ void ZYLR3DPredicates2FromIntervalCoordinates::SetRationalPredicates(ZYLIR3DPred
 }
 
 void ZYLR3DPredicates2FromIntervalCoordinates::SetAllocator(ZYLIR3DPredicatesAllocator* allocator) {
+  ZYLFpEnvScope fp;
   Allocator = allocator;
   if (RationalPredicates != nullptr) {
     RationalPredicates->SetAllocator(allocator);
   }
 }
 
-uint32_t ZYLR3DPredicates2FromIntervalCoordinates::GetErrorFlag() { return ErrorFlag; }
+uint32_t ZYLR3DPredicates2FromIntervalCoordinates::GetErrorFlag() {
+  ZYLFpEnvScope fp;
+  return ErrorFlag;
+}
 
-uint32_t ZYLR3DPredicates2FromIntervalCoordinates::GetReservedCount() { return 0; }
+uint32_t ZYLR3DPredicates2FromIntervalCoordinates::GetReservedCount() {
+  ZYLFpEnvScope fp;
+  return 0;
+}
 
 uint32_t ZYLR3DPredicates2FromIntervalCoordinates::GetRationalCallCount() {
+  ZYLFpEnvScope fp;
   if (RationalPredicates == nullptr) {
     return 0;
   }
   return RationalPredicates->GetRationalCallCount();
 }
 
-uint32_t ZYLR3DPredicates2FromIntervalCoordinates::GetIntervalCallCount() { return CallCount; }
+uint32_t ZYLR3DPredicates2FromIntervalCoordinates::GetIntervalCallCount() {
+  ZYLFpEnvScope fp;
+  return CallCount;
+}

@@ -45,17 +45,24 @@ void SetFromFiniteDouble(mpq_ptr q, double x) {
   }
 }
 
-// Nearest double to the positive integer quotient n / d scaled so that the result is exact: rounds
-// num/den (both positive) to nearest, ties to even, handling subnormals and overflow.
+// The double nearest to num / den (both positive), ties to even, with the subnormal range and overflow
+// to +Inf as IEEE round-to-nearest gives them. Built on integers and assembled from bits, so no
+// floating-point environment can change it.
 double RoundQuotient(mpz_srcptr num, mpz_srcptr den) {
-  // Choose a scale e so that q = floor(num * 2^-e / den) has 54 or 55 bits; then round.
   const long nb = static_cast<long>(mpz_sizeinbase(num, 2));
   const long db = static_cast<long>(mpz_sizeinbase(den, 2));
-  long e = nb - db - 54;  // value in [2^(nb-db-1), 2^(nb-db+1))
-  // Subnormal range: the result's last bit has weight 2^-1074; never keep bits below it.
-  const long min_e = -1074 - 1;  // keep one extra bit for rounding
-  if (e < min_e) {
-    e = min_e;
+  // num / den lies in [2^(nb-db-1), 2^(nb-db+1)).
+  if (nb - db - 1 >= 1024) {
+    return std::numeric_limits<double>::infinity();
+  }
+  if (nb - db + 1 < -1075) {
+    return 0.0;  // below half the smallest subnormal
+  }
+  // Scale by 2^-e so that the integer quotient has at least 54 bits, but never look at bits below
+  // 2^-1075 (one below the last bit of a subnormal).
+  long e = nb - db - 55;
+  if (e < -1075) {
+    e = -1075;
   }
   mpz_t a;
   mpz_t b;
@@ -70,16 +77,14 @@ double RoundQuotient(mpz_srcptr num, mpz_srcptr den) {
     mpz_set(b, den);
   }
   mpz_tdiv_qr(q, r, a, b);
-  // q holds the value / 2^e truncated, with at least one bit beyond what the double keeps.
-  // Reduce q to the double's precision: keep 53 significant bits, or fewer in the subnormal range.
-  long qb = static_cast<long>(mpz_sizeinbase(q, 2));
+  // value = (q + r / b) * 2^e. Keep 53 significant bits, fewer where the last one would fall below 2^-1074.
+  const long qb = static_cast<long>(mpz_sizeinbase(q, 2));
   long drop = qb - 53;
   if (e + drop < -1074) {
     drop = -1074 - e;
   }
   bool sticky = mpz_sgn(r) != 0;
   if (drop > 0) {
-    // bits dropped: the rounding bit is bit drop-1, the rest go to sticky
     const bool round_bit = mpz_tstbit(q, static_cast<mp_bitcnt_t>(drop - 1)) != 0;
     if (!sticky) {
       sticky = mpz_scan1(q, 0) < static_cast<mp_bitcnt_t>(drop - 1);
@@ -90,13 +95,33 @@ double RoundQuotient(mpz_srcptr num, mpz_srcptr den) {
       mpz_add_ui(q, q, 1);
     }
   }
-  // q now fits in 54 bits (a carry may make it 2^53); value = q * 2^e.
-  const double m = static_cast<double>(mpz_get_ui(q));  // exact: q <= 2^53
+  // value = q * 2^e with q <= 2^53 and e >= -1074.
+  std::uint64_t m = static_cast<std::uint64_t>(mpz_get_ui(q));
   mpz_clears(a, b, q, r, nullptr);
-  if (e > 2000) {
-    return std::numeric_limits<double>::infinity();
+  if (m == 0) {
+    return 0.0;
   }
-  return std::ldexp(m, static_cast<int>(e));  // exact or overflows to infinity
+  while (m < (std::uint64_t{1} << 52) && e > -1074) {
+    m <<= 1;
+    --e;
+  }
+  if (m == (std::uint64_t{1} << 53)) {
+    m >>= 1;
+    ++e;
+  }
+  std::uint64_t bits;
+  if (m < (std::uint64_t{1} << 52)) {
+    bits = m;  // subnormal: e == -1074
+  } else {
+    const long biased = e + 1075;
+    if (biased >= 2047) {
+      return std::numeric_limits<double>::infinity();
+    }
+    bits = (static_cast<std::uint64_t>(biased) << 52) | (m & ((std::uint64_t{1} << 52) - 1));
+  }
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
 }
 
 }  // namespace

@@ -2,15 +2,18 @@
 #include "platform/fp_env.h"
 
 #include <cfloat>
+#include <cfenv>
 
 static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must not be evaluated in extended precision");
 
 namespace {
 
-// Rounding control (bits 13-14), flush-to-zero (bit 15), denormals-are-zero (bit 6).
-constexpr uint32_t kEnvMask = 0x6000u | 0x8000u | 0x0040u;
-
 #if defined(__SSE2__)
+// Rounding control (bits 13-14), flush-to-zero (bit 15), denormals-are-zero (bit 6); all clear means
+// round-to-nearest with subnormals kept. The low six bits are the exception flags.
+constexpr uint32_t kEnvMask = 0x6000u | 0x8000u | 0x0040u;
+constexpr uint32_t kFlagMask = 0x3Fu;
+
 inline uint32_t ReadControl() {
   uint32_t word;
   __asm__ __volatile__("stmxcsr %0" : "=m"(word) : : "memory");
@@ -18,23 +21,32 @@ inline uint32_t ReadControl() {
 }
 inline void WriteControl(uint32_t word) { __asm__ __volatile__("ldmxcsr %0" : : "m"(word) : "memory"); }
 #else
-inline uint32_t ReadControl() { return 0; }
-inline void WriteControl(uint32_t) {}
+// Elsewhere only the rounding mode is portable: keep it in the word, leave flush-to-zero alone.
+constexpr uint32_t kEnvMask = 0xFFFFFFFFu;
+constexpr uint32_t kFlagMask = 0u;
+inline uint32_t ReadControl() {
+  const int mode = std::fegetround();
+  return mode == FE_TONEAREST ? 0u : static_cast<uint32_t>(mode) | 0x80000000u;
+}
+inline void WriteControl(uint32_t word) {
+  std::fesetround(word == 0u ? FE_TONEAREST : static_cast<int>(word & 0x7FFFFFFFu));
+}
 #endif
 
 }  // namespace
 
-ZYLFpEnvScope::ZYLFpEnvScope() : saved_(ReadControl()), changed_(false) {
+// noipa: kept out of line and opaque even under LTO, so the call orders the arithmetic around it.
+__attribute__((noipa)) ZYLFpEnvScope::ZYLFpEnvScope() : saved_(ReadControl()), changed_(false) {
   if ((saved_ & kEnvMask) != 0) {
     changed_ = true;
     WriteControl(saved_ & ~kEnvMask);
   }
 }
 
-ZYLFpEnvScope::~ZYLFpEnvScope() {
+__attribute__((noipa)) ZYLFpEnvScope::~ZYLFpEnvScope() {
   if (changed_) {
     // Keep the exception flags raised during the call; restore the caller's controls.
     const uint32_t now = ReadControl();
-    WriteControl((saved_ & ~0x3Fu) | (now & 0x3Fu));
+    WriteControl((saved_ & ~kFlagMask) | (now & kFlagMask));
   }
 }

@@ -2,6 +2,13 @@
 // flush-to-zero and denormals-are-zero off. A ZYLFpEnvScope at the top of each interface operation reads
 // the SSE control word and, only when the caller's differs in those bits, switches it for the call and
 // restores it on return; exception flags are left as the computation raised them.
+//
+// Compilers do not order floating-point arithmetic against a control-word write: GCC hoists a product of
+// two register arguments above an inline ldmxcsr. So the scope's constructor and destructor are opaque
+// calls (never inlined, not even by LTO), which orders every load, store and call against them. A value
+// that never touches memory (a double passed by value, a result kept in a register) is ordered with
+// ZYLFpBarrier: pass by-value inputs through it right after the scope, and register results before
+// returning them.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +24,20 @@ class ZYLFpEnvScope {
   uint32_t saved_;
   bool changed_;
 };
+
+// Value barrier: the compiler must treat each value as read and rewritten here, at a point ordered with
+// every memory access, so no computation using it moves above, and none producing it moves below.
+#if defined(__SSE2__)
+inline void ZYLFpBarrierOne(double& value) { __asm__ __volatile__("" : "+x"(value) : : "memory"); }
+#endif
+template <class T>
+inline void ZYLFpBarrierOne(T& value) {
+  __asm__ __volatile__("" : "+m"(value) : : "memory");
+}
+template <class... T>
+inline void ZYLFpBarrier(T&... values) {
+  (ZYLFpBarrierOne(values), ...);
+}
 
 // The rounding guard held by a filter for its whole life. Operations do not depend on it: each call
 // sets the environment it needs through ZYLFpEnvScope, so creating or destroying a filter changes nothing.

@@ -54,17 +54,26 @@ inline int compare(const ZYLCldInterval& a, const ZYLCldInterval& b) {
 // A double inside a: the midpoint, clamped into the bounds.
 double to_double(const ZYLCldInterval& a);
 
-// One ulp outward. Sound for a value rounded in any mode; NaN stays NaN.
+// The largest double below x, on the bits alone (no floating-point operation, so flush-to-zero and
+// denormals-are-zero cannot touch it): sound as a lower bound for a value rounded one ulp in any
+// direction. Both zeros give the negative subnormal closest to zero; -Inf and NaN stay as they are;
+// +Inf gives the largest finite double.
 inline double ZYLStepDown(double x) {
-  if (!(x > -HUGE_VAL) || std::isnan(x)) {
-    return x;
-  }
-  if (x == 0.0) {
-    return -4.9406564584124654e-324;
-  }
   std::uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
-  bits = x > 0.0 ? bits - 1 : bits + 1;
+  constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+  constexpr std::uint64_t kInf = std::uint64_t{0x7FF} << 52;
+  const std::uint64_t magnitude = bits & ~kSign;
+  if (magnitude >= kInf && bits != kInf) {
+    return x;  // NaN or -Inf
+  }
+  if (magnitude == 0) {
+    bits = kSign | 1;
+  } else if ((bits & kSign) == 0) {
+    bits -= 1;
+  } else {
+    bits += 1;
+  }
   std::memcpy(&x, &bits, sizeof bits);
   return x;
 }
