@@ -31,7 +31,15 @@ ZYLR3DBarycentricBlock* GetOrCreateBarycentricBlock(ZYLR3DPredicates2FromInterva
 ZYLCldFloatFieldExtension* GetOrCreateRationalPair(ZYLR3DPredicates2FromRationalCoordinates& exact,
                                                    ZYLR3DLocalVertexDataForPredicates* lv);
 
-// True when the two records define the same vertex.
+// Ends the life of the block's exact pair (if any) and clears RationalPair; the memory stays the
+// allocator's.
+void ReleaseRationalPair(ZYLR3DBarycentricBlock* block);
+
+// Ends the life of the record's block and of its exact pair (if any) and clears BarycentricData.
+void ReleaseBarycentricBlock(ZYLR3DLocalVertexDataForPredicates* lv);
+
+// True when the two records define the same vertex. A CoplanarIE chain of nested records deeper than a
+// small fixed depth counts as missing its nested record (malformed, possibly cyclic records).
 bool IsSameVertex(const ZYLR3DLocalVertexDataForPredicates* a, const ZYLR3DLocalVertexDataForPredicates* b);
 
 // The triangle edge (0, 1, 2) that holds both positions, or 3.

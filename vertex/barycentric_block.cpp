@@ -1,0 +1,232 @@
+// Record-level helpers of the vertex model: the barycentric block and its exact pair placed in the
+// caller's allocator memory, the same-vertex test and the position of two records in their triangle.
+// Memory is only ever taken from the allocator, never handed back: releasing a block ends the life of
+// its contents and clears the pointers.
+#include "vertex/barycentric_block.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "frame/codes.h"
+#include "frame/constants.h"
+#include "frame/interval_predicates.h"
+#include "frame/rational_predicates.h"
+#include "platform/output.h"
+
+namespace {
+
+// Nested records followed by IsSameVertex before a chain counts as missing its nested record: a
+// CoplanarIE vertex nests an edge vertex, so real chains have length 1; malformed ones may be cyclic.
+constexpr int kMaxNestedDepth = 8;
+
+// Memory for `size` bytes aligned for `alignment`, or null. A misaligned block is not usable and counts
+// as a failed allocation.
+void* AllocateAligned(ZYLIR3DPredicatesAllocator* allocator, std::size_t size, std::size_t alignment) {
+  if (allocator == nullptr) {
+    return nullptr;
+  }
+  void* memory = allocator->Allocate(size);
+  if (memory == nullptr) {
+    return nullptr;
+  }
+  if (reinterpret_cast<std::uintptr_t>(memory) % alignment != 0) {
+    return nullptr;
+  }
+  return memory;
+}
+
+const ZYLR3DLocalVertexDataForPredicates* NestedRecord(const ZYLR3DLocalVertexDataForPredicates* lv) {
+  return reinterpret_cast<const ZYLR3DLocalVertexDataForPredicates*>(
+      static_cast<std::uintptr_t>(lv->SupportKeys[3]));
+}
+
+bool IsSameVertexAtDepth(const ZYLR3DLocalVertexDataForPredicates* a,
+                         const ZYLR3DLocalVertexDataForPredicates* b, int depth) {
+  if (a == nullptr || b == nullptr) {
+    return a == b;
+  }
+  if (a->VertexType != b->VertexType || a->SupportKeys[0] != b->SupportKeys[0]) {
+    return false;
+  }
+  switch (a->VertexType) {
+    case VV:
+    case VE:
+    case VF:
+      return true;
+    case EV:
+    case FV:
+    case EE:
+    case EF:
+    case FE:
+      return a->SupportKeys[1] == b->SupportKeys[1];
+    case TTT:
+      return (a->SupportKeys[1] == b->SupportKeys[1] && a->SupportKeys[2] == b->SupportKeys[2]) ||
+             (a->SupportKeys[1] == b->SupportKeys[2] && a->SupportKeys[2] == b->SupportKeys[1]);
+    case CoplanarIE: {
+      if (a->SupportKeys[1] != b->SupportKeys[1]) {
+        return false;
+      }
+      const bool tooDeep = depth >= kMaxNestedDepth;
+      const ZYLR3DLocalVertexDataForPredicates* nestedA = tooDeep ? nullptr : NestedRecord(a);
+      const ZYLR3DLocalVertexDataForPredicates* nestedB = tooDeep ? nullptr : NestedRecord(b);
+      if (nestedA == nestedB) {
+        return true;
+      }
+      if (nestedA == nullptr || nestedB == nullptr) {
+        return false;
+      }
+      return IsSameVertexAtDepth(nestedA, nestedB, depth + 1);
+    }
+    default:
+      return true;
+  }
+}
+
+// Bit k set: the position lies on triangle edge k.
+uint32_t EdgesOfPosition(int32_t position) {
+  switch (position) {
+    case OnIV0:
+      return 0x6u;  // edges 1 and 2
+    case OnIV1:
+      return 0x5u;  // edges 0 and 2
+    case OnIV2:
+      return 0x3u;  // edges 0 and 1
+    case OnIE0:
+    case OnIE0Opposite:
+      return 0x1u;
+    case OnIE1:
+    case OnIE1Opposite:
+      return 0x2u;
+    case OnIE2:
+    case OnIE2Opposite:
+      return 0x4u;
+    default:
+      return 0x0u;
+  }
+}
+
+}  // namespace
+
+// 1. Cached block. 2. No allocator: null, record unchanged. 3. Place a block holding the marker.
+// 4. Store what was obtained, null included.
+ZYLR3DBarycentricBlock* GetOrCreateBarycentricBlock(ZYLR3DPredicates2FromIntervalCoordinates& filter,
+                                                    ZYLR3DLocalVertexDataForPredicates* lv) {
+  if (lv->BarycentricData != nullptr) {
+    return lv->BarycentricData;
+  }
+  if (filter.Allocator == nullptr) {
+    return nullptr;
+  }
+  ZYLR3DBarycentricBlock* block = nullptr;
+  void* memory =
+      AllocateAligned(filter.Allocator, sizeof(ZYLR3DBarycentricBlock), alignof(ZYLR3DBarycentricBlock));
+  if (memory != nullptr) {
+    block = new (memory) ZYLR3DBarycentricBlock;
+    block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
+    block->SecondInterval = ZYLCldInterval(kZYLNotComputedMarker);
+    block->RationalPair = nullptr;
+  }
+  lv->BarycentricData = block;
+  return block;
+}
+
+// The block's interval part comes from a filter (the linking one, or this object's auxiliary filter),
+// the exact pair from this object's allocator; a new pair holds -1 and -1.
+ZYLCldFloatFieldExtension* GetOrCreateRationalPair(ZYLR3DPredicates2FromRationalCoordinates& exact,
+                                                   ZYLR3DLocalVertexDataForPredicates* lv) {
+  if (lv == nullptr) {
+    return nullptr;
+  }
+  if (lv->BarycentricData == nullptr) {
+    ZYLR3DPredicates2FromIntervalCoordinates* filter = exact.GetOrCreateIntervalPredicates();
+    if (filter == nullptr) {
+      return nullptr;
+    }
+    lv->BarycentricData = GetOrCreateBarycentricBlock(*filter, lv);
+    if (lv->BarycentricData == nullptr) {
+      return nullptr;
+    }
+  }
+  ZYLR3DBarycentricBlock* block = lv->BarycentricData;
+  if (block->RationalPair != nullptr) {
+    return block->RationalPair;
+  }
+  if (exact.Allocator == nullptr) {
+    return nullptr;
+  }
+  ZYLCldFloatFieldExtension* pair = nullptr;
+  void* memory = AllocateAligned(exact.Allocator, 2 * sizeof(ZYLCldFloatFieldExtension),
+                                 alignof(ZYLCldFloatFieldExtension));
+  if (memory != nullptr) {
+    pair = static_cast<ZYLCldFloatFieldExtension*>(memory);
+    new (pair) ZYLCldFloatFieldExtension(kZYLExactMinusOne);
+    new (pair + 1) ZYLCldFloatFieldExtension(kZYLExactMinusOne);
+  }
+  block->RationalPair = pair;
+  return pair;
+}
+
+void ReleaseRationalPair(ZYLR3DBarycentricBlock* block) {
+  if (block == nullptr || block->RationalPair == nullptr) {
+    return;
+  }
+  ZYLCldFloatFieldExtension* pair = block->RationalPair;
+  pair[0].~ZYLCldFloatFieldExtension();
+  pair[1].~ZYLCldFloatFieldExtension();
+  block->RationalPair = nullptr;
+}
+
+void ReleaseBarycentricBlock(ZYLR3DLocalVertexDataForPredicates* lv) {
+  ZYLR3DBarycentricBlock* block = lv->BarycentricData;
+  if (block == nullptr) {
+    return;
+  }
+  ReleaseRationalPair(block);
+  block->~ZYLR3DBarycentricBlock();
+  lv->BarycentricData = nullptr;
+}
+
+bool IsSameVertex(const ZYLR3DLocalVertexDataForPredicates* a, const ZYLR3DLocalVertexDataForPredicates* b) {
+  return IsSameVertexAtDepth(a, b, 0);
+}
+
+int32_t GetPositionIntoTriangle(const ZYLR3DLocalVertexDataForPredicates* begin,
+                                const ZYLR3DLocalVertexDataForPredicates* end) {
+  // 1. Records.
+  if (begin == nullptr || end == nullptr) {
+    ZYLWriteDiagnostic("ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! null operand(s) !!!");
+    return 3;
+  }
+  // 2. Begin's position; inside the triangle it lies on no edge.
+  if (begin->Position < OnIV0 || begin->Position > PositionUndefined) {
+    return 3;
+  }
+  if (begin->Position == PositionUndefined) {
+    ZYLWriteDiagnostic("ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! PositionOfBeginGV undef !!!");
+    return 3;
+  }
+  if (begin->Position == InIT) {
+    return 3;
+  }
+  // 3. End's position.
+  if (end->Position < OnIV0 || end->Position > PositionUndefined) {
+    return 3;
+  }
+  if (end->Position == PositionUndefined) {
+    ZYLWriteDiagnostic("ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! PositionOfEndGV undef !!!");
+    return 3;
+  }
+  // 4. The one edge common to both.
+  const uint32_t common = EdgesOfPosition(begin->Position) & EdgesOfPosition(end->Position);
+  switch (common) {
+    case 0x1u:
+      return 0;
+    case 0x2u:
+      return 1;
+    case 0x4u:
+      return 2;
+    default:
+      return 3;
+  }
+}
