@@ -1,0 +1,378 @@
+// Quadrants, half-planes and cyclic order of plane vectors, in the filter and in the exact object.
+// The differential tests hold both against an order computed in the test with mpq_class.
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "frame/codes.h"
+#include "frame/interval_predicates.h"
+#include "frame/rational_predicates.h"
+#include "interval/cyclic_order.h"
+#include "rational/cyclic_order.h"
+#include "support/diagnostics_capture.h"
+
+namespace {
+
+using Exact = ZYLCldFloatFieldExtension;
+
+ZYLCldInterval I(double lo, double hi) { return ZYLCldInterval::FromBounds(lo, hi); }
+ZYLCldInterval P(double x) { return ZYLCldInterval(x); }
+
+const std::string kQuadranFilter = "ZYLR3DPredicates2FromIntervalCoordinates::GetQuadrant : Quadran not found ! ";
+const std::string kNulVector = "ZYLR3DPredicates2FromRationalCoordinates::GetQuadrant : nul vector ";
+const std::string kHalfPlane =
+    "ZYLR3DPredicates2FromIntervalCoordinates::GetHalfPlane : Should have found quadrant !!!";
+const std::string kDegenerate =
+    "ZYLR3DPredicates2FromRationalCoordinates::CompareRationalInCyclicOrder :  degenerate edge?  can not be "
+    "compared !!!";
+
+// The reference: half-open quadrant, then minus the sign of the cross product within one quadrant.
+int RefQuadrant(const mpq_class& x, const mpq_class& y) {
+  const int sx = sgn(x);
+  const int sy = sgn(y);
+  if (sx > 0 && sy >= 0) {
+    return 0;
+  }
+  if (sx <= 0 && sy > 0) {
+    return 1;
+  }
+  if (sx < 0 && sy <= 0) {
+    return 2;
+  }
+  if (sx >= 0 && sy < 0) {
+    return 3;
+  }
+  return -1;  // zero vector
+}
+
+int RefOrder(const mpq_class& x1, const mpq_class& y1, const mpq_class& x2, const mpq_class& y2) {
+  const int q1 = RefQuadrant(x1, y1);
+  const int q2 = RefQuadrant(x2, y2);
+  if (q1 < 0) {
+    return 7;
+  }
+  if (q2 < 0) {
+    return 8;
+  }
+  if (q1 != q2) {
+    return q1 < q2 ? -1 : 1;
+  }
+  const mpq_class cross = x1 * y2 - y1 * x2;
+  return -sgn(cross);
+}
+
+TEST(CyclicOrderExact, Quadrants) {
+  struct Row {
+    double x, y;
+    int32_t quadrant;
+    bool message;
+  };
+  const Row rows[] = {
+      {1, 0, 0, false},   {0, 1, 1, false},    {-1, 0, 2, false},  {0, -1, 3, false},
+      {2, 3, 0, false},   {-2, 3, 1, false},   {-2, -3, 2, false}, {2, -3, 3, false},
+      {0x1p-1074, 0, 0, false}, {0, -0x1p-1074, 3, false}, {0, 0, 666, true}, {-0.0, 0.0, 666, true},
+      // An undefined number compares equal to zero.
+      {NAN, 1, 1, false}, {INFINITY, NAN, 666, true},
+  };
+  ZYLR3DPredicates2FromRationalCoordinates exact;
+  for (const Row& r : rows) {
+    DiagnosticsCapture capture;
+    EXPECT_EQ(GetQuadrant(exact, Exact(r.x), Exact(r.y)), r.quadrant) << r.x << " " << r.y;
+    if (r.message) {
+      EXPECT_EQ(capture.Lines(), std::vector<std::string>{kNulVector});
+    } else {
+      EXPECT_TRUE(capture.Lines().empty());
+    }
+  }
+  EXPECT_EQ(exact.ErrorFlag, 0u);
+}
+
+TEST(CyclicOrderExact, Compare) {
+  struct Row {
+    double x1, y1, x2, y2;
+    int32_t result;
+    bool degenerate;  // message and ErrorFlag
+  };
+  const Row rows[] = {
+      {1, 0, 0, 1, -1, false},   {0, -1, 1, 1, 1, false},   {1, 1, 2, 2, 0, false},
+      {1, 1, 1, 2, -1, false},   {1, 2, 1, 1, 1, false},    {-1, 0, -1, -0x1p-60, -1, false},
+      {1, 0, 1, -0x1p-1074, -1, false},  // the wrap: just below the positive x axis comes last
+      {-1, -1, 1, 1, 1, false},  {0, 0, 1, 0, 7, true},     {1, 0, 0, 0, 8, true},
+      {0, 0, 0, 0, 7, true},
+  };
+  for (const Row& r : rows) {
+    ZYLR3DPredicates2FromRationalCoordinates exact;
+    DiagnosticsCapture capture;
+    EXPECT_EQ(CompareRationalInCyclicOrder(exact, Exact(r.x1), Exact(r.y1), Exact(r.x2), Exact(r.y2)), r.result)
+        << r.x1 << " " << r.y1 << " " << r.x2 << " " << r.y2;
+    EXPECT_EQ(exact.ErrorFlag, r.degenerate ? 1u : 0u);
+    if (r.degenerate) {
+      EXPECT_EQ(capture.Lines(), std::vector<std::string>{kDegenerate});
+    } else {
+      EXPECT_TRUE(capture.Lines().empty());
+    }
+  }
+}
+
+TEST(CyclicOrderFilter, QuadrantsAndHalfPlanes) {
+  struct Row {
+    ZYLCldInterval x, y;
+    int32_t quadrant;
+    int32_t halfPlane;
+    bool halfPlaneMessage;
+  };
+  const Row rows[] = {
+      {P(1), P(1), 0, 1, true},          {P(-1), P(1), 1, 0, true},
+      {P(-1), P(-1), 2, 0, true},        {P(1), P(-1), 3, 1, true},
+      {P(1), P(0), 666, 1, false},       {P(0), P(1), 666, 3, false},
+      {P(-1), P(0), 666, 0, false},      {P(0), P(-1), 666, 2, false},
+      {I(-1, -1), I(-0.5, 0.5), 666, 0, false},  {I(0, 1), P(2), 666, 3, false},  // touching zero overlaps
+      {I(-1, 1), I(-1, 1), 666, 4, false},       {P(0), P(0), 666, 4, false},
+      {P(NAN), P(1), 666, 3, false},             {P(NAN), P(NAN), 666, 4, false},
+  };
+  ZYLR3DPredicates2FromIntervalCoordinates filter;
+  for (const Row& r : rows) {
+    DiagnosticsCapture capture;
+    EXPECT_EQ(GetQuadrant(filter, r.x, r.y), r.quadrant);
+    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_EQ(GetHalfPlane(filter, r.x, r.y), r.halfPlane);
+    if (r.halfPlaneMessage) {
+      EXPECT_EQ(capture.Lines(), std::vector<std::string>{kHalfPlane});
+    } else {
+      EXPECT_TRUE(capture.Lines().empty());
+    }
+  }
+  EXPECT_EQ(filter.ErrorFlag, 0u);
+  EXPECT_EQ(filter.CallCount, 0u);
+}
+
+TEST(CyclicOrderFilter, Compare) {
+  struct Row {
+    ZYLCldInterval x1, y1, x2, y2;
+    int32_t q1, q2;
+    int32_t result;
+  };
+  const ZYLCldInterval nearZero = I(-0.5, 0.5);
+  const Row rows[] = {
+      // Known, different quadrants: no arithmetic (the values would say otherwise).
+      {P(-1), P(-1), P(1), P(1), 0, 1, -1},
+      {P(1), P(1), P(-1), P(-1), 3, 1, 1},
+      // Same quadrant: the determinant.
+      {P(1), P(1), P(1), P(2), 666, 666, -1},
+      {P(1), P(2), P(1), P(1), 666, 666, 1},
+      // Same quadrant, collinear: the determinant is undecided and the filter never answers 0.
+      {P(1), P(1), P(2), P(2), 666, 666, -666},
+      // d1 near pi, d2 in quadrant 0: d2 comes first.
+      {P(-1), nearZero, P(1), P(1), 666, 666, 1},
+      {P(1), P(1), P(-1), nearZero, 666, 666, -1},
+      // Near pi against quadrant 1: the determinant decides ((−1, ±0.5) lies after (−1, 1)).
+      {P(-1), nearZero, P(-1), P(1), 666, 666, 1},
+      {P(-1), I(-0.5, 2), P(-1), P(1), 666, 666, 666},  // determinant undecided, turned to 666
+      // Near the positive x axis: never decided from the tables.
+      {P(1), nearZero, P(1), P(1), 666, 666, 666},
+      {P(1), P(1), P(1), nearZero, 666, 666, 666},
+      {P(1), nearZero, P(2), nearZero, 666, 666, 666},
+      // Two half-planes.
+      {nearZero, P(-1), nearZero, P(1), 666, 666, 1},
+      {nearZero, P(1), nearZero, P(-1), 666, 666, -1},
+      {P(-1), nearZero, nearZero, P(1), 666, 666, 666},
+      {nearZero, P(1), I(-0.5, 0.25), P(1), 666, 666, -666},  // same half-plane, undecided determinant
+      {P(-1), I(-0.5, 0.75), P(-1), P(0.25), 666, 666, 666},  // only d2 known: the -666 of d2 vs d1 -> 666
+      {P(-1), I(-0.5, 0.75), P(-1), P(4), 666, 666, 1},      // ... and a decided one turned round
+      // No direction known.
+      {I(-1, 1), I(-1, 1), P(1), P(1), 666, 666, 666},
+      {P(0), P(0), P(0), P(0), 666, 666, 666},
+  };
+  ZYLR3DPredicates2FromIntervalCoordinates filter;
+  DiagnosticsCapture capture;
+  int index = 0;
+  for (const Row& r : rows) {
+    EXPECT_EQ(CompareIntervalInCyclicOrder(filter, r.x1, r.y1, r.x2, r.y2, r.q1, r.q2), r.result) << "row " << index;
+    ++index;
+  }
+  EXPECT_TRUE(capture.Lines().empty());
+  EXPECT_EQ(filter.ErrorFlag, 0u);
+}
+
+// One coordinate of a direction: the exact difference a - b of two doubles.
+struct Coord {
+  double a;
+  double b;
+};
+struct Dir {
+  Coord x;
+  Coord y;
+};
+
+ZYLCldInterval FilterCoord(const Coord& c) { return ZYLCldInterval(c.a) - ZYLCldInterval(c.b); }
+Exact ExactCoord(const Coord& c) { return Exact(c.a) - Exact(c.b); }
+mpq_class RefCoord(const Coord& c) { return mpq_class(c.a) - mpq_class(c.b); }
+
+std::string Hex(const Dir& d1, const Dir& d2) {
+  char text[512];
+  std::snprintf(text, sizeof text, "{{{%a, %a}, {%a, %a}}, {{%a, %a}, {%a, %a}}}", d1.x.a, d1.x.b, d1.y.a, d1.y.b,
+                d2.x.a, d2.x.b, d2.y.a, d2.y.b);
+  return text;
+}
+
+uint64_t Seed() {
+  const char* text = std::getenv("ZYLR3D_SEED");
+  return text != nullptr ? std::strtoull(text, nullptr, 0) : 20261222u;
+}
+
+class Generator {
+ public:
+  explicit Generator(uint64_t seed) : rng_(seed) {}
+
+  double Uniform() { return std::uniform_real_distribution<double>(-1.0, 1.0)(rng_); }
+  int Int(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  double Nudge(double x, int ulps) {
+    for (int i = 0; i < ulps; ++i) {
+      x = std::nextafter(x, HUGE_VAL);
+    }
+    for (int i = 0; i > ulps; --i) {
+      x = std::nextafter(x, -HUGE_VAL);
+    }
+    return x;
+  }
+  // A coordinate: random, exactly zero (a - a), a few ulps from zero, or tiny.
+  Coord AnyCoord() {
+    switch (Int(6)) {
+      case 0: {
+        const double a = Uniform();
+        return {a, a};
+      }
+      case 1: {
+        const double a = Uniform();
+        return {Nudge(a, Int(7) - 3), a};
+      }
+      case 2:
+        return {Uniform() * 0x1p-1000, 0.0};
+      default:
+        return {Uniform(), Uniform()};
+    }
+  }
+  Dir AnyDir() { return {AnyCoord(), AnyCoord()}; }
+  // A direction built collinear with d (scaled by a power of two, maybe reversed), then maybe nudged.
+  Dir Near(const Dir& d, bool nudge) {
+    const double k = std::ldexp(Int(2) == 0 ? 1.0 : -1.0, Int(5) - 2);
+    Dir r{{d.x.a * k, d.x.b * k}, {d.y.a * k, d.y.b * k}};
+    if (nudge) {
+      Coord& c = Int(2) == 0 ? r.x : r.y;
+      c.a = Nudge(c.a, Int(9) - 4);
+    }
+    return r;
+  }
+
+ private:
+  std::mt19937_64 rng_;
+};
+
+// The filter never contradicts the exact answer, the exact object always gives it, and a filter
+// answer is strict only where the exact answer is a strict order.
+TEST(CyclicOrderDifferential, FilterAndExactAgainstReference) {
+  const uint64_t seed = Seed();
+  std::printf("seed %llu (set ZYLR3D_SEED to replay)\n", static_cast<unsigned long long>(seed));
+  Generator gen(seed);
+  ZYLR3DPredicates2FromIntervalCoordinates filter;
+  ZYLR3DPredicates2FromRationalCoordinates exact;
+  DiagnosticsCapture capture;  // the zero vectors' messages
+  int decided = 0;
+  int undecided = 0;
+  int failures = 0;
+  const int kRounds = 100000;
+  for (int i = 0; i < kRounds && failures < 10; ++i) {
+    const int family = i % 4;  // random, clustered, collinear, random with passed quadrants
+    const Dir d1 = gen.AnyDir();
+    const Dir d2 = family == 1 ? gen.Near(d1, true) : family == 2 ? gen.Near(d1, false) : gen.AnyDir();
+    const mpq_class x1 = RefCoord(d1.x), y1 = RefCoord(d1.y), x2 = RefCoord(d2.x), y2 = RefCoord(d2.y);
+    const int ref = RefOrder(x1, y1, x2, y2);
+
+    const int32_t e = CompareRationalInCyclicOrder(exact, ExactCoord(d1.x), ExactCoord(d1.y), ExactCoord(d2.x),
+                                                   ExactCoord(d2.y));
+    if (e != ref) {
+      ++failures;
+      ADD_FAILURE() << "exact " << e << " reference " << ref << " at " << Hex(d1, d2);
+    }
+
+    int32_t q1 = kZYLUndecided666;
+    int32_t q2 = kZYLUndecided666;
+    if (family == 3 || (family == 1 && gen.Int(2) == 0)) {
+      const int rq1 = RefQuadrant(x1, y1);
+      const int rq2 = RefQuadrant(x2, y2);
+      const int pass = gen.Int(3);
+      if (rq1 >= 0 && pass != 1) {
+        q1 = rq1;
+      }
+      if (rq2 >= 0 && pass != 0) {
+        q2 = rq2;
+      }
+    }
+    const int32_t f = CompareIntervalInCyclicOrder(filter, FilterCoord(d1.x), FilterCoord(d1.y), FilterCoord(d2.x),
+                                                   FilterCoord(d2.y), q1, q2);
+    if (IsUndecided666(f)) {
+      ++undecided;
+      continue;
+    }
+    ++decided;
+    if ((f != -1 && f != 1) || f != ref) {
+      ++failures;
+      ADD_FAILURE() << "filter " << f << " reference " << ref << " quadrants " << q1 << " " << q2 << " at "
+                    << Hex(d1, d2);
+    }
+  }
+  std::printf("filter decided %d, handed over %d\n", decided, undecided);
+  EXPECT_GT(decided, kRounds / 4);
+  EXPECT_GT(undecided, 0);
+  EXPECT_EQ(filter.ErrorFlag, 0u);
+}
+
+// Wide intervals: a strict filter answer must hold for every vector of the two boxes (checked at the
+// corners and the centres, exactly).
+TEST(CyclicOrderDifferential, BoxesAgainstReference) {
+  const uint64_t seed = Seed() + 1;
+  std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
+  Generator gen(seed);
+  ZYLR3DPredicates2FromIntervalCoordinates filter;
+  int decided = 0;
+  for (int i = 0; i < 30000; ++i) {
+    double c[4];
+    double w[4];
+    for (int k = 0; k < 4; ++k) {
+      c[k] = gen.Int(4) == 0 ? 0.0 : gen.Uniform();
+      w[k] = gen.Int(3) == 0 ? 0.0 : std::ldexp(std::fabs(gen.Uniform()), -gen.Int(12));
+    }
+    ZYLCldInterval box[4];
+    for (int k = 0; k < 4; ++k) {
+      box[k] = I(c[k] - w[k], c[k] + w[k]);
+    }
+    const int32_t f = CompareIntervalInCyclicOrder(filter, box[0], box[1], box[2], box[3], 666, 666);
+    if (IsUndecided666(f)) {
+      continue;
+    }
+    ++decided;
+    ASSERT_TRUE(f == -1 || f == 1) << f;
+    for (int corner = 0; corner <= 16; ++corner) {  // the 16 corners, then the centre
+      mpq_class v[4];
+      for (int k = 0; k < 4; ++k) {
+        const mpq_class lo(box[k].Lower());
+        const mpq_class hi(box[k].Upper());
+        v[k] = corner == 16 ? (lo + hi) / 2 : ((corner >> k) & 1) != 0 ? hi : lo;
+      }
+      const int ref = RefOrder(v[0], v[1], v[2], v[3]);
+      ASSERT_EQ(f, ref) << std::hexfloat << box[0].Lower() << " " << box[0].Upper() << " " << box[1].Lower()
+                        << " " << box[1].Upper() << " " << box[2].Lower() << " " << box[2].Upper() << " "
+                        << box[3].Lower() << " " << box[3].Upper();
+    }
+  }
+  std::printf("filter decided %d boxes\n", decided);
+  EXPECT_GT(decided, 1000);
+}
+
+}  // namespace
