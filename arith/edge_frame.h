@@ -1,0 +1,67 @@
+// Face normals, the plane frame perpendicular to an edge, and the projection of an oriented normal
+// into it: the formulas of the face-around-edge operations, one template over the arithmetic (point
+// intervals and interval operations in the filter, exact numbers in the exact object). Which axis
+// builds the frame is decided by each implementation, not here.
+#pragma once
+
+#include <cstdint>
+
+#include "arith/vector.h"
+
+// The coordinate axis e_k (k = 1 x, 2 y, 3 z) in the given arithmetic. Any other k gives the zero
+// vector.
+template <class V>
+V ZYLAxis(uint32_t k) {
+  V e;
+  using N = decltype(e.x);
+  e.x = N(k == 1 ? 1.0 : 0.0);
+  e.y = N(k == 2 ? 1.0 : 0.0);
+  e.z = N(k == 3 ? 1.0 : 0.0);
+  return e;
+}
+
+// N = (Q1 - Q0) x (Q2 - Q0) for a triangle of nine doubles Q0, Q1, Q2. The six coordinate differences
+// are rounded to nearest doubles and then taken exactly, in both implementations: the filter's normal
+// is an enclosure of the exact object's normal, whatever the input.
+template <class V>
+void FaceNormal(const double* triangle, V& out) {
+  const V first = ZYLRoundedDifference<V>(triangle + 3, triangle);
+  const V second = ZYLRoundedDifference<V>(triangle + 6, triangle);
+  CrossProduct(first, second, out);
+}
+
+// D = end - start, coordinate by coordinate in the given arithmetic.
+template <class V>
+void EdgeVector(const V& start, const V& end, V& d) {
+  d.x = end.x - start.x;
+  d.y = end.y - start.y;
+  d.z = end.z - start.z;
+}
+
+// First frame axis W = D x e_k.
+template <class V>
+void EdgeFrameFirstAxis(const V& d, const V& axis, V& w) {
+  CrossProduct(d, axis, w);
+}
+
+// Second frame axis V = D x W. (W, V, D) is right-handed: W x V = |W|^2 D.
+template <class V>
+void EdgeFrameSecondAxis(const V& d, const V& w, V& v) {
+  CrossProduct(d, w, v);
+}
+
+// (W.x W.x + W.y W.y) + W.z W.z
+template <class V>
+auto SquaredLength(const V& w) -> decltype(w.x * w.x) {
+  return DotProduct(w, w);
+}
+
+// The oriented normal s N in the frame (W, V): x = s (N . W), y = s (N . V). Its angle, measured from
+// W towards V, turns counter-clockwise about D.
+template <class V, class N>
+void ProjectOrientedNormal(const V& normal, const V& w, const V& v, const N& s, N& x, N& y) {
+  const N a = DotProduct(normal, w);
+  const N b = DotProduct(normal, v);
+  x = s * a;
+  y = s * b;
+}

@@ -1,0 +1,354 @@
+// Faces around an initial edge (operation 19) in both implementations: the axis choices, the caller's
+// edge record and the direction argument, failures with their messages and flags, and fans of faces
+// sorted around one edge against the exact angles of their oriented normals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "frame/interval_predicates.h"
+#include "frame/rational_predicates.h"
+#include "support/diagnostics_capture.h"
+#include "support/faces_reference.h"
+
+namespace {
+
+const char* const kUnknownDirection =
+    "ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeCore : unknown direction !!!";
+const char* const kNullVx = "ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeCore : Null Vx !!!";
+const char* const kNullVy = "ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeCore : Null Vy !!!";
+const char* const kDegenerate =
+    "ZYLR3DPredicates2FromRationalCoordinates::CompareRationalInCyclicOrder :  degenerate edge?  can not be "
+    "compared !!!";
+const char* const kNulLengthEdge =
+    "ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge : nul length edge!!!";
+
+using Lines = std::vector<std::string>;
+
+struct Triangle {
+  double q[9];
+};
+
+// Triangles around the x axis (0, 0, 0) -> (1, 0, 0): normals (0, 0, 1), (0, -1, 0), (0, 1, 0).
+constexpr Triangle kNormalUpZ = {{0, 0, 0, 1, 0, 0, 0, 1, 0}};
+constexpr Triangle kNormalDownY = {{0, 0, 0, 1, 0, 0, 0, 0, 1}};
+constexpr Triangle kNormalUpY = {{0, 0, 0, 0, 0, 1, 1, 0, 0}};
+constexpr Triangle kCollinear = {{0, 0, 0, 1, 1, 1, 2, 2, 2}};
+
+struct InitEdgeRow {
+  const char* name;
+  double start[3];
+  double end[3];
+  uint32_t recordDirection;  // the edge record's Direction before the call
+  uint32_t direction;        // the caller's direction before the call
+  Triangle t1;
+  Triangle t2;
+  int32_t s1;
+  int32_t s2;
+  // Filter.
+  int32_t result;
+  uint32_t directionOut;
+  uint32_t recordDirectionOut;
+  uint32_t exactCalls;  // calls handed to the exact object
+  Lines messages;       // filter and exact object, in order
+  uint32_t exactErrorFlag;
+  // Exact object called directly with the same record and the caller's direction.
+  int32_t exactResult;
+  uint32_t exactDirectionOut;
+};
+
+// In the frame of axis 2 for D = (1, 0, 0): W = (0, 0, 1), V = (0, -1, 0); of axis 3: W = (0, -1, 0),
+// V = (0, 0, -1). Normal (0, 0, 1) is at angle 0 in the first, 3 pi / 2 in the second; normal
+// (0, -1, 0) at pi / 2 in the first, 0 in the second.
+const InitEdgeRow kInitEdgeRows[] = {
+    // |W2|^2 and |W3|^2 are both 1, but W3's squared length adds its 1 before the last rounding step
+    // and so has the lower bound one ulp smaller: the filter takes axis 2, as the exact object does.
+    {"x edge, axis chosen", {0, 0, 0}, {1, 0, 0}, 0, 0, kNormalUpZ, kNormalDownY, 1, 1,
+     -1, 2, 2, 1, {}, 0, -1, 2},
+    {"x edge, faces swapped", {0, 0, 0}, {1, 0, 0}, 0, 0, kNormalDownY, kNormalUpZ, 1, 1,
+     1, 2, 2, 1, {}, 0, 1, 2},
+    // The record's axis wins over the caller's direction and over the filter's own choice.
+    {"record axis 3 kept", {0, 0, 0}, {1, 0, 0}, 3, 0, kNormalUpZ, kNormalDownY, 1, 1,
+     1, 3, 3, 1, {}, 0, -1, 2},
+    {"record axis 2 kept over caller's 3", {0, 0, 0}, {1, 0, 0}, 2, 3, kNormalUpZ, kNormalDownY, 1, 1,
+     -1, 2, 2, 1, {}, 0, 1, 3},
+    // A fresh record takes the caller's direction.
+    {"caller's axis 3 stored", {0, 0, 0}, {1, 0, 0}, 0, 3, kNormalUpZ, kNormalDownY, 1, 1,
+     1, 3, 3, 1, {}, 0, 1, 3},
+    // Flipping face 1 puts its normal at pi, after face 2 at pi / 2.
+    {"face 1 flipped", {0, 0, 0}, {1, 0, 0}, 0, 0, kNormalUpZ, kNormalDownY, -1, 1,
+     1, 2, 2, 1, {}, 0, 1, 2},
+    {"both flipped", {0, 0, 0}, {1, 0, 0}, 0, 0, kNormalUpZ, kNormalDownY, -1, -1,
+     -1, 2, 2, 1, {}, 0, -1, 2},
+    // Normals (0, -1, 1) and (0, 2, 1) at pi / 4 and in the fourth quadrant: the intervals decide.
+    {"generic normals, decided in intervals", {0, 0, 0}, {1, 0, 0}, 0, 0,
+     {{0, 0, 0, 1, 0, 0, 0, 1, 1}}, {{0, 0, 0, 1, 0, 0, 0, 1, -2}}, 1, 1,
+     -1, 2, 2, 0, {}, 0, -1, 2},
+    // Normal (0, 1, 0) flipped is (0, -1, 0): the same direction.
+    {"same direction", {0, 0, 0}, {1, 0, 0}, 0, 0, kNormalDownY, kNormalUpY, 1, -1,
+     0, 2, 2, 1, {}, 0, 0, 2},
+    {"same triangle", {0, 0, 0}, {1, 0, 0}, 0, 0, kNormalUpZ, kNormalUpZ, 1, 1,
+     0, 2, 2, 1, {}, 0, 0, 2},
+    // Along z, |W1|^2 and |W2|^2 have the same bounds: the later axis wins.
+    {"z edge, tie to the later axis", {0, 0, 0}, {0, 0, 1}, 0, 0,
+     {{0, 0, 0, 0, 0, 1, 1, 0, 0}}, {{0, 0, 0, 0, 0, 1, 0, 1, 0}}, 1, 1,
+     1, 2, 2, 1, {}, 0, -1, 1},
+    // The filter proves no frame; the exact object finds none either and ends on axis 3.
+    {"start equal to end", {1, 2, 3}, {1, 2, 3}, 0, 0, kNormalUpZ, kNormalDownY, 1, 1,
+     666, 3, 3, 1, {kNullVx}, 1, 666, 3},
+    {"degenerate triangle", {0, 0, 0}, {1, 0, 0}, 0, 0, kCollinear, kNormalDownY, 1, 1,
+     0, 2, 2, 1, {kDegenerate, kNulLengthEdge}, 1, 0, 2},
+    {"zero orientation factor", {0, 0, 0}, {1, 0, 0}, 0, 0, kNormalUpZ, kNormalDownY, 1, 0,
+     0, 2, 2, 1, {kDegenerate, kNulLengthEdge}, 1, 0, 2},
+    // An invalid direction is answered 666 and never stored in the record.
+    {"invalid direction on a fresh record", {0, 0, 0}, {1, 0, 0}, 0, 7, kNormalUpZ, kNormalDownY, 1, 1,
+     666, 7, 0, 1, {kUnknownDirection, kNullVy}, 1, 666, 7},
+    {"invalid direction in the record", {0, 0, 0}, {1, 0, 0}, 9, 0, kNormalUpZ, kNormalDownY, 1, 1,
+     666, 9, 9, 1, {kUnknownDirection, kNullVy}, 1, -1, 2},
+    // Subnormal edge: the filter proves W but V underflows; the exact object decides in the filter's
+    // frame.
+    {"subnormal edge", {0, 0, 0}, {0x1p-1060, 0, 0}, 0, 0, kNormalUpZ, kNormalDownY, 1, 1,
+     1, 3, 3, 1, {}, 0, -1, 2},
+};
+
+TEST(FacesAroundInitEdge, Rows) {
+  for (const InitEdgeRow& row : kInitEdgeRows) {
+    SCOPED_TRACE(row.name);
+    ZYLR3DInitEdgeDataForPredicates edge;
+    std::copy(row.start, row.start + 3, edge.Start);
+    std::copy(row.end, row.end + 3, edge.End);
+    {
+      ZYLR3DPredicates2FromIntervalCoordinates filter;
+      edge.Direction = row.recordDirection;
+      uint32_t direction = row.direction;
+      DiagnosticsCapture capture;
+      EXPECT_EQ(filter.CompareFaceAroundEdgeInitEdge(&edge, row.t1.q, row.t2.q, row.s1, row.s2, &direction),
+                row.result);
+      EXPECT_EQ(direction, row.directionOut);
+      EXPECT_EQ(edge.Direction, row.recordDirectionOut);
+      EXPECT_EQ(filter.GetIntervalCallCount(), 1u);
+      EXPECT_EQ(filter.GetRationalCallCount(), row.exactCalls);
+      EXPECT_EQ(capture.Lines(), row.messages);
+      EXPECT_EQ(filter.GetErrorFlag(), 0u);
+      EXPECT_EQ(filter.RationalPredicates->GetErrorFlag(), row.exactErrorFlag);
+    }
+    {
+      ZYLR3DPredicates2FromRationalCoordinates exact;
+      edge.Direction = row.recordDirection;
+      uint32_t direction = row.direction;
+      DiagnosticsCapture capture;
+      EXPECT_EQ(exact.CompareFaceAroundEdgeInitEdge(&edge, row.t1.q, row.t2.q, row.s1, row.s2, &direction),
+                row.exactResult);
+      EXPECT_EQ(direction, row.exactDirectionOut);
+      EXPECT_EQ(edge.Direction, row.recordDirection);
+      EXPECT_EQ(exact.GetRationalCallCount(), 1u);
+    }
+  }
+}
+
+// Later comparisons of a record use its stored axis; a filter without exact object answers 0, counts
+// the call and leaves the record alone.
+TEST(FacesAroundInitEdge, RecordAndMissingExactObject) {
+  ZYLR3DInitEdgeDataForPredicates edge;
+  edge.End[0] = 1;
+  {
+    ZYLR3DPredicates2FromIntervalCoordinates filter;
+    uint32_t direction = 3;
+    EXPECT_EQ(filter.CompareFaceAroundEdgeInitEdge(&edge, kNormalUpZ.q, kNormalDownY.q, 1, 1, &direction), 1);
+    EXPECT_EQ(edge.Direction, 3u);
+    direction = 0;
+    EXPECT_EQ(filter.CompareFaceAroundEdgeInitEdge(&edge, kNormalDownY.q, kNormalUpZ.q, 1, 1, &direction), -1);
+    EXPECT_EQ(direction, 3u);
+    EXPECT_EQ(filter.GetIntervalCallCount(), 2u);
+  }
+  {
+    ZYLR3DPredicates2FromIntervalCoordinates filter;
+    filter.SetRationalPredicates(nullptr);
+    edge.Direction = 0;
+    uint32_t direction = 0;
+    EXPECT_EQ(filter.CompareFaceAroundEdgeInitEdge(&edge, kNormalUpZ.q, kNormalDownY.q, 1, 1, &direction), 0);
+    EXPECT_EQ(direction, 0u);
+    EXPECT_EQ(edge.Direction, 0u);
+    EXPECT_EQ(filter.GetIntervalCallCount(), 1u);
+  }
+}
+
+// A fan of faces around one edge: triangles (Start, End, apex) or (End, Start, apex), with orientation
+// factors +1 or -1. Apexes are random, or copies of an earlier apex shifted along the edge (coplanar,
+// same or opposite side), or such copies nudged by a few ulps.
+struct Fan {
+  ZYLR3DInitEdgeDataForPredicates edge;
+  std::vector<Triangle> faces;
+  std::vector<int32_t> factors;
+};
+
+Fan MakeFan(std::mt19937_64& rng, bool integerCoordinates, int count) {
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> small(-8, 8);
+  std::uniform_int_distribution<int> pick(0, 9);
+  auto coordinate = [&]() { return integerCoordinates ? static_cast<double>(small(rng)) : unit(rng); };
+  Fan fan;
+  do {
+    for (int k = 0; k < 3; ++k) {
+      fan.edge.Start[k] = coordinate();
+      fan.edge.End[k] = coordinate();
+    }
+    // Axis-aligned edges now and then, where D x e_k vanishes for some axis.
+    if (pick(rng) < 2) {
+      const int keep = pick(rng) % 3;
+      for (int k = 0; k < 3; ++k) {
+        if (k != keep) {
+          fan.edge.End[k] = fan.edge.Start[k];
+        }
+      }
+    }
+  } while (QIsZero(QRoundedDifference(fan.edge.End, fan.edge.Start)));
+  const double* s = fan.edge.Start;
+  const double* e = fan.edge.End;
+  std::vector<std::array<double, 3>> apexes;
+  while (static_cast<int>(fan.faces.size()) < count) {
+    std::array<double, 3> apex;
+    const int kind = pick(rng);
+    if (!apexes.empty() && kind < 4) {
+      // Shifted along the edge (same half-plane), or mirrored through the start (opposite one).
+      const std::array<double, 3>& base = apexes[rng() % apexes.size()];
+      const double shift = static_cast<double>(small(rng)) / 4.0;
+      for (int k = 0; k < 3; ++k) {
+        apex[k] = kind < 2 ? base[k] + shift * (e[k] - s[k]) : 2.0 * s[k] - base[k];
+      }
+      if (kind == 3) {
+        const int k = pick(rng) % 3;
+        apex[k] = std::nextafter(apex[k], pick(rng) < 5 ? HUGE_VAL : -HUGE_VAL);
+      }
+    } else {
+      for (int k = 0; k < 3; ++k) {
+        apex[k] = coordinate();
+      }
+    }
+    Triangle t;
+    const bool reversed = pick(rng) < 5;
+    for (int k = 0; k < 3; ++k) {
+      t.q[k] = reversed ? e[k] : s[k];
+      t.q[3 + k] = reversed ? s[k] : e[k];
+      t.q[6 + k] = apex[k];
+    }
+    const Q3 n = QFaceNormal(t.q);
+    const Q3 d = QRoundedDifference(e, s);
+    // Skip faces whose normal projects to zero in some frame (zero, or parallel to the edge).
+    if (QIsZero(n) || QIsZero(QCross(n, d))) {
+      continue;
+    }
+    apexes.push_back(apex);
+    fan.faces.push_back(t);
+    fan.factors.push_back(pick(rng) < 5 ? 1 : -1);
+  }
+  return fan;
+}
+
+std::string Describe(const Fan& fan, size_t i, size_t j) {
+  return "edge " + HexDoubles(fan.edge.Start, 3) + " -> " + HexDoubles(fan.edge.End, 3) + "\nface i " +
+         HexDoubles(fan.faces[i].q, 9) + " s " + std::to_string(fan.factors[i]) + "\nface j " +
+         HexDoubles(fan.faces[j].q, 9) + " s " + std::to_string(fan.factors[j]);
+}
+
+// Every pair in the fan, compared by the filter in the frame the first comparison stored in the
+// record, and by the exact object given that frame, agrees with the exact angles; an insertion sort
+// with the filter as comparator gives non-decreasing exact angles.
+TEST(FacesAroundInitEdge, FanDifferential) {
+  const uint64_t seed = std::random_device{}();
+  std::printf("FacesAroundInitEdge.FanDifferential seed %llu\n", static_cast<unsigned long long>(seed));
+  std::mt19937_64 rng(seed);
+  int decidedByFilter = 0;
+  int comparisons = 0;
+  for (int round = 0; round < 150; ++round) {
+    Fan fan = MakeFan(rng, round % 2 == 1, 7);
+    ZYLR3DPredicates2FromIntervalCoordinates filter;
+    ZYLR3DPredicates2FromRationalCoordinates exact;
+    const size_t n = fan.faces.size();
+    uint32_t first = 0;
+    filter.CompareFaceAroundEdgeInitEdge(&fan.edge, fan.faces[0].q, fan.faces[1].q, fan.factors[0],
+                                         fan.factors[1], &first);
+    const uint32_t axis = fan.edge.Direction;
+    ASSERT_GE(axis, 1u);
+    ASSERT_LE(axis, 3u);
+    ASSERT_EQ(first, axis);
+    const Q3 d = QRoundedDifference(fan.edge.End, fan.edge.Start);
+    std::vector<Q3> normals;
+    for (const Triangle& t : fan.faces) {
+      normals.push_back(QFaceNormal(t.q));
+    }
+    for (size_t i = 0; i < n; ++i) {
+      for (size_t j = 0; j < n; ++j) {
+        const int expected = QFaceOrder(d, axis, normals[i], fan.factors[i], normals[j], fan.factors[j]);
+        const uint32_t exactCallsBefore = filter.GetRationalCallCount();
+        uint32_t direction = 0;
+        const int32_t got = filter.CompareFaceAroundEdgeInitEdge(&fan.edge, fan.faces[i].q, fan.faces[j].q,
+                                                                 fan.factors[i], fan.factors[j], &direction);
+        uint32_t exactDirection = axis;
+        const int32_t gotExact = exact.CompareFaceAroundEdgeInitEdge(
+            &fan.edge, fan.faces[i].q, fan.faces[j].q, fan.factors[i], fan.factors[j], &exactDirection);
+        ASSERT_EQ(got, expected) << "seed " << seed << "\n" << Describe(fan, i, j);
+        ASSERT_EQ(gotExact, expected) << "seed " << seed << "\n" << Describe(fan, i, j);
+        ASSERT_EQ(direction, axis);
+        ASSERT_EQ(exactDirection, axis);
+        ASSERT_EQ(fan.edge.Direction, axis);
+        ++comparisons;
+        decidedByFilter += filter.GetRationalCallCount() == exactCallsBefore ? 1 : 0;
+      }
+    }
+    std::vector<size_t> order;
+    for (size_t i = 0; i < n; ++i) {
+      size_t at = order.size();
+      while (at > 0) {
+        uint32_t direction = 0;
+        const size_t before = order[at - 1];
+        if (filter.CompareFaceAroundEdgeInitEdge(&fan.edge, fan.faces[i].q, fan.faces[before].q, fan.factors[i],
+                                                 fan.factors[before], &direction) != -1) {
+          break;
+        }
+        --at;
+      }
+      order.insert(order.begin() + static_cast<long>(at), i);
+    }
+    for (size_t k = 1; k < n; ++k) {
+      const size_t a = order[k - 1];
+      const size_t b = order[k];
+      EXPECT_LE(QFaceOrder(d, axis, normals[a], fan.factors[a], normals[b], fan.factors[b]), 0)
+          << "seed " << seed << "\n" << Describe(fan, a, b);
+    }
+    EXPECT_EQ(filter.GetErrorFlag(), 0u);
+    EXPECT_EQ(filter.RationalPredicates->GetErrorFlag(), 0u);
+    EXPECT_EQ(exact.GetErrorFlag(), 0u);
+  }
+  std::printf("%d of %d comparisons decided by the filter\n", decidedByFilter, comparisons);
+  EXPECT_GT(decidedByFilter, 0);
+}
+
+// The exact object given no direction takes the first axis whose cross product with D is not zero,
+// and the whole fan agrees with the exact angles in that frame.
+TEST(FacesAroundInitEdge, ExactAxisChoice) {
+  struct Row {
+    double end[3];
+    uint32_t axis;
+  } rows[] = {{{1, 0, 0}, 2}, {{0, 1, 0}, 1}, {{0, 0, 1}, 1}, {{1, 1, 1}, 1}, {{0x1p-1074, 0, 0}, 2}};
+  for (const Row& row : rows) {
+    ZYLR3DInitEdgeDataForPredicates edge;
+    std::copy(row.end, row.end + 3, edge.End);
+    ZYLR3DPredicates2FromRationalCoordinates exact;
+    uint32_t direction = 0;
+    const Triangle t1 = {{0, 0, 0, row.end[0], row.end[1], row.end[2], 0.5, -2, 3}};
+    const Triangle t2 = {{0, 0, 0, row.end[0], row.end[1], row.end[2], -1, 0.25, 1}};
+    const int32_t got = exact.CompareFaceAroundEdgeInitEdge(&edge, t1.q, t2.q, 1, -1, &direction);
+    EXPECT_EQ(direction, row.axis);
+    const Q3 d = QPoint(row.end);
+    EXPECT_EQ(got, QFaceOrder(d, row.axis, QFaceNormal(t1.q), 1, QFaceNormal(t2.q), -1));
+    EXPECT_EQ(exact.GetErrorFlag(), 0u);
+  }
+}
+
+}  // namespace
