@@ -1,26 +1,263 @@
-// Not built yet: operations 8, 9, 10 answer as a filter without exact object.
+// Orders along an edge, filter: CompareLVOnEdge (8), CompareLVAlongLEonIT (9), IsLVEqualOnSameSupport (10).
+// Signs: +1 means the first LV (a, or P) comes after the second, by its first barycentric value (8) or
+// going from A to B (9). The filter answers from the intervals of the LVs' barycentric blocks; the
+// not-computed marker, an undecided computation (22) and overlapping intervals hand the same question to
+// the exact object. Every other failure sets ErrorFlag and returns the operation's code.
+//
+// CompareLVOnEdge, filter                      CompareLVAlongLEonIT, filter
+//   -1/+1  a's first value below/above b's       -1/+1  P before/after Q from A to B
+//   0      no exact object                       0      no exact object; P, Q the same record or vertex
+//   666    a or b null                           666    a null argument
+//   11     a's block missing after computation   11     P's block missing after computation
+//   13     b's block missing after computation   13     local coordinates of A or B failed; Q's block missing
+//   other  ComputeBarycentricCoordinates code     other  ComputeBarycentricCoordinates code for P or Q
+//          for a or b                            (every code but -1, 0, +1, 666 sets ErrorFlag)
+// IsLVEqualOnSameSupport, filter: false for every failure (null record: ErrorFlag set).
+#include "interval/order_along_edge.h"
+
+#include "arith/signs.h"
+#include "frame/codes.h"
 #include "frame/interval_predicates.h"
+#include "interval/local_coords.h"
 #include "platform/fp_env.h"
+#include "platform/output.h"
+#include "vertex/barycentric_block.h"
 
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVOnEdge(ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b) {
-  ZYLFpEnvScope fp;
-  (void)a;
-  (void)b;
-  return 0;
+namespace {
+
+constexpr int32_t kOnEdgeFirstDataMissing = 11;   // CompareLVOnEdge: a's block missing
+constexpr int32_t kOnEdgeSecondDataMissing = 13;  // CompareLVOnEdge: b's block missing
+constexpr int32_t kAlongLEFirstDataMissing = 11;  // CompareLVAlongLEonIT: P's block missing
+constexpr int32_t kAlongLESecondDataMissing = 13;  // CompareLVAlongLEonIT: Q's block missing
+constexpr int32_t kAlongLEEdgeCoordsFailed = 13;   // CompareLVAlongLEonIT: local coordinates of A or B
+
+}  // namespace
+
+int32_t ObtainBarycentricData(ZYLR3DPredicates2FromIntervalCoordinates& filter,
+                              ZYLR3DLocalVertexDataForPredicates* lv, ZYLR3DBarycentricBlock** block) {
+  if (lv->BarycentricData == nullptr) {
+    const int32_t computed = filter.ComputeBarycentricCoordinates(lv, nullptr);
+    if (computed != kZYLSuccess) {
+      return computed;
+    }
+  }
+  *block = lv->BarycentricData;
+  return kZYLSuccess;
 }
 
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVAlongLEonIT(ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b, ZYLR3DLocalVertexDataForPredicates* p, ZYLR3DLocalVertexDataForPredicates* q) {
+// Operation 8: order of a and b by their first barycentric value (their parameter on the edge that
+// carries both). Counted.
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVOnEdge(ZYLR3DLocalVertexDataForPredicates* a,
+                                                                  ZYLR3DLocalVertexDataForPredicates* b) {
   ZYLFpEnvScope fp;
-  (void)a;
-  (void)b;
-  (void)p;
-  (void)q;
-  return 0;
+  // 1. Count, exact object, arguments.
+  ++CallCount;
+  if (RationalPredicates == nullptr) {
+    return 0;
+  }
+  if (a == nullptr || b == nullptr) {
+    return kZYLNullArgument;
+  }
+  auto askExact = [&]() { return RationalPredicates->CompareLVOnEdge(a, b); };
+  // 2. The two blocks.
+  ZYLR3DBarycentricBlock* blockA = nullptr;
+  const int32_t obtainedA = ObtainBarycentricData(*this, a, &blockA);
+  if (obtainedA == kZYLUndecided) {
+    return askExact();
+  }
+  if (obtainedA != kZYLSuccess) {
+    ErrorFlag = 1;
+    return obtainedA;
+  }
+  if (blockA == nullptr) {
+    ErrorFlag = 1;
+    return kOnEdgeFirstDataMissing;
+  }
+  ZYLR3DBarycentricBlock* blockB = nullptr;
+  const int32_t obtainedB = ObtainBarycentricData(*this, b, &blockB);
+  if (obtainedB == kZYLUndecided) {
+    return askExact();
+  }
+  if (obtainedB != kZYLSuccess) {
+    ErrorFlag = 1;
+    return obtainedB;
+  }
+  if (blockB == nullptr) {
+    ErrorFlag = 1;
+    return kOnEdgeSecondDataMissing;
+  }
+  // 3. Marker or overlap: the exact object decides.
+  if (IsNotComputed(blockA->FirstInterval) || IsNotComputed(blockB->FirstInterval)) {
+    return askExact();
+  }
+  const int32_t order = CompareIntervals(blockA->FirstInterval, blockB->FirstInterval);
+  if (Undecided(order)) {
+    return askExact();
+  }
+  // 4. Decided.
+  return order;
 }
 
-bool ZYLR3DPredicates2FromIntervalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b) {
+// Operation 9: order of P and Q, two LVs inside the triangle, along the local edge from A to B, read on
+// the first local axis on which A and B are proved to differ. Counted.
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVAlongLEonIT(ZYLR3DLocalVertexDataForPredicates* a,
+                                                                       ZYLR3DLocalVertexDataForPredicates* b,
+                                                                       ZYLR3DLocalVertexDataForPredicates* p,
+                                                                       ZYLR3DLocalVertexDataForPredicates* q) {
   ZYLFpEnvScope fp;
-  (void)a;
-  (void)b;
-  return false;
+  // 1. Count, exact object, arguments.
+  ++CallCount;
+  if (RationalPredicates == nullptr) {
+    return 0;
+  }
+  if (a == nullptr || b == nullptr || p == nullptr || q == nullptr) {
+    return kZYLNullArgument;
+  }
+  auto askExact = [&]() { return RationalPredicates->CompareLVAlongLEonIT(a, b, p, q); };
+  // 2. The same vertex twice.
+  if (p == q || IsSameVertex(p, q)) {
+    return 0;
+  }
+  // 3. Local coordinates of the edge's ends.
+  ZYLCldInterval uA(0.0);
+  ZYLCldInterval vA(0.0);
+  const int32_t coordsA = GetIntervalLocalCoords(*this, a, &uA, &vA);
+  if (coordsA == kZYLUndecided) {
+    return askExact();
+  }
+  if (coordsA != kZYLSuccess) {
+    ErrorFlag = 1;
+    return kAlongLEEdgeCoordsFailed;
+  }
+  ZYLCldInterval uB(0.0);
+  ZYLCldInterval vB(0.0);
+  const int32_t coordsB = GetIntervalLocalCoords(*this, b, &uB, &vB);
+  if (coordsB == kZYLUndecided) {
+    return askExact();
+  }
+  if (coordsB != kZYLSuccess) {
+    ErrorFlag = 1;
+    return kAlongLEEdgeCoordsFailed;
+  }
+  // 4. The blocks of P and Q; their two values are their local coordinates.
+  ZYLR3DBarycentricBlock* blockP = nullptr;
+  const int32_t obtainedP = ObtainBarycentricData(*this, p, &blockP);
+  if (obtainedP == kZYLUndecided) {
+    return askExact();
+  }
+  if (obtainedP != kZYLSuccess) {
+    ErrorFlag = 1;
+    return obtainedP;
+  }
+  if (blockP == nullptr) {
+    ErrorFlag = 1;
+    return kAlongLEFirstDataMissing;
+  }
+  ZYLR3DBarycentricBlock* blockQ = nullptr;
+  const int32_t obtainedQ = ObtainBarycentricData(*this, q, &blockQ);
+  if (obtainedQ == kZYLUndecided) {
+    return askExact();
+  }
+  if (obtainedQ != kZYLSuccess) {
+    ErrorFlag = 1;
+    return obtainedQ;
+  }
+  if (blockQ == nullptr) {
+    ErrorFlag = 1;
+    return kAlongLESecondDataMissing;
+  }
+  if (IsNotComputed(blockP->FirstInterval) || IsNotComputed(blockQ->FirstInterval)) {
+    return askExact();
+  }
+  // 5. u proved to differ from A to B: when u grows, P comes first if its u is smaller.
+  const int32_t edgeU = CompareIntervals(uA, uB);
+  if (!Undecided(edgeU)) {
+    const int32_t orderU = CompareIntervals(blockP->FirstInterval, blockQ->FirstInterval);
+    if (Undecided(orderU)) {
+      return askExact();
+    }
+    return -(orderU * edgeU);
+  }
+  // 6. Otherwise v, which must be proved to differ (else the edge is too short to decide).
+  const int32_t edgeV = CompareIntervals(vA, vB);
+  if (Undecided(edgeV)) {
+    return askExact();
+  }
+  const int32_t orderV = CompareIntervals(blockP->SecondInterval, blockQ->SecondInterval);
+  if (Undecided(orderV)) {
+    return askExact();
+  }
+  return -(orderV * edgeV);
+}
+
+// Operation 10: whether a and b, built on the same defining elements, are the same point. Intervals can
+// only prove a difference; equality is always the exact object's. Counted.
+bool ZYLR3DPredicates2FromIntervalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLocalVertexDataForPredicates* a,
+                                                                      ZYLR3DLocalVertexDataForPredicates* b) {
+  ZYLFpEnvScope fp;
+  // 1. Count, exact object, arguments.
+  ++CallCount;
+  if (RationalPredicates == nullptr) {
+    return false;
+  }
+  if (a == nullptr || b == nullptr) {
+    ErrorFlag = 1;
+    return false;
+  }
+  auto askExact = [&]() { return RationalPredicates->IsLVEqualOnSameSupport(a, b); };
+  // 2. The two blocks.
+  ZYLR3DBarycentricBlock* blockA = nullptr;
+  const int32_t obtainedA = ObtainBarycentricData(*this, a, &blockA);
+  if (obtainedA == kZYLUndecided) {
+    return askExact();
+  }
+  if (obtainedA != kZYLSuccess || blockA == nullptr) {
+    ErrorFlag = 1;
+    return false;
+  }
+  ZYLR3DBarycentricBlock* blockB = nullptr;
+  const int32_t obtainedB = ObtainBarycentricData(*this, b, &blockB);
+  if (obtainedB == kZYLUndecided) {
+    return askExact();
+  }
+  if (obtainedB != kZYLSuccess || blockB == nullptr) {
+    ErrorFlag = 1;
+    return false;
+  }
+  // 3. The values compared depend on a's vertex type.
+  switch (a->VertexType) {
+    case VV:
+    case VE:
+    case VF:
+      return true;
+    case EV:
+    case EE:
+    case EF:
+      if (IsNotComputed(blockA->FirstInterval) || IsNotComputed(blockB->FirstInterval)) {
+        return askExact();
+      }
+      if (!blockA->FirstInterval.do_overlap(blockB->FirstInterval)) {
+        return false;
+      }
+      return askExact();
+    case FV:
+    case FE:
+    case TTT:
+    case CoplanarIE:
+      if (IsNotComputed(blockA->FirstInterval) || IsNotComputed(blockB->FirstInterval)) {
+        return askExact();
+      }
+      if (!blockA->SecondInterval.do_overlap(blockB->SecondInterval)) {
+        return false;
+      }
+      if (!blockA->FirstInterval.do_overlap(blockB->FirstInterval)) {
+        return false;
+      }
+      return askExact();
+    default:
+      ZYLWriteDiagnostic(
+          "ZYLR3DPredicates2FromIntervalCoordinates::IsLVEqualOnSameSupport : unknown interaction: should not "
+          "happen !!! ");
+      return false;
+  }
 }
