@@ -1,9 +1,49 @@
-// Not built yet: operations 15 answer as a filter without exact object.
+// TTT vertices, filter: the common point of three triangle planes, as barycentric values (lambda, mu) in
+// the first triangle, from interval arithmetic on the 27 input doubles (operation 15). The filter asks
+// for the block before it looks at the determinant, and never calls the exact object itself.
+#include "arith/plane_vertices.h"
+#include "arith/signs.h"
+#include "frame/codes.h"
 #include "frame/interval_predicates.h"
-#include "platform/fp_env.h"
+#include "vertex/barycentric_block.h"
 
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoordinateForTTTVertex(ZYLR3DLocalVertexDataForPredicates* lv) {
+// Result codes of ComputeCoordinateForTTTVertex, filter:
+//   0   lambda and mu stored as intervals
+//   2   record null, or not of type TTT
+//   13  no barycentric block could be had
+//   22  the determinant's interval contains zero: both intervals set to the not-computed marker
+namespace {
+constexpr int32_t kTTTWrongRecord = 2;
+constexpr int32_t kTTTNoBlock = 13;
+}  // namespace
+
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoordinateForTTTVertex(
+    ZYLR3DLocalVertexDataForPredicates* lv) {
   ZYLFpEnvScope fp;
-  (void)lv;
-  return 0;
+  // 1. The record.
+  if (lv == nullptr || lv->VertexType != TTT) {
+    return kTTTWrongRecord;
+  }
+  // 2. Three triangles, own triangle first.
+  double points[27] = {};
+  if (lv->GeometryCallback != nullptr) {
+    lv->GeometryCallback(lv->SupportKeys, TTT, points, false);
+  }
+  // 3, 4. The plane equations and their determinant.
+  const ZYLThreePlanes<ZYLCldInterval> planes = ZYLSolveThreePlanes<ZYLR3DIntervalVector>(points);
+  // 5. The block.
+  ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(*this, lv);
+  if (block == nullptr) {
+    return kTTTNoBlock;
+  }
+  // 6. Undecided determinant: leave the coordinates marked as not computed.
+  if (Undecided(SignOfInterval(planes.det))) {
+    block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
+    block->SecondInterval = ZYLCldInterval(kZYLNotComputedMarker);
+    return kZYLUndecided;
+  }
+  // 7. lambda and mu.
+  block->FirstInterval = planes.lambdaNumerator / planes.det;
+  block->SecondInterval = planes.muNumerator / planes.det;
+  return kZYLSuccess;
 }

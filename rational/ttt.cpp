@@ -1,9 +1,57 @@
-// Not built yet: operations 15 answer as a filter without exact object.
+// TTT vertices, exact object: the common point of three triangle planes, as barycentric values
+// (lambda, mu) in the first triangle, computed exactly from the 27 input doubles (operation 15). The
+// exact object looks at the determinant before it asks for the block.
+#include "arith/plane_vertices.h"
+#include "frame/codes.h"
+#include "frame/constants.h"
 #include "frame/rational_predicates.h"
-#include "platform/fp_env.h"
+#include "platform/output.h"
+#include "vertex/barycentric_block.h"
 
-int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex(ZYLR3DLocalVertexDataForPredicates* lv) {
+// Result codes of ComputeCoordinateForTTTVertex, exact object:
+//   0    lambda and mu stored exactly
+//   1    record null
+//   2    record not of type TTT
+//   12   no exact pair could be had
+//   333  the three planes do not meet in one point (also for non-finite input, whose determinant is
+//        undefined and compares equal to zero)
+namespace {
+constexpr int32_t kTTTNullRecord = 1;
+constexpr int32_t kTTTWrongType = 2;
+constexpr int32_t kTTTNoPair = 12;
+}  // namespace
+
+int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex(
+    ZYLR3DLocalVertexDataForPredicates* lv) {
   ZYLFpEnvScope fp;
-  (void)lv;
-  return 0;
+  // 1. The record.
+  if (lv == nullptr) {
+    return kTTTNullRecord;
+  }
+  if (lv->VertexType != TTT) {
+    return kTTTWrongType;
+  }
+  // 2. Three triangles, own triangle first.
+  double points[27] = {};
+  if (lv->GeometryCallback != nullptr) {
+    lv->GeometryCallback(lv->SupportKeys, TTT, points, false);
+  }
+  // 3, 4. The plane equations and their determinant.
+  const ZYLThreePlanes<ZYLCldFloatFieldExtension> planes = ZYLSolveThreePlanes<ZYLR3DRationalVector>(points);
+  // 5. Planes that do not meet in one point.
+  if (compare(planes.det, kZYLExactZero) == 0) {
+    ZYLWriteDiagnostic(
+        " ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex : intersection is not a point !!!");
+    ErrorFlag = 1;
+    return kZYLPlanesDoNotMeet;
+  }
+  // 6. The exact pair.
+  ZYLCldFloatFieldExtension* pair = GetOrCreateRationalPair(*this, lv);
+  if (pair == nullptr) {
+    return kTTTNoPair;
+  }
+  // 7. lambda and mu.
+  pair[0] = planes.lambdaNumerator / planes.det;
+  pair[1] = planes.muNumerator / planes.det;
+  return kZYLSuccess;
 }

@@ -1,0 +1,97 @@
+// Formulas of the vertices placed by planes: the common point of three triangle planes, and the
+// barycentric values of a point on a triangle by projection. Templates over the vector type (interval
+// or exact); each difference is formed in that arithmetic from the input doubles.
+#pragma once
+
+#include "arith/vector.h"
+
+template <class V>
+V ZYLVectorDifference(const V& a, const V& b) {
+  V r;
+  r.x = a.x - b.x;
+  r.y = a.y - b.y;
+  r.z = a.z - b.z;
+  return r;
+}
+
+// Coordinate 1 (x), 2 (y) or 3 (z) of a vector.
+template <class V>
+const decltype(V::x)& ZYLAxisCoordinate(const V& v, unsigned axis) {
+  return axis == 1 ? v.x : (axis == 2 ? v.y : v.z);
+}
+
+// The point X = p2 + lambda E0 + mu E1 of the first triangle's plane lies in the plane of triangle j
+// exactly when a_j lambda + b_j mu = c_j. The solution is (lambdaNumerator, muNumerator) / det.
+template <class N>
+struct ZYLThreePlanes {
+  N a1, b1, c1, a2, b2, c2;
+  N det;
+  N lambdaNumerator;
+  N muNumerator;
+};
+
+// `points` are 27 doubles: the first (own) triangle p0, p1, p2, then the two other triangles.
+template <class V>
+ZYLThreePlanes<decltype(V::x)> ZYLSolveThreePlanes(const double* points) {
+  using N = decltype(V::x);
+  V p[9];
+  for (int i = 0; i < 9; ++i) {
+    p[i] = ZYLPoint<V>(points + 3 * i);
+  }
+  const V e0 = ZYLVectorDifference(p[0], p[2]);
+  const V e1 = ZYLVectorDifference(p[1], p[2]);
+  N a[2];
+  N b[2];
+  N c[2];
+  for (int j = 0; j < 2; ++j) {
+    const V& q0 = p[3 + 3 * j];
+    const V u = ZYLVectorDifference(p[2], q0);
+    const V s = ZYLVectorDifference(p[3 + 3 * j + 1], q0);
+    const V t = ZYLVectorDifference(p[3 + 3 * j + 2], q0);
+    a[j] = MixedProduct(e0, s, t);
+    b[j] = MixedProduct(e1, s, t);
+    c[j] = -MixedProduct(u, s, t);
+  }
+  ZYLThreePlanes<N> r{a[0], b[0], c[0], a[1], b[1], c[1], N(0.0), N(0.0), N(0.0)};
+  const N a1b2 = r.a1 * r.b2;
+  const N a2b1 = r.a2 * r.b1;
+  r.det = a1b2 - a2b1;
+  const N c1b2 = r.c1 * r.b2;
+  const N c2b1 = r.c2 * r.b1;
+  r.lambdaNumerator = c1b2 - c2b1;
+  const N a1c2 = r.a1 * r.c2;
+  const N minusC1 = -r.c1;
+  const N minusC1a2 = minusC1 * r.a2;
+  r.muNumerator = a1c2 + minusC1a2;
+  return r;
+}
+
+// Projection of a point Q onto the triangle (A, B, C): with e1 = A - C, e2 = B - C, N = e1 x e2 and
+// w = Q - C, Q's barycentric values are alpha = c1_k / N_k and beta = c2_k / N_k for c1 = w x e2,
+// c2 = e1 x w and any axis k where N_k is not zero.
+template <class V>
+struct ZYLTriangleProjection {
+  V normal;
+  V c1;
+  V c2;
+};
+
+template <class V>
+ZYLTriangleProjection<V> ZYLProjectOntoTriangle(const V& a, const V& b, const V& c, const V& q) {
+  ZYLTriangleProjection<V> r;
+  const V e1 = ZYLVectorDifference(a, c);
+  const V e2 = ZYLVectorDifference(b, c);
+  CrossProduct(e1, e2, r.normal);
+  const V w = ZYLVectorDifference(q, c);
+  CrossProduct(w, e2, r.c1);
+  CrossProduct(e1, w, r.c2);
+  return r;
+}
+
+// (lambda vD) + ((1 - lambda) vE), with oneMinusLambda given.
+template <class N>
+N ZYLAlongEdge(const N& lambda, const N& oneMinusLambda, const N& valueAtD, const N& valueAtE) {
+  const N d = lambda * valueAtD;
+  const N e = oneMinusLambda * valueAtE;
+  return d + e;
+}

@@ -1,0 +1,404 @@
+// TTT vertices and vertices on a coplanar input edge, in both implementations: worked examples, failure
+// codes and messages, and differential checks against exact arithmetic written here.
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "frame/interval_predicates.h"
+#include "frame/rational_predicates.h"
+#include "support/arena_allocator.h"
+#include "support/diagnostics_capture.h"
+#include "vertex/barycentric_block.h"
+
+namespace {
+
+// Geometry of the records: key 0 selects a buffer of points, handed out whole.
+std::map<uint64_t, std::vector<double>>& Geometry() {
+  static std::map<uint64_t, std::vector<double>> table;
+  return table;
+}
+
+int TableCallback(const uint64_t* keys, int32_t, double* out, bool) {
+  const std::vector<double>& points = Geometry().at(keys[0]);
+  for (size_t i = 0; i < points.size(); ++i) {
+    out[i] = points[i];
+  }
+  return 0;
+}
+
+ZYLR3DLocalVertexDataForPredicates MakeRecord(int32_t type, uint64_t key, const std::vector<double>& points) {
+  Geometry()[key] = points;
+  ZYLR3DLocalVertexDataForPredicates lv;
+  lv.VertexType = type;
+  lv.Position = InIT;
+  lv.GeometryCallback = &TableCallback;
+  lv.SupportKeys[0] = key;
+  return lv;
+}
+
+// A filter (which holds its exact object) and both allocators set.
+struct Objects {
+  ArenaAllocator arena;
+  std::unique_ptr<ZYLR3DPredicates2FromIntervalCoordinates> filter{new ZYLR3DPredicates2FromIntervalCoordinates()};
+  ZYLR3DPredicates2FromRationalCoordinates* exact = nullptr;
+  explicit Objects(bool withAllocator = true) {
+    exact = static_cast<ZYLR3DPredicates2FromRationalCoordinates*>(filter->RationalPredicates);
+    filter->SetRationalPredicates(new ZYLR3DPredicates2FromRationalCoordinates());
+    exact = static_cast<ZYLR3DPredicates2FromRationalCoordinates*>(filter->RationalPredicates);
+    if (withAllocator) {
+      filter->SetAllocator(&arena);
+    }
+  }
+  void Release(ZYLR3DLocalVertexDataForPredicates& lv) { filter->DeleteBarycentricCoordinates(&lv); }
+};
+
+mpq_class Q(double x) { return mpq_class(x); }
+
+bool Contains(const ZYLCldInterval& i, const mpq_class& v) { return Q(i.Lower()) <= v && v <= Q(i.Upper()); }
+
+mpq_class ToMpq(const ZYLCldFloatFieldExtension& x) {
+  // Exact value through the operations of the type: x = to_double(x) + (x - to_double(x)), recursively
+  // until the rest is zero (a few steps for the values used here).
+  mpq_class result = 0;
+  ZYLCldFloatFieldExtension rest = x;
+  for (int i = 0; i < 64 && compare(rest, ZYLCldFloatFieldExtension(0.0)) != 0; ++i) {
+    const double d = to_double(rest);
+    result += Q(d);
+    rest = rest - ZYLCldFloatFieldExtension(d);
+  }
+  EXPECT_EQ(compare(rest, ZYLCldFloatFieldExtension(0.0)), 0) << "value not recovered";
+  return result;
+}
+
+struct Mv {
+  mpq_class x, y, z;
+};
+Mv P(const std::vector<double>& b, int i) { return {Q(b[3 * i]), Q(b[3 * i + 1]), Q(b[3 * i + 2])}; }
+Mv Sub(const Mv& a, const Mv& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Mv Cross(const Mv& a, const Mv& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+mpq_class Dot(const Mv& a, const Mv& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+const std::vector<double> kWorkedTTT = {1, 0, 0, 0, 1, 0, 0, 0, 0,        // own triangle
+                                        0.25, 0, 0, 0.25, 1, 0, 0.25, 0, 1,  // plane x = 0.25
+                                        0, 0.5, 0, 1, 0.5, 0, 0, 0.5, 1};    // plane y = 0.5
+
+TEST(TTTVertex, WorkedExampleInBothImplementations) {
+  Objects o;
+  ZYLR3DLocalVertexDataForPredicates lv = MakeRecord(TTT, 1, kWorkedTTT);
+  EXPECT_EQ(o.filter->ComputeCoordinateForTTTVertex(&lv), 0);
+  ASSERT_NE(lv.BarycentricData, nullptr);
+  EXPECT_TRUE(Contains(lv.BarycentricData->FirstInterval, mpq_class(1, 4)));
+  EXPECT_TRUE(Contains(lv.BarycentricData->SecondInterval, mpq_class(1, 2)));
+  EXPECT_EQ(lv.BarycentricData->RationalPair, nullptr);
+
+  EXPECT_EQ(o.exact->ComputeCoordinateForTTTVertex(&lv), 0);
+  ASSERT_NE(lv.BarycentricData->RationalPair, nullptr);
+  EXPECT_EQ(ToMpq(lv.BarycentricData->RationalPair[0]), mpq_class(1, 4));
+  EXPECT_EQ(ToMpq(lv.BarycentricData->RationalPair[1]), mpq_class(1, 2));
+  EXPECT_EQ(o.filter->ErrorFlag + o.exact->ErrorFlag, 0u);
+  o.Release(lv);
+}
+
+TEST(TTTVertex, FailureCodesAndMessages) {
+  const std::string message =
+      " ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex : intersection is not a point !!!";
+  std::vector<double> parallel = kWorkedTTT;
+  for (int i = 18; i < 27; i += 3) {
+    parallel[i] = 0.75;  // third plane x = 0.75, parallel to the second
+    parallel[i + 1] = (i == 18) ? 0 : (i == 21 ? 1 : 0);
+    parallel[i + 2] = (i == 24) ? 1 : 0;
+  }
+  struct Row {
+    const char* name;
+    int type;
+    bool callback;
+    bool allocator;
+    const std::vector<double>* points;
+    int filterResult;
+    int exactResult;
+    bool exactMessage;
+  } rows[] = {
+      {"parallel planes", TTT, true, true, &parallel, 22, 333, true},
+      {"no callback", TTT, false, true, &kWorkedTTT, 22, 333, true},
+      {"wrong type", EE, true, true, &kWorkedTTT, 2, 2, false},
+      {"no allocator, regular", TTT, true, false, &kWorkedTTT, 13, 12, false},
+      {"no allocator, degenerate", TTT, true, false, &parallel, 13, 333, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Objects o(row.allocator);
+    DiagnosticsCapture capture;
+    ZYLR3DLocalVertexDataForPredicates lv = MakeRecord(row.type, 2, *row.points);
+    if (!row.callback) {
+      lv.GeometryCallback = nullptr;
+    }
+    EXPECT_EQ(o.filter->ComputeCoordinateForTTTVertex(&lv), row.filterResult);
+    if (row.filterResult == 22) {
+      ASSERT_NE(lv.BarycentricData, nullptr);
+      EXPECT_TRUE(IsNotComputed(lv.BarycentricData->FirstInterval));
+      EXPECT_TRUE(IsNotComputed(lv.BarycentricData->SecondInterval));
+    }
+    EXPECT_EQ(o.exact->ComputeCoordinateForTTTVertex(&lv), row.exactResult);
+    EXPECT_EQ(capture.Lines(), row.exactMessage ? std::vector<std::string>{message} : std::vector<std::string>{});
+    EXPECT_EQ(o.exact->ErrorFlag, row.exactMessage ? 1u : 0u);
+    EXPECT_EQ(o.filter->ErrorFlag, 0u);
+    o.Release(lv);
+  }
+  Objects o;
+  EXPECT_EQ(o.filter->ComputeCoordinateForTTTVertex(nullptr), 2);
+  EXPECT_EQ(o.exact->ComputeCoordinateForTTTVertex(nullptr), 1);
+}
+
+TEST(TTTVertex, NonFiniteInputIsDegenerate) {
+  Objects o;
+  DiagnosticsCapture capture;
+  std::vector<double> points = kWorkedTTT;
+  points[13] = NAN;
+  ZYLR3DLocalVertexDataForPredicates lv = MakeRecord(TTT, 3, points);
+  EXPECT_EQ(o.filter->ComputeCoordinateForTTTVertex(&lv), 22);
+  EXPECT_EQ(o.exact->ComputeCoordinateForTTTVertex(&lv), 333);
+  EXPECT_EQ(o.exact->ErrorFlag, 1u);
+  ASSERT_NE(lv.BarycentricData, nullptr);
+  EXPECT_EQ(lv.BarycentricData->RationalPair, nullptr);
+  o.Release(lv);
+}
+
+// Random planes, and planes built through one line then nudged by an ulp: every decided filter interval
+// contains the exact value, and the exact point lies exactly on the three planes.
+TEST(TTTVertex, DifferentialAgainstExactPlanes) {
+  const unsigned seed = 20261222;
+  std::printf("seed %u\n", seed);
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> coordinate(-10.0, 10.0);
+  Objects o;
+  int decided = 0;
+  int undecided = 0;
+  for (int iteration = 0; iteration < 600; ++iteration) {
+    std::vector<double> points(27);
+    for (double& c : points) {
+      c = coordinate(rng);
+    }
+    if (iteration % 3 == 1) {
+      // Third plane through the line where the first two meet, approximately: it contains the second
+      // triangle's first point and the line direction of planes 0 and 1, rounded, then nudged.
+      for (int k = 0; k < 3; ++k) {
+        points[18 + k] = points[9 + k];
+        points[21 + k] = points[9 + k] + (points[3 + k] - points[6 + k]);
+        points[24 + k] = std::nextafter(points[12 + k], 1e300 * (iteration % 2 ? 1 : -1));
+      }
+    }
+    if (iteration % 3 == 2) {
+      for (int k = 0; k < 9; ++k) {
+        points[k] *= 1e-150;
+        points[9 + k] *= 1e150;
+      }
+    }
+    ZYLR3DLocalVertexDataForPredicates lv = MakeRecord(TTT, 100 + iteration, points);
+    const int filterResult = o.filter->ComputeCoordinateForTTTVertex(&lv);
+    const int exactResult = o.exact->ComputeCoordinateForTTTVertex(&lv);
+    ASSERT_TRUE(filterResult == 0 || filterResult == 22) << iteration;
+    if (exactResult == 333) {
+      EXPECT_EQ(filterResult, 22) << "filter decided planes that do not meet, iteration " << iteration;
+      o.Release(lv);
+      continue;
+    }
+    ASSERT_EQ(exactResult, 0) << iteration;
+    const mpq_class lambda = ToMpq(lv.BarycentricData->RationalPair[0]);
+    const mpq_class mu = ToMpq(lv.BarycentricData->RationalPair[1]);
+    if (filterResult == 0) {
+      ++decided;
+      EXPECT_TRUE(Contains(lv.BarycentricData->FirstInterval, lambda)) << iteration;
+      EXPECT_TRUE(Contains(lv.BarycentricData->SecondInterval, mu)) << iteration;
+    } else {
+      ++undecided;
+    }
+    const Mv p0 = P(points, 0), p1 = P(points, 1), p2 = P(points, 2);
+    const mpq_class nu = 1 - lambda - mu;
+    const Mv x = {lambda * p0.x + mu * p1.x + nu * p2.x, lambda * p0.y + mu * p1.y + nu * p2.y,
+                  lambda * p0.z + mu * p1.z + nu * p2.z};
+    for (int j = 1; j <= 2; ++j) {
+      const Mv q0 = P(points, 3 * j), q1 = P(points, 3 * j + 1), q2 = P(points, 3 * j + 2);
+      EXPECT_EQ(Dot(Sub(x, q0), Cross(Sub(q1, q0), Sub(q2, q0))), 0) << "iteration " << iteration;
+    }
+    o.Release(lv);
+  }
+  std::printf("decided by the filter: %d, undecided: %d\n", decided, undecided);
+  EXPECT_GT(decided, 300);
+}
+
+// The nested vertex on the coplanar edge: a record whose block holds lambda, set directly.
+struct NestedVertex {
+  ZYLR3DLocalVertexDataForPredicates lv;
+  NestedVertex(Objects& o, double lambda, bool intervalComputed) {
+    lv = MakeRecord(EV, 9000, {0, 0, 0, 1, 0, 0, 0.5, 0, 0});
+    lv.Position = OnIE0;
+    ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(*o.filter, &lv);
+    if (intervalComputed) {
+      block->FirstInterval = ZYLCldInterval(lambda);
+    }
+    ZYLCldFloatFieldExtension* pair = GetOrCreateRationalPair(*o.exact, &lv);
+    pair[0] = ZYLCldFloatFieldExtension(lambda);
+  }
+};
+
+ZYLR3DLocalVertexDataForPredicates MakeCoplanar(uint64_t key, const std::vector<double>& points,
+                                               ZYLR3DLocalVertexDataForPredicates* nested) {
+  ZYLR3DLocalVertexDataForPredicates lv = MakeRecord(CoplanarIE, key, points);
+  lv.SupportKeys[3] = reinterpret_cast<uintptr_t>(nested);
+  return lv;
+}
+
+const std::vector<double> kWorkedCoplanar = {1, 0, 0, 0, 1, 0, 0, 0, 0, 0.5, 0, 0, 0, 0.5, 0};
+
+TEST(CoplanarEdgeVertex, WorkedExampleInBothImplementations) {
+  const std::vector<double> inPlaneX0 = {0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0.5, 0, 0, 0, 0.5};
+  for (const std::vector<double>* points : {&kWorkedCoplanar, &inPlaneX0}) {
+    Objects o;
+    NestedVertex nested(o, 0.5, true);
+    ZYLR3DLocalVertexDataForPredicates lv = MakeCoplanar(10, *points, &nested.lv);
+    EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 0);
+    EXPECT_TRUE(Contains(lv.BarycentricData->FirstInterval, mpq_class(1, 4)));
+    EXPECT_TRUE(Contains(lv.BarycentricData->SecondInterval, mpq_class(1, 4)));
+    EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 0);
+    EXPECT_EQ(ToMpq(lv.BarycentricData->RationalPair[0]), mpq_class(1, 4));
+    EXPECT_EQ(ToMpq(lv.BarycentricData->RationalPair[1]), mpq_class(1, 4));
+    o.Release(lv);
+    o.Release(nested.lv);
+  }
+}
+
+TEST(CoplanarEdgeVertex, FailureCodesAndMessages) {
+  const std::string filterMessage =
+      "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge : nul dir!!!";
+  const std::string exactMessage =
+      "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge  : Error: zero area triangle !!! ";
+  const std::vector<double> pointTriangle = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0.5, 0, 0, 0, 0.5, 0};
+  {
+    SCOPED_TRACE("zero-area triangle");
+    Objects o;
+    DiagnosticsCapture capture;
+    NestedVertex nested(o, 0.5, true);
+    ZYLR3DLocalVertexDataForPredicates lv = MakeCoplanar(11, pointTriangle, &nested.lv);
+    EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 22);
+    EXPECT_TRUE(IsNotComputed(lv.BarycentricData->FirstInterval));
+    EXPECT_TRUE(IsNotComputed(lv.BarycentricData->SecondInterval));
+    EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 1);
+    EXPECT_EQ(lv.BarycentricData->RationalPair, nullptr);
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{filterMessage, exactMessage}));
+    EXPECT_EQ(o.filter->ErrorFlag, 0u);
+    EXPECT_EQ(o.exact->ErrorFlag, 1u);
+    o.Release(lv);
+    o.Release(nested.lv);
+  }
+  {
+    SCOPED_TRACE("nested intervals not computed: filter defers, exact object uses the exact pair");
+    Objects o;
+    NestedVertex nested(o, 0.5, false);
+    ZYLR3DLocalVertexDataForPredicates lv = MakeCoplanar(12, kWorkedCoplanar, &nested.lv);
+    EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 22);
+    EXPECT_TRUE(IsNotComputed(lv.BarycentricData->FirstInterval));
+    EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 0);
+    EXPECT_EQ(ToMpq(lv.BarycentricData->RationalPair[0]), mpq_class(1, 4));
+    o.Release(lv);
+    o.Release(nested.lv);
+  }
+  {
+    SCOPED_TRACE("records: null, no nested record, wrong type, no allocator");
+    Objects o;
+    ZYLR3DLocalVertexDataForPredicates noNested = MakeCoplanar(13, kWorkedCoplanar, nullptr);
+    EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(nullptr), 2);
+    EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(nullptr), 1);
+    EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&noNested), 2);
+    EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&noNested), 3);
+    // Another type: its fourth key is an opaque key, never read as a record.
+    ZYLR3DLocalVertexDataForPredicates other = MakeRecord(FE, 14, kWorkedCoplanar);
+    other.SupportKeys[3] = 0xdeadbeefull;
+    EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&other), 2);
+    EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&other), 2);
+    EXPECT_EQ(noNested.BarycentricData, nullptr);
+    EXPECT_EQ(other.BarycentricData, nullptr);
+
+    Objects bare(false);
+    ZYLR3DLocalVertexDataForPredicates nestedLv = MakeRecord(EV, 15, {0, 0, 0, 1, 0, 0, 0.5, 0, 0});
+    ZYLR3DLocalVertexDataForPredicates lv = MakeCoplanar(16, kWorkedCoplanar, &nestedLv);
+    EXPECT_EQ(bare.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 13);
+  }
+}
+
+// A nested chain that leads back to itself is a missing nested record, not an endless recursion.
+TEST(CoplanarEdgeVertex, CyclicNestedChainIsAMissingRecord) {
+  Objects o;
+  ZYLR3DLocalVertexDataForPredicates a = MakeCoplanar(17, kWorkedCoplanar, nullptr);
+  ZYLR3DLocalVertexDataForPredicates b = MakeCoplanar(18, kWorkedCoplanar, &a);
+  a.SupportKeys[3] = reinterpret_cast<uintptr_t>(&b);
+  ZYLR3DLocalVertexDataForPredicates self = MakeCoplanar(19, kWorkedCoplanar, nullptr);
+  self.SupportKeys[3] = reinterpret_cast<uintptr_t>(&self);
+  for (ZYLR3DLocalVertexDataForPredicates* lv : {&a, &self}) {
+    EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(lv), 2);
+    EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(lv), 3);
+  }
+}
+
+// Random triangles with edge ends built in their plane from small dyadic weights (exact in doubles):
+// the filter's intervals contain the exact values, and the exact values place the vertex exactly.
+TEST(CoplanarEdgeVertex, DifferentialAgainstExactProjection) {
+  const unsigned seed = 7122026;
+  std::printf("seed %u\n", seed);
+  std::mt19937_64 rng(seed);
+  std::uniform_int_distribution<int> integer(-1000, 1000);
+  std::uniform_int_distribution<int> weight(-64, 128);
+  Objects o;
+  int decided = 0;
+  for (int iteration = 0; iteration < 300; ++iteration) {
+    std::vector<double> points(15);
+    for (int i = 0; i < 9; ++i) {
+      points[i] = integer(rng);
+    }
+    for (int end = 0; end < 2; ++end) {
+      const double a = weight(rng) / 64.0;
+      const double b = weight(rng) / 64.0;
+      for (int k = 0; k < 3; ++k) {
+        points[9 + 3 * end + k] = points[6 + k] + a * (points[k] - points[6 + k]) + b * (points[3 + k] - points[6 + k]);
+      }
+    }
+    const double lambda = weight(rng) / 128.0;
+    NestedVertex nested(o, lambda, true);
+    ZYLR3DLocalVertexDataForPredicates lv = MakeCoplanar(200 + iteration, points, &nested.lv);
+    const int filterResult = o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv);
+    const int exactResult = o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv);
+    const Mv a = P(points, 0), b = P(points, 1), c = P(points, 2), d = P(points, 3), e = P(points, 4);
+    if (Cross(Sub(a, c), Sub(b, c)).x == 0 && Cross(Sub(a, c), Sub(b, c)).y == 0 &&
+        Cross(Sub(a, c), Sub(b, c)).z == 0) {
+      EXPECT_EQ(exactResult, 1);
+    } else {
+      ASSERT_EQ(exactResult, 0) << iteration;
+      const mpq_class t = ToMpq(lv.BarycentricData->RationalPair[0]);
+      const mpq_class s = ToMpq(lv.BarycentricData->RationalPair[1]);
+      const mpq_class l = Q(lambda);
+      const Mv x = {l * d.x + (1 - l) * e.x, l * d.y + (1 - l) * e.y, l * d.z + (1 - l) * e.z};
+      const mpq_class r = 1 - t - s;
+      EXPECT_EQ(t * a.x + s * b.x + r * c.x, x.x) << iteration;
+      EXPECT_EQ(t * a.y + s * b.y + r * c.y, x.y) << iteration;
+      EXPECT_EQ(t * a.z + s * b.z + r * c.z, x.z) << iteration;
+      if (filterResult == 0) {
+        ++decided;
+        EXPECT_TRUE(Contains(lv.BarycentricData->FirstInterval, t)) << iteration;
+        EXPECT_TRUE(Contains(lv.BarycentricData->SecondInterval, s)) << iteration;
+      }
+    }
+    o.Release(lv);
+    o.Release(nested.lv);
+  }
+  EXPECT_GT(decided, 250);
+}
+
+}  // namespace
