@@ -5,6 +5,7 @@
 #include "frame/codes.h"
 #include "frame/constants.h"
 #include "frame/rational_predicates.h"
+#include "platform/fp_env.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
 
