@@ -269,3 +269,15 @@ int ZYLCldFloatFieldExtension::Sign() const {
 }
 
 bool ZYLCldFloatFieldExtension::IsUndefined() const { return undefined_; }
+
+std::string ZYLCldFloatFieldExtension::ToFractionString() const {
+  if (undefined_) {
+    return "undefined";
+  }
+  char* text = mpq_get_str(nullptr, 10, Q(rep_));
+  std::string result(text);
+  void (*release)(void*, size_t);
+  mp_get_memory_functions(nullptr, nullptr, &release);
+  release(text, std::strlen(text) + 1);
+  return result;
+}

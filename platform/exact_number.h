@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class ZYLCldFloatFieldExtension {
  public:
@@ -48,6 +49,9 @@ class ZYLCldFloatFieldExtension {
   // -1, 0, +1; 0 for the undefined value.
   int Sign() const;
   bool IsUndefined() const;
+  // "numerator/denominator" in decimal, lowest terms ("undefined" for the undefined value): the exact
+  // value as text, for tests and diagnostics.
+  std::string ToFractionString() const;
 
  private:
   // Storage of the GMP value, opaque here so that callers never see GMP.

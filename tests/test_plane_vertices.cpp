@@ -61,21 +61,16 @@ struct Objects {
 
 mpq_class Q(double x) { return mpq_class(x); }
 
-bool Contains(const ZYLCldInterval& i, const mpq_class& v) { return Q(i.Lower()) <= v && v <= Q(i.Upper()); }
-
-mpq_class ToMpq(const ZYLCldFloatFieldExtension& x) {
-  // Exact value through the operations of the type: x = to_double(x) + (x - to_double(x)), recursively
-  // until the rest is zero (a few steps for the values used here).
-  mpq_class result = 0;
-  ZYLCldFloatFieldExtension rest = x;
-  for (int i = 0; i < 64 && compare(rest, ZYLCldFloatFieldExtension(0.0)) != 0; ++i) {
-    const double d = to_double(rest);
-    result += Q(d);
-    rest = rest - ZYLCldFloatFieldExtension(d);
+bool Contains(const ZYLCldInterval& i, const mpq_class& v) {
+  if (std::isnan(i.Lower()) || std::isnan(i.Upper())) {
+    return false;
   }
-  EXPECT_EQ(compare(rest, ZYLCldFloatFieldExtension(0.0)), 0) << "value not recovered";
-  return result;
+  const bool aboveLower = std::isinf(i.Lower()) ? i.Lower() < 0 : Q(i.Lower()) <= v;
+  const bool belowUpper = std::isinf(i.Upper()) ? i.Upper() > 0 : v <= Q(i.Upper());
+  return aboveLower && belowUpper;
 }
+
+mpq_class ToMpq(const ZYLCldFloatFieldExtension& x) { return mpq_class(x.ToFractionString()); }
 
 struct Mv {
   mpq_class x, y, z;
@@ -180,20 +175,31 @@ TEST(TTTVertex, DifferentialAgainstExactPlanes) {
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> coordinate(-10.0, 10.0);
   Objects o;
+  DiagnosticsCapture quiet;
   int decided = 0;
   int undecided = 0;
+  int degenerate = 0;
   for (int iteration = 0; iteration < 600; ++iteration) {
     std::vector<double> points(27);
     for (double& c : points) {
       c = coordinate(rng);
     }
     if (iteration % 3 == 1) {
-      // Third plane through the line where the first two meet, approximately: it contains the second
-      // triangle's first point and the line direction of planes 0 and 1, rounded, then nudged.
+      // Three planes through one line (O, O + d): exactly degenerate with small integers, nearly
+      // degenerate once the second point is scaled and rounded.
+      std::uniform_int_distribution<int> small(-20, 20);
+      const double scale = iteration % 2 ? 1.0 : 0.1;
+      double o[3];
+      double d[3];
       for (int k = 0; k < 3; ++k) {
-        points[18 + k] = points[9 + k];
-        points[21 + k] = points[9 + k] + (points[3 + k] - points[6 + k]);
-        points[24 + k] = std::nextafter(points[12 + k], 1e300 * (iteration % 2 ? 1 : -1));
+        o[k] = small(rng);
+        d[k] = small(rng) * scale;
+      }
+      for (int j = 0; j < 3; ++j) {
+        for (int k = 0; k < 3; ++k) {
+          points[9 * j + k] = o[k];
+          points[9 * j + 3 + k] = o[k] + d[k] * (j + 1);
+        }
       }
     }
     if (iteration % 3 == 2) {
@@ -208,6 +214,7 @@ TEST(TTTVertex, DifferentialAgainstExactPlanes) {
     ASSERT_TRUE(filterResult == 0 || filterResult == 22) << iteration;
     if (exactResult == 333) {
       EXPECT_EQ(filterResult, 22) << "filter decided planes that do not meet, iteration " << iteration;
+      ++degenerate;
       o.Release(lv);
       continue;
     }
@@ -231,8 +238,10 @@ TEST(TTTVertex, DifferentialAgainstExactPlanes) {
     }
     o.Release(lv);
   }
-  std::printf("decided by the filter: %d, undecided: %d\n", decided, undecided);
+  std::printf("decided by the filter: %d, undecided: %d, degenerate: %d\n", decided, undecided, degenerate);
   EXPECT_GT(decided, 300);
+  EXPECT_GT(undecided, 0);
+  EXPECT_GT(degenerate, 50);
 }
 
 // The nested vertex on the coplanar edge: a record whose block holds lambda, set directly.
@@ -370,7 +379,8 @@ TEST(CoplanarEdgeVertex, DifferentialAgainstExactProjection) {
         points[9 + 3 * end + k] = points[6 + k] + a * (points[k] - points[6 + k]) + b * (points[3 + k] - points[6 + k]);
       }
     }
-    const double lambda = weight(rng) / 128.0;
+    // Negative values are indistinguishable from the not-computed marker in an interval block.
+    const double lambda = std::abs(weight(rng)) / 128.0;
     NestedVertex nested(o, lambda, true);
     ZYLR3DLocalVertexDataForPredicates lv = MakeCoplanar(200 + iteration, points, &nested.lv);
     const int filterResult = o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv);
