@@ -56,6 +56,14 @@ class ZYLIR3DPredicates2 {
   virtual int32_t GiveLexicographicOrderInTriangle(ZYLR3DLocalVertexDataForPredicates* a,
                                                    ZYLR3DLocalVertexDataForPredicates* b) = 0;  // 14
   virtual int32_t ComputeCoordinateForTTTVertex(ZYLR3DLocalVertexDataForPredicates* lv) = 0;  // 15
+
+  // True when the local edge (c, d) lies above the local edge (a, b) in their triangle's local frame
+  // (v the height, u the horizontal position); the two edges must not cross. Filter and exact object
+  // agree on edges that share a u range of positive length and do not touch. They may differ when
+  // the edges touch (share an end) or have no u in common: the filter then answers from positions and
+  // from the order of the ends (a = (0.2, 0.1)-(0.4, 0.2) and c-d = (0.4, 0.2)-(0.6, 0.4), sharing
+  // (0.4, 0.2): true), while the exact object answers only from heights and from ends lying within
+  // the other edge's u range, and so gives false there.
   virtual bool IsAbove(ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b,
                        ZYLR3DLocalVertexDataForPredicates* c,
                        ZYLR3DLocalVertexDataForPredicates* d) = 0;  // 16
