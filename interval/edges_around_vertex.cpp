@@ -1,11 +1,251 @@
-// Not built yet: operations 13 answer as a filter without exact object.
-#include "frame/interval_predicates.h"
-#include "platform/fp_env.h"
+// Filter: cyclic order of local edges around a local vertex (operation 13) and the quadrants that the
+// positions of the edges' ends force (GetQuadrantForLVOnIVIE). Directions are taken in the triangle's
+// local frame (u, v) and ordered by angle counter-clockwise from growing u towards growing v, in
+// [0, 2pi), as in interval/cyclic_order.h.
+#include "interval/edges_around_vertex.h"
 
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLEAroundLVonIT(ZYLR3DLocalVertexDataForPredicates* center, ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b) {
+#include "arith/signs.h"
+#include "frame/codes.h"
+#include "frame/interval_predicates.h"
+#include "interval/cyclic_order.h"
+#include "interval/local_coords.h"
+#include "platform/fp_env.h"
+#include "platform/output.h"
+
+namespace {
+
+// Codes of operation 13 besides -1, +1, 0 and 666.
+constexpr int32_t kZYLCenterCoordsFailed = 11;  // local coordinates of the centre a failed
+constexpr int32_t kZYLFirstCoordsFailed = 12;   // ... of b
+constexpr int32_t kZYLSecondCoordsFailed = 13;  // ... of c
+
+bool OnEdge0(int32_t position) { return position == OnIE0 || position == OnIE0Opposite; }  // u = 0
+bool OnEdge1(int32_t position) { return position == OnIE1 || position == OnIE1Opposite; }  // v = 0
+bool OnEdge2(int32_t position) { return position == OnIE2 || position == OnIE2Opposite; }  // u + v = 1
+
+// X lies above Y: X's lower bound is greater than Y's upper bound.
+bool LiesAbove(const ZYLCldInterval& x, const ZYLCldInterval& y) { return CompareIntervals(x, y) > 0; }
+bool Overlaps(const ZYLCldInterval& x, const ZYLCldInterval& y) { return Undecided(CompareIntervals(x, y)); }
+
+}  // namespace
+
+int32_t GetQuadrantForLVOnIVIE(ZYLR3DPredicates2FromIntervalCoordinates& filter,
+                               ZYLR3DLocalVertexDataForPredicates* p, ZYLR3DLocalVertexDataForPredicates* q) {
+  // 1.
+  if (p == nullptr || q == nullptr) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::GetQuadrantForLVOnIVIE : no operand(s) !!!");
+    return kZYLUndecided666;
+  }
+  const int32_t pp = p->Position;
+  const int32_t qp = q->Position;
+  // 2. Q at a triangle corner: the first matching row.
+  if (qp == OnIV2) {  // the origin
+    if (pp == OnIV0 || OnEdge1(pp) || OnEdge2(pp)) {
+      return 0;
+    }
+    if (pp == OnIV1 || OnEdge0(pp)) {
+      return 1;
+    }
+  } else if (qp == OnIV0) {  // (1, 0)
+    if (pp == OnIV1 || OnEdge0(pp) || OnEdge2(pp)) {
+      return 1;
+    }
+    if (pp == OnIV2 || OnEdge1(pp)) {
+      return 2;
+    }
+  } else if (qp == OnIV1) {  // (0, 1): every other point of the triangle has u >= 0, v < 1
+    return 3;
+  }
+  // 3.
+  ZYLCldInterval uq;
+  ZYLCldInterval vq;
+  ZYLCldInterval up;
+  ZYLCldInterval vp;
+  if (GetIntervalLocalCoords(filter, q, &uq, &vq) != kZYLSuccess) {
+    return kZYLUndecided666;
+  }
+  if (GetIntervalLocalCoords(filter, p, &up, &vp) != kZYLSuccess) {
+    return kZYLUndecided666;
+  }
+  // 4. Q neither on an edge nor at a corner that step 2 settled.
+  if (!OnEdge0(qp) && !OnEdge1(qp) && !OnEdge2(qp)) {
+    return kZYLUndecided666;
+  }
+  // 5. Q on edge 0 (u = 0).
+  if (OnEdge0(qp)) {
+    if (pp == OnIV1) {
+      return 1;
+    }
+    if (pp == OnIV2 || pp == OnIV0) {
+      return 3;
+    }
+    if (OnEdge1(pp)) {
+      return 3;
+    }
+    if (Overlaps(vq, vp)) {
+      return kZYLUndecided666;
+    }
+    if (LiesAbove(vp, vq)) {
+      if (OnEdge0(pp)) {
+        return 1;
+      }
+      if (OnEdge2(pp)) {
+        return 0;
+      }
+      return kZYLUndecided666;
+    }
+    if (LiesAbove(vq, vp)) {
+      return 3;
+    }
+    return kZYLUndecided666;
+  }
+  // 6. Q on edge 1 (v = 0).
+  if (OnEdge1(qp)) {
+    if (pp == OnIV0) {
+      return 0;
+    }
+    if (pp == OnIV1 || OnEdge0(pp)) {
+      return 1;
+    }
+    if (pp == OnIV2) {
+      return 2;
+    }
+    if (Overlaps(uq, up)) {
+      return kZYLUndecided666;
+    }
+    if (LiesAbove(up, uq)) {
+      return 0;
+    }
+    if (LiesAbove(uq, up)) {
+      if (OnEdge1(pp)) {
+        return 2;
+      }
+      if (OnEdge2(pp)) {
+        return 1;
+      }
+      return kZYLUndecided666;
+    }
+    return kZYLUndecided666;
+  }
+  // 7. Q on edge 2 (u + v = 1).
+  if (pp == OnIV2) {
+    return 2;
+  }
+  if (pp == OnIV0) {
+    return 3;
+  }
+  if (pp == OnIV1) {
+    return 1;
+  }
+  if (Overlaps(uq, up) || Overlaps(vq, vp)) {
+    return kZYLUndecided666;
+  }
+  if (OnEdge2(pp)) {
+    if (LiesAbove(uq, up) && LiesAbove(vp, vq)) {
+      return 1;
+    }
+    if (LiesAbove(up, uq) && LiesAbove(vq, vp)) {
+      return 3;
+    }
+    return kZYLUndecided666;
+  }
+  if (OnEdge0(pp)) {
+    if (LiesAbove(vp, vq)) {
+      return 1;
+    }
+    if (LiesAbove(vq, vp)) {
+      return 2;
+    }
+    return kZYLUndecided666;
+  }
+  if (OnEdge1(pp)) {
+    if (LiesAbove(up, uq)) {
+      return 3;
+    }
+    if (LiesAbove(uq, up)) {
+      return 2;
+    }
+    return kZYLUndecided666;
+  }
+  return kZYLUndecided666;
+}
+
+// Operation 13: order of the local edge a->b relative to a->c around a.
+//   -1   a->b comes first
+//   +1   a->c comes first
+//   0    no exact object
+//   666  a null argument
+//   11   local coordinates of a failed (ErrorFlag set)
+//   12   ... of b (ErrorFlag set)
+//   13   ... of c (ErrorFlag set)
+// and the exact object's answer when the intervals do not decide. Counted on entry.
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLEAroundLVonIT(ZYLR3DLocalVertexDataForPredicates* a,
+                                                                        ZYLR3DLocalVertexDataForPredicates* b,
+                                                                        ZYLR3DLocalVertexDataForPredicates* c) {
   ZYLFpEnvScope fp;
-  (void)center;
-  (void)a;
-  (void)b;
-  return 0;
+  // 1.
+  ++CallCount;
+  if (RationalPredicates == nullptr) {
+    return 0;
+  }
+  if (a == nullptr || b == nullptr || c == nullptr) {
+    return kZYLNullArgument;
+  }
+  auto askExact = [&]() { return RationalPredicates->CompareLEAroundLVonIT(a, b, c); };
+  // 2.
+  ZYLCldInterval ua;
+  ZYLCldInterval va;
+  ZYLCldInterval ub;
+  ZYLCldInterval vb;
+  ZYLCldInterval uc;
+  ZYLCldInterval vc;
+  int32_t r = GetIntervalLocalCoords(*this, a, &ua, &va);
+  if (r == kZYLUndecided) {
+    return askExact();
+  }
+  if (r != kZYLSuccess) {
+    ErrorFlag = 1;
+    return kZYLCenterCoordsFailed;
+  }
+  r = GetIntervalLocalCoords(*this, b, &ub, &vb);
+  if (r == kZYLUndecided) {
+    return askExact();
+  }
+  if (r != kZYLSuccess) {
+    ErrorFlag = 1;
+    return kZYLFirstCoordsFailed;
+  }
+  r = GetIntervalLocalCoords(*this, c, &uc, &vc);
+  if (r == kZYLUndecided) {
+    return askExact();
+  }
+  if (r != kZYLSuccess) {
+    ErrorFlag = 1;
+    return kZYLSecondCoordsFailed;
+  }
+  const ZYLCldInterval dub = ub - ua;
+  const ZYLCldInterval dvb = vb - va;
+  const ZYLCldInterval duc = uc - ua;
+  const ZYLCldInterval dvc = vc - va;
+  // 3. Quadrants from the positions where a lies on the boundary, from the intervals where it is inside.
+  int32_t qb = kZYLUndecided666;
+  int32_t qc = kZYLUndecided666;
+  if (a->Position == InIT) {
+    qc = GetQuadrant(*this, duc, dvc);
+    qb = GetQuadrant(*this, dub, dvb);
+  } else {
+    if (b->Position != InIT) {
+      qb = GetQuadrantForLVOnIVIE(*this, b, a);
+    }
+    if (c->Position != InIT) {
+      qc = GetQuadrantForLVOnIVIE(*this, c, a);
+    }
+  }
+  // 4.
+  r = CompareIntervalInCyclicOrder(*this, dub, dvb, duc, dvc, qb, qc);
+  // 5.
+  if (IsUndecided666(r)) {
+    return askExact();
+  }
+  return r;
 }

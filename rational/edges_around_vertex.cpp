@@ -1,11 +1,58 @@
-// Not built yet: operations 13 answer as a filter without exact object.
+// Exact object: cyclic order of local edges around a local vertex (operation 13). Directions are taken
+// in the triangle's local frame (u, v) and ordered by angle counter-clockwise from growing u towards
+// growing v, in [0, 2pi), as in rational/cyclic_order.h. The exact object always computes; only the
+// filter reads quadrants from positions.
+#include "frame/codes.h"
 #include "frame/rational_predicates.h"
 #include "platform/fp_env.h"
+#include "rational/cyclic_order.h"
+#include "rational/local_coords.h"
 
-int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLEAroundLVonIT(ZYLR3DLocalVertexDataForPredicates* center, ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b) {
+namespace {
+
+// Code of operation 13 besides -1, 0, +1, 7, 8 and 666.
+constexpr int32_t kZYLLocalCoordsFailed = 11;  // local coordinates of a, b or c failed
+
+}  // namespace
+
+// Operation 13: order of the local edge a->b relative to a->c around a.
+//   -1   a->b comes first
+//   +1   a->c comes first
+//   0    same direction
+//   7    b lies at a's place (message, ErrorFlag set)
+//   8    c lies at a's place (message, ErrorFlag set)
+//   11   local coordinates of a, b or c failed
+//   666  a null argument
+// Counted on entry.
+int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLEAroundLVonIT(ZYLR3DLocalVertexDataForPredicates* a,
+                                                                        ZYLR3DLocalVertexDataForPredicates* b,
+                                                                        ZYLR3DLocalVertexDataForPredicates* c) {
   ZYLFpEnvScope fp;
-  (void)center;
-  (void)a;
-  (void)b;
-  return 0;
+  // 1.
+  ++CallCount;
+  if (a == nullptr || b == nullptr || c == nullptr) {
+    return kZYLNullArgument;
+  }
+  // 2.
+  ZYLCldFloatFieldExtension ua;
+  ZYLCldFloatFieldExtension va;
+  ZYLCldFloatFieldExtension ub;
+  ZYLCldFloatFieldExtension vb;
+  ZYLCldFloatFieldExtension uc;
+  ZYLCldFloatFieldExtension vc;
+  if (GetRationalLocalCoords(*this, a, &ua, &va) != kZYLSuccess) {
+    return kZYLLocalCoordsFailed;
+  }
+  if (GetRationalLocalCoords(*this, b, &ub, &vb) != kZYLSuccess) {
+    return kZYLLocalCoordsFailed;
+  }
+  if (GetRationalLocalCoords(*this, c, &uc, &vc) != kZYLSuccess) {
+    return kZYLLocalCoordsFailed;
+  }
+  const ZYLCldFloatFieldExtension dub = ub - ua;
+  const ZYLCldFloatFieldExtension dvb = vb - va;
+  const ZYLCldFloatFieldExtension duc = uc - ua;
+  const ZYLCldFloatFieldExtension dvc = vc - va;
+  // 3.
+  return CompareRationalInCyclicOrder(*this, dub, dvb, duc, dvc);
 }
