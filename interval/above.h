@@ -16,6 +16,7 @@ bool IsAboveOnEdge0(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLoca
                     ZYLR3DLocalVertexDataForPredicates* b2, int32_t ea, int32_t eb);
 
 // One edge on triangle edge 0 (common edge 0), the other on no single triangle edge (common edge 3).
+// ea or eb must be 0: with ea not 0 the question is turned round once (b against a, negated).
 bool IsAboveOnEdgeVsInside(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* a1,
                            ZYLR3DLocalVertexDataForPredicates* a2, ZYLR3DLocalVertexDataForPredicates* b1,
                            ZYLR3DLocalVertexDataForPredicates* b2, int32_t ea, int32_t eb);

@@ -7,7 +7,9 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -349,6 +351,28 @@ TEST(Above, UndecidedIntervalsGoToTheExactObject) {
   }
 }
 
+// Values a caller may leave in a block: a NaN or an infinite barycentric value. The filter's
+// intervals then decide nothing and the exact object, whose undefined numbers compare equal to
+// everything, finds no height difference and no vote: false, with nothing written and no flag set.
+TEST(Above, NonFiniteValuesAnswerFalse) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double bad : {nan, inf, -inf}) {
+    AboveScene scene;
+    DiagnosticsCapture capture;
+    LV* a1 = scene.Add(Inside(bad, 0.1));
+    LV* a2 = scene.Add(Inside(0.5, bad));
+    LV* b1 = scene.Add(Inside(bad, bad));
+    LV* b2 = scene.Add(Inside(0.7, 0.2));
+    EXPECT_FALSE(scene.Filter().IsAbove(a1, a2, b1, b2));
+    EXPECT_EQ(scene.ExactCalls(), 1u);
+    EXPECT_FALSE(scene.Exact().IsAbove(a1, a2, b1, b2));
+    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_EQ(scene.Filter().ErrorFlag, 0u);
+    EXPECT_EQ(scene.Exact().ErrorFlag, 0u);
+  }
+}
+
 // ---- Differential ----
 
 struct Generated {
@@ -467,7 +491,9 @@ std::string Describe(const Generated& g) {
 // widened intervals, so that the filter's undecided paths are taken as well; some run in another
 // rounding mode, which must not change the answer nor leak out.
 TEST(Above, DifferentialOnNonCrossingPairs) {
-  const uint32_t seed = std::random_device{}();
+  // ZYLR3D_TEST_SEED replays a run.
+  const char* given = std::getenv("ZYLR3D_TEST_SEED");
+  const uint32_t seed = given != nullptr ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
   std::printf("Above differential seed %u\n", seed);
   SCOPED_TRACE("seed " + std::to_string(seed));
   PointGenerator gen(seed);
