@@ -30,10 +30,6 @@ const char* const kNulLengthEdge =
 
 using Lines = std::vector<std::string>;
 
-struct Triangle {
-  double q[9];
-};
-
 // Triangles around the x axis (0, 0, 0) -> (1, 0, 0): normals (0, 0, 1), (0, -1, 0), (0, 1, 0).
 constexpr Triangle kNormalUpZ = {{0, 0, 0, 1, 0, 0, 0, 1, 0}};
 constexpr Triangle kNormalDownY = {{0, 0, 0, 1, 0, 0, 0, 0, 1}};
@@ -178,82 +174,23 @@ TEST(FacesAroundInitEdge, RecordAndMissingExactObject) {
   }
 }
 
-// A fan of faces around one edge: triangles (Start, End, apex) or (End, Start, apex), with orientation
-// factors +1 or -1. Apexes are random, or copies of an earlier apex shifted along the edge (coplanar,
-// same or opposite side), or such copies nudged by a few ulps.
-struct Fan {
-  ZYLR3DInitEdgeDataForPredicates edge;
-  std::vector<Triangle> faces;
-  std::vector<int32_t> factors;
-};
-
-Fan MakeFan(std::mt19937_64& rng, bool integerCoordinates, int count) {
-  std::uniform_real_distribution<double> unit(-1.0, 1.0);
-  std::uniform_int_distribution<int> small(-8, 8);
+// A random initial edge, now and then parallel to an axis, never of zero rounded length.
+void MakeEdge(std::mt19937_64& rng, bool integerCoordinates, ZYLR3DInitEdgeDataForPredicates& edge) {
   std::uniform_int_distribution<int> pick(0, 9);
-  auto coordinate = [&]() { return integerCoordinates ? static_cast<double>(small(rng)) : unit(rng); };
-  Fan fan;
   do {
     for (int k = 0; k < 3; ++k) {
-      fan.edge.Start[k] = coordinate();
-      fan.edge.End[k] = coordinate();
+      edge.Start[k] = FanCoordinate(rng, integerCoordinates);
+      edge.End[k] = FanCoordinate(rng, integerCoordinates);
     }
-    // Axis-aligned edges now and then, where D x e_k vanishes for some axis.
     if (pick(rng) < 2) {
       const int keep = pick(rng) % 3;
       for (int k = 0; k < 3; ++k) {
         if (k != keep) {
-          fan.edge.End[k] = fan.edge.Start[k];
+          edge.End[k] = edge.Start[k];
         }
       }
     }
-  } while (QIsZero(QRoundedDifference(fan.edge.End, fan.edge.Start)));
-  const double* s = fan.edge.Start;
-  const double* e = fan.edge.End;
-  std::vector<std::array<double, 3>> apexes;
-  while (static_cast<int>(fan.faces.size()) < count) {
-    std::array<double, 3> apex;
-    const int kind = pick(rng);
-    if (!apexes.empty() && kind < 4) {
-      // Shifted along the edge (same half-plane), or mirrored through the start (opposite one).
-      const std::array<double, 3>& base = apexes[rng() % apexes.size()];
-      const double shift = static_cast<double>(small(rng)) / 4.0;
-      for (int k = 0; k < 3; ++k) {
-        apex[k] = kind < 2 ? base[k] + shift * (e[k] - s[k]) : 2.0 * s[k] - base[k];
-      }
-      if (kind == 3) {
-        const int k = pick(rng) % 3;
-        apex[k] = std::nextafter(apex[k], pick(rng) < 5 ? HUGE_VAL : -HUGE_VAL);
-      }
-    } else {
-      for (int k = 0; k < 3; ++k) {
-        apex[k] = coordinate();
-      }
-    }
-    Triangle t;
-    const bool reversed = pick(rng) < 5;
-    for (int k = 0; k < 3; ++k) {
-      t.q[k] = reversed ? e[k] : s[k];
-      t.q[3 + k] = reversed ? s[k] : e[k];
-      t.q[6 + k] = apex[k];
-    }
-    const Q3 n = QFaceNormal(t.q);
-    const Q3 d = QRoundedDifference(e, s);
-    // Skip faces whose normal projects to zero in some frame (zero, or parallel to the edge).
-    if (QIsZero(n) || QIsZero(QCross(n, d))) {
-      continue;
-    }
-    apexes.push_back(apex);
-    fan.faces.push_back(t);
-    fan.factors.push_back(pick(rng) < 5 ? 1 : -1);
-  }
-  return fan;
-}
-
-std::string Describe(const Fan& fan, size_t i, size_t j) {
-  return "edge " + HexDoubles(fan.edge.Start, 3) + " -> " + HexDoubles(fan.edge.End, 3) + "\nface i " +
-         HexDoubles(fan.faces[i].q, 9) + " s " + std::to_string(fan.factors[i]) + "\nface j " +
-         HexDoubles(fan.faces[j].q, 9) + " s " + std::to_string(fan.factors[j]);
+  } while (QIsZero(QRoundedDifference(edge.End, edge.Start)));
 }
 
 // Every pair in the fan, compared by the filter in the frame the first comparison stored in the
@@ -266,60 +203,52 @@ TEST(FacesAroundInitEdge, FanDifferential) {
   int decidedByFilter = 0;
   int comparisons = 0;
   for (int round = 0; round < 150; ++round) {
-    Fan fan = MakeFan(rng, round % 2 == 1, 7);
+    const bool integerCoordinates = round % 2 == 1;
+    ZYLR3DInitEdgeDataForPredicates edge;
+    MakeEdge(rng, integerCoordinates, edge);
+    const Q3 d = QRoundedDifference(edge.End, edge.Start);
+    const Fan fan = MakeFan(rng, edge.Start, edge.End, d, integerCoordinates, 7);
+    const size_t n = fan.faces.size();
+    const std::string where = "seed " + std::to_string(seed) + "\nedge " + HexDoubles(edge.Start, 3) + " -> " +
+                              HexDoubles(edge.End, 3) + "\n";
     ZYLR3DPredicates2FromIntervalCoordinates filter;
     ZYLR3DPredicates2FromRationalCoordinates exact;
-    const size_t n = fan.faces.size();
+    auto compare = [&](size_t i, size_t j, uint32_t* direction) {
+      return filter.CompareFaceAroundEdgeInitEdge(&edge, fan.faces[i].q, fan.faces[j].q, fan.factors[i],
+                                                  fan.factors[j], direction);
+    };
     uint32_t first = 0;
-    filter.CompareFaceAroundEdgeInitEdge(&fan.edge, fan.faces[0].q, fan.faces[1].q, fan.factors[0],
-                                         fan.factors[1], &first);
-    const uint32_t axis = fan.edge.Direction;
-    ASSERT_GE(axis, 1u);
-    ASSERT_LE(axis, 3u);
-    ASSERT_EQ(first, axis);
-    const Q3 d = QRoundedDifference(fan.edge.End, fan.edge.Start);
-    std::vector<Q3> normals;
-    for (const Triangle& t : fan.faces) {
-      normals.push_back(QFaceNormal(t.q));
-    }
+    compare(0, 1, &first);
+    const uint32_t axis = edge.Direction;
+    ASSERT_GE(axis, 1u) << where;
+    ASSERT_LE(axis, 3u) << where;
+    ASSERT_EQ(first, axis) << where;
+    auto expected = [&](size_t i, size_t j) {
+      return QFaceOrder(d, axis, fan.normals[i], fan.factors[i], fan.normals[j], fan.factors[j]);
+    };
     for (size_t i = 0; i < n; ++i) {
       for (size_t j = 0; j < n; ++j) {
-        const int expected = QFaceOrder(d, axis, normals[i], fan.factors[i], normals[j], fan.factors[j]);
         const uint32_t exactCallsBefore = filter.GetRationalCallCount();
         uint32_t direction = 0;
-        const int32_t got = filter.CompareFaceAroundEdgeInitEdge(&fan.edge, fan.faces[i].q, fan.faces[j].q,
-                                                                 fan.factors[i], fan.factors[j], &direction);
+        const int32_t got = compare(i, j, &direction);
         uint32_t exactDirection = axis;
         const int32_t gotExact = exact.CompareFaceAroundEdgeInitEdge(
-            &fan.edge, fan.faces[i].q, fan.faces[j].q, fan.factors[i], fan.factors[j], &exactDirection);
-        ASSERT_EQ(got, expected) << "seed " << seed << "\n" << Describe(fan, i, j);
-        ASSERT_EQ(gotExact, expected) << "seed " << seed << "\n" << Describe(fan, i, j);
+            &edge, fan.faces[i].q, fan.faces[j].q, fan.factors[i], fan.factors[j], &exactDirection);
+        ASSERT_EQ(got, expected(i, j)) << where << DescribeFaces(fan, i, j);
+        ASSERT_EQ(gotExact, expected(i, j)) << where << DescribeFaces(fan, i, j);
         ASSERT_EQ(direction, axis);
         ASSERT_EQ(exactDirection, axis);
-        ASSERT_EQ(fan.edge.Direction, axis);
+        ASSERT_EQ(edge.Direction, axis);
         ++comparisons;
         decidedByFilter += filter.GetRationalCallCount() == exactCallsBefore ? 1 : 0;
       }
     }
-    std::vector<size_t> order;
-    for (size_t i = 0; i < n; ++i) {
-      size_t at = order.size();
-      while (at > 0) {
-        uint32_t direction = 0;
-        const size_t before = order[at - 1];
-        if (filter.CompareFaceAroundEdgeInitEdge(&fan.edge, fan.faces[i].q, fan.faces[before].q, fan.factors[i],
-                                                 fan.factors[before], &direction) != -1) {
-          break;
-        }
-        --at;
-      }
-      order.insert(order.begin() + static_cast<long>(at), i);
-    }
+    const std::vector<size_t> order = InsertionSort(n, [&](size_t i, size_t j) {
+      uint32_t direction = 0;
+      return compare(i, j, &direction) == -1;
+    });
     for (size_t k = 1; k < n; ++k) {
-      const size_t a = order[k - 1];
-      const size_t b = order[k];
-      EXPECT_LE(QFaceOrder(d, axis, normals[a], fan.factors[a], normals[b], fan.factors[b]), 0)
-          << "seed " << seed << "\n" << Describe(fan, a, b);
+      EXPECT_LE(expected(order[k - 1], order[k]), 0) << where << DescribeFaces(fan, order[k - 1], order[k]);
     }
     EXPECT_EQ(filter.GetErrorFlag(), 0u);
     EXPECT_EQ(filter.RationalPredicates->GetErrorFlag(), 0u);

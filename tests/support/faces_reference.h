@@ -1,13 +1,19 @@
 // Exact reference for the face-around-edge tests, in plain GMP rationals: face normals from rounded
 // coordinate differences, the edge frame of an axis, and the angular order of two plane vectors
-// (upper half-plane first, then the sign of their cross product).
+// (upper half-plane first, then the sign of their cross product). Also fans of random faces around an
+// edge, and an insertion sort that tolerates any comparator.
 #pragma once
 
 #include <gmpxx.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 struct Q3 {
   mpq_class x;
@@ -86,4 +92,87 @@ inline std::string HexDoubles(const double* v, int n) {
     s += i + 1 < n ? ", " : "}";
   }
   return s;
+}
+
+struct Triangle {
+  double q[9];
+};
+
+// A random coordinate: a double in [-1, 1], or a small integer (exact differences, exact coplanarity).
+inline double FanCoordinate(std::mt19937_64& rng, bool integerCoordinates) {
+  if (integerCoordinates) {
+    return static_cast<double>(std::uniform_int_distribution<int>(-8, 8)(rng));
+  }
+  return std::uniform_real_distribution<double>(-1.0, 1.0)(rng);
+}
+
+// Faces around the edge s -> e: triangles (s, e, apex) or (e, s, apex), orientation factors +1 or -1.
+// Apexes are random, or an earlier apex shifted along the edge (coplanar, same side) or mirrored
+// through s (coplanar, other side), the copies sometimes nudged by one ulp. Faces whose exact normal is
+// zero or parallel to d are left out: they have no angle.
+struct Fan {
+  std::vector<Triangle> faces;
+  std::vector<int32_t> factors;
+  std::vector<Q3> normals;
+};
+
+inline Fan MakeFan(std::mt19937_64& rng, const double* s, const double* e, const Q3& d, bool integerCoordinates,
+                   int count) {
+  std::uniform_int_distribution<int> small(-8, 8);
+  std::uniform_int_distribution<int> pick(0, 9);
+  Fan fan;
+  std::vector<std::array<double, 3>> apexes;
+  while (static_cast<int>(fan.faces.size()) < count) {
+    std::array<double, 3> apex;
+    const int kind = pick(rng);
+    if (!apexes.empty() && kind < 4) {
+      const std::array<double, 3>& base = apexes[rng() % apexes.size()];
+      const double shift = static_cast<double>(small(rng)) / 4.0;
+      for (int k = 0; k < 3; ++k) {
+        apex[k] = kind < 2 ? base[k] + shift * (e[k] - s[k]) : 2.0 * s[k] - base[k];
+      }
+      if (kind == 3) {
+        const int k = pick(rng) % 3;
+        apex[k] = std::nextafter(apex[k], pick(rng) < 5 ? HUGE_VAL : -HUGE_VAL);
+      }
+    } else {
+      for (int k = 0; k < 3; ++k) {
+        apex[k] = FanCoordinate(rng, integerCoordinates);
+      }
+    }
+    Triangle t;
+    const bool reversed = pick(rng) < 5;
+    for (int k = 0; k < 3; ++k) {
+      t.q[k] = reversed ? e[k] : s[k];
+      t.q[3 + k] = reversed ? s[k] : e[k];
+      t.q[6 + k] = apex[k];
+    }
+    const Q3 n = QFaceNormal(t.q);
+    if (QIsZero(n) || QIsZero(QCross(n, d))) {
+      continue;
+    }
+    apexes.push_back(apex);
+    fan.faces.push_back(t);
+    fan.factors.push_back(pick(rng) < 5 ? 1 : -1);
+    fan.normals.push_back(n);
+  }
+  return fan;
+}
+
+inline std::string DescribeFaces(const Fan& fan, size_t i, size_t j) {
+  return "face i " + HexDoubles(fan.faces[i].q, 9) + " s " + std::to_string(fan.factors[i]) + "\nface j " +
+         HexDoubles(fan.faces[j].q, 9) + " s " + std::to_string(fan.factors[j]);
+}
+
+// Indices 0..n-1 sorted by insertion with `comesFirst(i, j)`; terminates for any comparator.
+inline std::vector<size_t> InsertionSort(size_t n, const std::function<bool(size_t, size_t)>& comesFirst) {
+  std::vector<size_t> order;
+  for (size_t i = 0; i < n; ++i) {
+    size_t at = order.size();
+    while (at > 0 && comesFirst(i, order[at - 1])) {
+      --at;
+    }
+    order.insert(order.begin() + static_cast<long>(at), i);
+  }
+  return order;
 }
