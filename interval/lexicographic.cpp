@@ -1,19 +1,195 @@
-// Not built yet: operations 12, 14 answer as a filter without exact object.
+// Filter: lexicographic order of two local vertices in their triangle (operation 14) and the orientation
+// of two local edges (operation 12), on interval local coordinates (u, v).
+// The lexicographic order is decided from the two positions alone where their classes allow it. An LV
+// whose position has no class (PositionUndefined or outside 0 to 9) has no local coordinates either: the
+// order table is not read for it and the filter answers 11 (a) or 12 (b) with the ErrorFlag set, as for
+// failed local coordinates.
+#include "arith/signs.h"
+#include "frame/codes.h"
 #include "frame/interval_predicates.h"
+#include "interval/local_coords.h"
 #include "platform/fp_env.h"
+#include "platform/output.h"
 
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientationOfLVs(ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b, ZYLR3DLocalVertexDataForPredicates* c, ZYLR3DLocalVertexDataForPredicates* d) {
-  ZYLFpEnvScope fp;
-  (void)a;
-  (void)b;
-  (void)c;
-  (void)d;
-  return 0;
+namespace {
+
+// Codes of operations 12 and 14 besides -1, 0, +1 and 666: the local coordinates of the first, second,
+// third or fourth argument failed.
+constexpr int32_t kZYLFirstCoordsFailed = 11;
+constexpr int32_t kZYLSecondCoordsFailed = 12;
+constexpr int32_t kZYLThirdCoordsFailed = 13;
+constexpr int32_t kZYLFourthCoordsFailed = 14;
+
+// Position classes: 0, 1, 2 the triangle vertices (1, 0), (0, 1), (0, 0); 3 edge 0 (u = 0); 4 edge 1
+// (v = 0); 5 edge 2 (u + v = 1); 6 inside. -1: no class.
+constexpr int32_t kNoClass = -1;
+
+int32_t PositionClass(int32_t position) {
+  switch (position) {
+    case OnIV0:
+      return 0;
+    case OnIV1:
+      return 1;
+    case OnIV2:
+      return 2;
+    case OnIE0:
+    case OnIE0Opposite:
+      return 3;
+    case OnIE1:
+    case OnIE1Opposite:
+      return 4;
+    case OnIE2:
+    case OnIE2Opposite:
+      return 5;
+    case InIT:
+      return 6;
+    default:
+      return kNoClass;
+  }
 }
 
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::GiveLexicographicOrderInTriangle(ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b) {
+// Entries besides the final -1, 0, +1: u decides (2 and 4, handled alike), v decides (3).
+constexpr int32_t kByU = 2;
+constexpr int32_t kByV = 3;
+constexpr int32_t kByUInside = 4;
+
+// Order of a relative to b, [class of a * 7 + class of b]. Vertex 0 (1, 0) has the greatest u, vertex 2
+// the origin comes first, and the points of u = 0 (classes 1, 2, 3) come before every point with u > 0,
+// ordered among themselves by v.
+constexpr int32_t kLexicographicOrderByClass[49] = {
+    // b: 0   1     2     3     4           5     6             class of a
+    0,     1,    1,    1,    1,          1,    1,           // 0
+    -1,    0,    1,    1,    -1,         -1,   -1,          // 1
+    -1,    -1,   0,    -1,   -1,         -1,   -1,          // 2
+    -1,    -1,   1,    kByV, -1,         -1,   -1,          // 3
+    -1,    1,    1,    1,    kByU,       kByU, kByUInside,  // 4
+    -1,    1,    1,    1,    kByU,       kByU, kByU,        // 5
+    -1,    1,    1,    1,    kByUInside, kByU, kByUInside,  // 6
+};
+
+}  // namespace
+
+// Operation 12: sign of the cross product (ub - ua)(vd - vc) - (vb - va)(ud - uc) of the local edges a->b
+// and c->d; positive when c->d turns counter-clockwise from a->b within a half-turn.
+//   +1, -1  the sign
+//   0       no exact object
+//   666     a null argument
+//   11..14  local coordinates of a, b, c or d failed (ErrorFlag set)
+// and the exact object's answer when the intervals do not decide. Counted on entry.
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientationOfLVs(ZYLR3DLocalVertexDataForPredicates* a,
+                                                                         ZYLR3DLocalVertexDataForPredicates* b,
+                                                                         ZYLR3DLocalVertexDataForPredicates* c,
+                                                                         ZYLR3DLocalVertexDataForPredicates* d) {
   ZYLFpEnvScope fp;
-  (void)a;
-  (void)b;
-  return 0;
+  // 1.
+  ++CallCount;
+  if (RationalPredicates == nullptr) {
+    return 0;
+  }
+  if (a == nullptr || b == nullptr || c == nullptr || d == nullptr) {
+    return kZYLNullArgument;
+  }
+  auto askExact = [&]() { return RationalPredicates->SignOfOrientationOfLVs(a, b, c, d); };
+  // 2.
+  ZYLR3DLocalVertexDataForPredicates* const lvs[4] = {a, b, c, d};
+  const int32_t failures[4] = {kZYLFirstCoordsFailed, kZYLSecondCoordsFailed, kZYLThirdCoordsFailed,
+                               kZYLFourthCoordsFailed};
+  ZYLCldInterval u[4];
+  ZYLCldInterval v[4];
+  for (int i = 0; i < 4; ++i) {
+    const int32_t r = GetIntervalLocalCoords(*this, lvs[i], &u[i], &v[i]);
+    if (r == kZYLUndecided) {
+      return askExact();
+    }
+    if (r != kZYLSuccess) {
+      ErrorFlag = 1;
+      return failures[i];
+    }
+  }
+  // 3.
+  const ZYLCldInterval dub = u[1] - u[0];
+  const ZYLCldInterval dvb = v[1] - v[0];
+  const ZYLCldInterval dud = u[3] - u[2];
+  const ZYLCldInterval dvd = v[3] - v[2];
+  const int32_t s = SignOfIntervalDeterminant(dub, dvb, dud, dvd);
+  // 4.
+  if (s == kZYLUndecided666) {
+    return askExact();
+  }
+  return s;
+}
+
+// Operation 14: lexicographic order of a and b by u, then v.
+//   -1   a comes first
+//   0    same place (from the positions), or no exact object
+//   +1   b comes first
+//   666  a or b null (message)
+//   11   local coordinates of a failed, or a's position has no class (ErrorFlag set)
+//   12   the same for b (ErrorFlag set)
+// and the exact object's answer when the intervals do not decide. Counted after the null and
+// exact-object tests.
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::GiveLexicographicOrderInTriangle(
+    ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b) {
+  ZYLFpEnvScope fp;
+  // 1.
+  if (a == nullptr || b == nullptr) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::GiveLexicographicOrderInTriangle : no GVs !!!");
+    return kZYLNullArgument;
+  }
+  // 2.
+  if (RationalPredicates == nullptr) {
+    return 0;
+  }
+  ++CallCount;
+  auto askExact = [&]() { return RationalPredicates->GiveLexicographicOrderInTriangle(a, b); };
+  // 3. The positions alone; a position without class has no coordinates to compare either.
+  const int32_t classA = PositionClass(a->Position);
+  if (classA == kNoClass) {
+    ErrorFlag = 1;
+    return kZYLFirstCoordsFailed;
+  }
+  const int32_t classB = PositionClass(b->Position);
+  if (classB == kNoClass) {
+    ErrorFlag = 1;
+    return kZYLSecondCoordsFailed;
+  }
+  const int32_t order = kLexicographicOrderByClass[classA * 7 + classB];
+  if (order == -1 || order == 0 || order == 1) {
+    return order;
+  }
+  // 4.
+  ZYLCldInterval ua;
+  ZYLCldInterval va;
+  ZYLCldInterval ub;
+  ZYLCldInterval vb;
+  int32_t r = GetIntervalLocalCoords(*this, a, &ua, &va);
+  if (r == kZYLUndecided) {
+    return askExact();
+  }
+  if (r != kZYLSuccess) {
+    ErrorFlag = 1;
+    return kZYLFirstCoordsFailed;
+  }
+  r = GetIntervalLocalCoords(*this, b, &ub, &vb);
+  if (r == kZYLUndecided) {
+    return askExact();
+  }
+  if (r != kZYLSuccess) {
+    ErrorFlag = 1;
+    return kZYLSecondCoordsFailed;
+  }
+  // 5. v decides.
+  if (order == kByV) {
+    const int32_t s = CompareIntervals(va, vb);
+    if (Undecided(s)) {
+      return askExact();
+    }
+    return s;
+  }
+  // 6. u decides (kByU, kByUInside).
+  const int32_t s = CompareIntervals(ua, ub);
+  if (Undecided(s)) {
+    return askExact();
+  }
+  return s;
 }
