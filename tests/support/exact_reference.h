@@ -1,0 +1,23 @@
+// Exact references for tests, on plain GMP and independent of the library's own exact type: the exact
+// value of a double, the nearest double to a rational (ties to even), and the doubles just below and
+// above a rational. Call them in the default floating-point environment.
+#pragma once
+
+#include <gmpxx.h>
+
+#include <cstdint>
+#include <random>
+
+mpq_class ExactOf(double x);
+// Largest double <= q (-Inf when q is below -DBL_MAX), smallest double >= q (+Inf above DBL_MAX).
+double DoubleAtOrBelow(const mpq_class& q);
+double DoubleAtOrAbove(const mpq_class& q);
+// Nearest double, ties to even; +-Inf beyond the range as round-to-nearest gives it.
+double NearestDouble(const mpq_class& q);
+
+// A random double of mixed magnitude: subnormal, tiny, around 1, or huge, either sign; never NaN/Inf.
+double RandomMixedDouble(std::mt19937_64& rng);
+// A random double with |x| in [2^lowExp, 2^highExp).
+double RandomDoubleInBinades(std::mt19937_64& rng, int lowExp, int highExp);
+// The seed of a randomised test: ZYLR3D_TEST_SEED from the environment, or a fixed default. Printed.
+uint64_t TestSeed();
