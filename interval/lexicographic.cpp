@@ -113,7 +113,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientationOfLVs(ZYLR3DL
   const ZYLCldInterval dvd = v[3] - v[2];
   const int32_t s = SignOfIntervalDeterminant(dub, dvb, dud, dvd);
   // 4.
-  if (s == kZYLUndecided666) {
+  if (IsUndecided666(s)) {
     return askExact();
   }
   return s;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -271,6 +273,53 @@ TEST(EdgesAroundVertex, DifferentialAndSort) {
       EXPECT_GT(same, 0);
     }
   }
+}
+
+// In every caller rounding mode the answers stay exact and the mode is handed back unchanged.
+TEST(EdgesAroundVertex, AnyCallerRoundingMode) {
+  const uint64_t seed = Seed();
+  std::printf("seed %llu (set ZYLR3D_SEED to replay)\n", static_cast<unsigned long long>(seed));
+  const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+  for (int mode : modes) {
+    SCOPED_TRACE(mode);
+    TestLVGenerator gen(seed + 40, 2);
+    TestLVSet s;
+    Objects o;
+    for (int i = 0; i < 3000; ++i) {
+      LVp a = gen.Any(s);
+      LVp b = gen.Any(s);
+      LVp c = gen.Any(s);
+      const TestLV& ra = TestLVSet::Of(a);
+      const TestLV& rb = TestLVSet::Of(b);
+      const TestLV& rc = TestLVSet::Of(c);
+      const int expected = RefCyclicOrder(rb.u - ra.u, rb.v - ra.v, rc.u - ra.u, rc.v - ra.v);
+      if (expected == 7 || expected == 8) {
+        continue;
+      }
+      ASSERT_EQ(std::fesetround(mode), 0);
+      const int32_t f = o.filter.CompareLEAroundLVonIT(a, b, c);
+      const int roundingAfter = std::fegetround();
+      std::fesetround(FE_TONEAREST);
+      ASSERT_EQ(roundingAfter, mode);
+      ASSERT_EQ(f, expected) << "around " << Describe(a) << ": " << Describe(b) << " / " << Describe(c);
+    }
+  }
+}
+
+// Non-finite barycentric values: the filter decides nothing from them, and the exact object, whose
+// undefined numbers compare equal to zero, reports a degenerate direction.
+TEST(EdgesAroundVertex, NonFiniteBlock) {
+  TestLVSet s;
+  LVp broken = s.Make(InIT, 0.25, 0.25);
+  broken->BarycentricData->FirstInterval = ZYLCldInterval(NAN);
+  broken->BarycentricData->RationalPair[0] = ZYLCldFloatFieldExtension(HUGE_VAL);
+  broken->BarycentricData->RationalPair[1] = ZYLCldFloatFieldExtension(NAN);
+  Objects o;
+  DiagnosticsCapture capture;
+  EXPECT_EQ(o.filter.CompareLEAroundLVonIT(s.Corner(OnIV2), broken, s.Corner(OnIV1)), 7);
+  EXPECT_EQ(o.filterExact().CallCount, 1u);
+  EXPECT_EQ(GetQuadrantForLVOnIVIE(o.filter, broken, s.Make(OnIE1, 0.5, 0.0)), 666);
+  EXPECT_EQ(capture.Lines(), std::vector<std::string>{kDegenerate});
 }
 
 }  // namespace

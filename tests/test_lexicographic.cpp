@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -299,6 +300,33 @@ TEST(Orientation, Differential) {
     std::printf("mode %d: %d zeros, %d handed over of %d\n", mode, zeros, handedOver, kRounds);
     EXPECT_LT(handedOver, kRounds / 2);
     EXPECT_EQ(o.filter.ErrorFlag, 0u);
+  }
+}
+
+// In every caller rounding mode the answers stay exact and the mode is handed back unchanged.
+TEST(LexicographicAndOrientation, AnyCallerRoundingMode) {
+  const uint64_t seed = Seed();
+  std::printf("seed %llu (set ZYLR3D_SEED to replay)\n", static_cast<unsigned long long>(seed));
+  const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+  for (int mode : modes) {
+    SCOPED_TRACE(mode);
+    TestLVGenerator gen(seed + 50, 2);
+    TestLVSet s;
+    Objects o;
+    for (int i = 0; i < 3000; ++i) {
+      LVp lv[4];
+      for (LVp& x : lv) {
+        x = gen.Any(s);
+      }
+      ASSERT_EQ(std::fesetround(mode), 0);
+      const int32_t lex = o.filter.GiveLexicographicOrderInTriangle(lv[0], lv[1]);
+      const int32_t orientation = o.filter.SignOfOrientationOfLVs(lv[0], lv[1], lv[2], lv[3]);
+      const int roundingAfter = std::fegetround();
+      std::fesetround(FE_TONEAREST);
+      ASSERT_EQ(roundingAfter, mode);
+      ASSERT_EQ(lex, RefLexicographic(lv[0], lv[1])) << Describe(lv[0]) << " / " << Describe(lv[1]);
+      ASSERT_EQ(orientation, RefOrientation(lv[0], lv[1], lv[2], lv[3]));
+    }
   }
 }
 
