@@ -16,6 +16,7 @@
 #include "interval/cyclic_order.h"
 #include "rational/cyclic_order.h"
 #include "support/diagnostics_capture.h"
+#include "support/rational_lv.h"  // RefQuadrant, RefCyclicOrder: the test's own order on mpq_class
 
 namespace {
 
@@ -31,41 +32,6 @@ const std::string kHalfPlane =
 const std::string kDegenerate =
     "ZYLR3DPredicates2FromRationalCoordinates::CompareRationalInCyclicOrder :  degenerate edge?  can not be "
     "compared !!!";
-
-// The reference: half-open quadrant, then minus the sign of the cross product within one quadrant.
-int RefQuadrant(const mpq_class& x, const mpq_class& y) {
-  const int sx = sgn(x);
-  const int sy = sgn(y);
-  if (sx > 0 && sy >= 0) {
-    return 0;
-  }
-  if (sx <= 0 && sy > 0) {
-    return 1;
-  }
-  if (sx < 0 && sy <= 0) {
-    return 2;
-  }
-  if (sx >= 0 && sy < 0) {
-    return 3;
-  }
-  return -1;  // zero vector
-}
-
-int RefOrder(const mpq_class& x1, const mpq_class& y1, const mpq_class& x2, const mpq_class& y2) {
-  const int q1 = RefQuadrant(x1, y1);
-  const int q2 = RefQuadrant(x2, y2);
-  if (q1 < 0) {
-    return 7;
-  }
-  if (q2 < 0) {
-    return 8;
-  }
-  if (q1 != q2) {
-    return q1 < q2 ? -1 : 1;
-  }
-  const mpq_class cross = x1 * y2 - y1 * x2;
-  return -sgn(cross);
-}
 
 TEST(CyclicOrderExact, Quadrants) {
   struct Row {
@@ -292,7 +258,7 @@ TEST(CyclicOrderDifferential, FilterAndExactAgainstReference) {
     const Dir d1 = gen.AnyDir();
     const Dir d2 = family == 1 ? gen.Near(d1, true) : family == 2 ? gen.Near(d1, false) : gen.AnyDir();
     const mpq_class x1 = RefCoord(d1.x), y1 = RefCoord(d1.y), x2 = RefCoord(d2.x), y2 = RefCoord(d2.y);
-    const int ref = RefOrder(x1, y1, x2, y2);
+    const int ref = RefCyclicOrder(x1, y1, x2, y2);
 
     const int32_t e = CompareRationalInCyclicOrder(exact, ExactCoord(d1.x), ExactCoord(d1.y), ExactCoord(d2.x),
                                                    ExactCoord(d2.y));
@@ -365,7 +331,7 @@ TEST(CyclicOrderDifferential, BoxesAgainstReference) {
         const mpq_class hi(box[k].Upper());
         v[k] = corner == 16 ? (lo + hi) / 2 : ((corner >> k) & 1) != 0 ? hi : lo;
       }
-      const int ref = RefOrder(v[0], v[1], v[2], v[3]);
+      const int ref = RefCyclicOrder(v[0], v[1], v[2], v[3]);
       ASSERT_EQ(f, ref) << std::hexfloat << box[0].Lower() << " " << box[0].Upper() << " " << box[1].Lower()
                         << " " << box[1].Upper() << " " << box[2].Lower() << " " << box[2].Upper() << " "
                         << box[3].Lower() << " " << box[3].Upper();

@@ -100,7 +100,7 @@ class TestLVSet {
 };
 
 // Random LVs of a triangle, every position class. Modes: 0 a coarse grid (many exact equalities and
-// collinearities), 1 fine random quotients, 2 the coarse grid nudged by a few units of 2^-40 (near the
+// collinearities), 1 fine random quotients, 2 the coarse grid nudged by a few parts in 2^40 (near the
 // degenerate cases of mode 0).
 class TestLVGenerator {
  public:
