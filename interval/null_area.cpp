@@ -1,10 +1,37 @@
-// Not built yet: operations 21 answer as a filter without exact object.
+// Filter: the null-area triangle test (operation 21). The filter only rules a null area out; whenever
+// its interval touches zero the exact object decides and names the longest edge. Both measure the
+// triangle on its edge vectors rounded to double, as their callers are told.
+#include "arith/signs.h"
+#include "arith/vector.h"
 #include "frame/interval_predicates.h"
 #include "platform/fp_env.h"
 
-bool ZYLR3DPredicates2FromIntervalCoordinates::IsANullAreaTriangle(const double* triangle, int32_t* longestEdge) {
+// 21. Whether the triangle P0, P1, P2 (nine doubles) has zero area. Counted.
+//   false  the area is certainly not zero, or no exact object is held; the output is not touched
+//   true   (from the exact object) null area; the output holds the longest edge, -1 for a point
+
+bool ZYLR3DPredicates2FromIntervalCoordinates::IsANullAreaTriangle(const double* triangle,
+                                                                   int32_t* longestEdge) {
   ZYLFpEnvScope fp;
-  (void)triangle;
-  (void)longestEdge;
-  return false;
+  // 1. Count the call; without an exact object nothing can be affirmed.
+  ++CallCount;
+  if (RationalPredicates == nullptr) {
+    return false;
+  }
+  // 2. Edge vectors rounded to double, as point intervals.
+  const double* p0 = triangle;
+  const double* p1 = triangle + 3;
+  const double* p2 = triangle + 6;
+  const ZYLR3DIntervalVector u = ZYLRoundedDifference<ZYLR3DIntervalVector>(p1, p0);
+  const ZYLR3DIntervalVector v = ZYLRoundedDifference<ZYLR3DIntervalVector>(p2, p0);
+  // 3. Squared norm of the normal.
+  ZYLR3DIntervalVector n;
+  CrossProduct(u, v, n);
+  const ZYLCldInterval q = DotProduct(n, n);
+  // 4. Bounded away from zero: certainly not null.
+  if (!Undecided(CompareIntervals(q, ZYLCldInterval(0.0)))) {
+    return false;
+  }
+  // 5. The exact object decides.
+  return RationalPredicates->IsANullAreaTriangle(triangle, longestEdge);
 }

@@ -1,49 +1,194 @@
-// Not built yet: operations 25, 26, 28, 29, 30 answer as a filter without exact object.
+// Filter: orientation signs of raw double points (operations 25, 26, 28, 29, 30).
+// Signs: 26 and 25 are +1 when ((p2 - p1) x (p4 - p3)) . (p6 - p5) > 0, i.e. for 25 when s lies on the
+// side of the plane (p, q, r) towards which (q - p) x (r - p) points; 29 is the sign of a d - b c, so 30
+// is +1 when p, q, r turn counter-clockwise. 26 and 29 first try a semi-static error bound on doubles,
+// which answers only where it proves the exact sign, then the interval enclosure, then the exact object.
+// 26 encloses the exact differences of the inputs; 28 and 30 give the sign for the differences rounded
+// to double (the same rounded doubles as the exact object's), as their callers are told.
+#include <cmath>
+
+#include "arith/signs.h"
+#include "arith/vector.h"
+#include "frame/codes.h"
 #include "frame/interval_predicates.h"
 #include "platform/fp_env.h"
 
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation3D(const double* p, const double* q, const double* r, const double* s) {
-  ZYLFpEnvScope fp;
-  (void)p;
-  (void)q;
-  (void)r;
-  (void)s;
+namespace {
+
+// Semi-static stages. Each stage computes its determinant in doubles and a bound on the distance to the
+// exact value; it decides only where the computed value lies beyond that bound. The bounds hold in any
+// rounding mode (relative error of one operation at most 2^-52) provided no product underflows or
+// overflows, which the range test on the entries guarantees: every non-zero entry lies in
+// [2^-250, 2^250], so every non-zero product and minor stays far inside the normal range.
+constexpr double kSemiStaticMin = 0x1p-250;
+constexpr double kSemiStaticMax = 0x1p+250;
+
+// Mixed product: each of its six monomials passes through at most 8 roundings (three rounded entries,
+// two products, the minor, two sums), so |computed - exact| <= ((1 + 2^-52)^8 - 1) / (1 - 2^-52)^8 times
+// the computed permanent, which 9 * 2^-52 covers with room for rounding the bound itself.
+constexpr double kMixedProductErrorFactor = 9.0 * 0x1p-52;
+// 2x2 determinant of exact entries: at most 2 roundings per monomial.
+constexpr double kDeterminant2x2ErrorFactor = 3.0 * 0x1p-52;
+
+// True for 0 and for magnitudes in [kSemiStaticMin, kSemiStaticMax]; false for NaN and infinities.
+inline bool InSemiStaticRange(double value) {
+  const double m = std::fabs(value);
+  return (m <= kSemiStaticMax) && (m >= kSemiStaticMin || m == 0.0);
+}
+
+// Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact differences when the bound proves it,
+// else 0 (undecided).
+int32_t SemiStaticSignOfMixedProduct(const double* p1, const double* p2, const double* p3,
+                                     const double* p4, const double* p5, const double* p6) {
+  const double ux = p2[0] - p1[0];
+  const double uy = p2[1] - p1[1];
+  const double uz = p2[2] - p1[2];
+  const double vx = p4[0] - p3[0];
+  const double vy = p4[1] - p3[1];
+  const double vz = p4[2] - p3[2];
+  const double wx = p6[0] - p5[0];
+  const double wy = p6[1] - p5[1];
+  const double wz = p6[2] - p5[2];
+  const bool inRange = InSemiStaticRange(ux) & InSemiStaticRange(uy) & InSemiStaticRange(uz) &
+                       InSemiStaticRange(vx) & InSemiStaticRange(vy) & InSemiStaticRange(vz) &
+                       InSemiStaticRange(wx) & InSemiStaticRange(wy) & InSemiStaticRange(wz);
+  if (!inRange) {
+    return 0;
+  }
+  const double yz = uy * vz;
+  const double zy = uz * vy;
+  const double zx = uz * vx;
+  const double xz = ux * vz;
+  const double xy = ux * vy;
+  const double yx = uy * vx;
+  const double tx = yz - zy;
+  const double ty = zx - xz;
+  const double tz = xy - yx;
+  const double m = (tx * wx + ty * wy) + tz * wz;
+  const double permanent = ((std::fabs(yz) + std::fabs(zy)) * std::fabs(wx) +
+                            (std::fabs(zx) + std::fabs(xz)) * std::fabs(wy)) +
+                           (std::fabs(xy) + std::fabs(yx)) * std::fabs(wz);
+  const double bound = kMixedProductErrorFactor * permanent;
+  if (m > bound) {
+    return 1;
+  }
+  if (m < -bound) {
+    return -1;
+  }
   return 0;
 }
 
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfMixedProductOfSegments3D(const double* p1, const double* p2, const double* p3, const double* p4, const double* p5, const double* p6) {
-  ZYLFpEnvScope fp;
-  (void)p1;
-  (void)p2;
-  (void)p3;
-  (void)p4;
-  (void)p5;
-  (void)p6;
+// Sign of a d - b c for the exact entries when the bound proves it, else 0 (undecided).
+int32_t SemiStaticSignOfDeterminant2x2(double a, double b, double c, double d) {
+  const bool inRange = InSemiStaticRange(a) & InSemiStaticRange(b) & InSemiStaticRange(c) &
+                       InSemiStaticRange(d);
+  if (!inRange) {
+    return 0;
+  }
+  const double bc = b * c;
+  const double ad = a * d;
+  const double det = ad - bc;
+  const double bound = kDeterminant2x2ErrorFactor * (std::fabs(ad) + std::fabs(bc));
+  if (det > bound) {
+    return 1;
+  }
+  if (det < -bound) {
+    return -1;
+  }
   return 0;
 }
 
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfCrossProductOfSegments2D(const double* p, const double* q, const double* r, const double* s) {
+}  // namespace
+
+// 25. Sign of the orientation of s against the plane (p, q, r): operation 26 on (p, q, p, r, p, s),
+// called through the interface and counted as 26 is.
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation3D(const double* p, const double* q,
+                                                                      const double* r, const double* s) {
   ZYLFpEnvScope fp;
-  (void)p;
-  (void)q;
-  (void)r;
-  (void)s;
-  return 0;
+  ZYLIR3DPredicates2* self = this;
+  return self->SignOfMixedProductOfSegments3D(p, q, p, r, p, s);
 }
 
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfDeterminant2x2(double a, double b, double c, double d) {
+// 26. Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact input points. Counted.
+//   +1 / -1 / 0  positive / negative / zero (0 also when undecided and no exact object is held)
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfMixedProductOfSegments3D(
+    const double* p1, const double* p2, const double* p3, const double* p4, const double* p5,
+    const double* p6) {
   ZYLFpEnvScope fp;
-  (void)a;
-  (void)b;
-  (void)c;
-  (void)d;
-  return 0;
+  // 1. Count the call.
+  ++CallCount;
+  // 2. Semi-static bound on the rounded differences.
+  const int32_t semiStatic = SemiStaticSignOfMixedProduct(p1, p2, p3, p4, p5, p6);
+  if (!Undecided(semiStatic)) {
+    return semiStatic;
+  }
+  // 3. Interval enclosure of the exact differences and of their mixed product.
+  const ZYLR3DIntervalVector u = ZYLDifference<ZYLR3DIntervalVector>(p2, p1);
+  const ZYLR3DIntervalVector v = ZYLDifference<ZYLR3DIntervalVector>(p4, p3);
+  const ZYLR3DIntervalVector w = ZYLDifference<ZYLR3DIntervalVector>(p6, p5);
+  const ZYLCldInterval m = MixedProduct(u, v, w);
+  const int32_t sign = SignOfInterval(m);
+  if (!Undecided(sign)) {
+    return sign;
+  }
+  // 4. Undecided: the exact object answers, or 0 without one.
+  if (RationalPredicates == nullptr) {
+    return 0;
+  }
+  return RationalPredicates->SignOfMixedProductOfSegments3D(p1, p2, p3, p4, p5, p6);
 }
 
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation2D(const double* p, const double* q, const double* r) {
+// 28. Sign of the 2x2 determinant of the rows q - p and s - r, each difference rounded to double:
+// operation 29 on them, called through the interface and counted as 29 is.
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfCrossProductOfSegments2D(const double* p,
+                                                                                 const double* q,
+                                                                                 const double* r,
+                                                                                 const double* s) {
   ZYLFpEnvScope fp;
-  (void)p;
-  (void)q;
-  (void)r;
-  return 0;
+  const double a = q[0] - p[0];
+  const double b = q[1] - p[1];
+  const double c = s[0] - r[0];
+  const double d = s[1] - r[1];
+  ZYLIR3DPredicates2* self = this;
+  return self->SignOfDeterminant2x2(a, b, c, d);
+}
+
+// 29. Sign of a d - b c. Not counted by the filter.
+//   +1 / -1 / 0  positive / negative / zero (0 here only for a zero row)
+//   666          undecided and no exact object is held
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfDeterminant2x2(double a, double b, double c,
+                                                                       double d) {
+  ZYLFpEnvScope fp;
+  // 1. A zero row (-0.0 equals 0.0) gives 0 without evaluation.
+  if (a == 0.0 && b == 0.0) {
+    return 0;
+  }
+  if (c == 0.0 && d == 0.0) {
+    return 0;
+  }
+  // 2. Semi-static bound, then the interval determinant of the point intervals.
+  const int32_t semiStatic = SemiStaticSignOfDeterminant2x2(a, b, c, d);
+  if (!Undecided(semiStatic)) {
+    return semiStatic;
+  }
+  const int32_t sign =
+      SignOfIntervalDeterminant(ZYLCldInterval(a), ZYLCldInterval(b), ZYLCldInterval(c), ZYLCldInterval(d));
+  // 3. Undecided: the exact object answers, or 666 without one.
+  if (sign == kZYLUndecided666 && RationalPredicates != nullptr) {
+    return RationalPredicates->SignOfDeterminant2x2(a, b, c, d);
+  }
+  return sign;
+}
+
+// 30. Sign of the 2x2 determinant of the rows q - p and r - p, each difference rounded to double:
+// operation 29 on them, called through the interface and counted as 29 is.
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation2D(const double* p, const double* q,
+                                                                      const double* r) {
+  ZYLFpEnvScope fp;
+  const double a = q[0] - p[0];
+  const double b = q[1] - p[1];
+  const double c = r[0] - p[0];
+  const double d = r[1] - p[1];
+  ZYLIR3DPredicates2* self = this;
+  return self->SignOfDeterminant2x2(a, b, c, d);
 }

@@ -1,16 +1,46 @@
-// Not built yet: operations 27 answer as a filter without exact object.
+// Filter: simulation-of-simplicity coefficients of a perturbed mixed product (operation 27). The
+// segments are the coordinate differences rounded to double, the same doubles as the exact object's;
+// the coefficient is evaluated in intervals and the exact object decides when it touches zero.
+#include "arith/signs.h"
+#include "arith/sos.h"
+#include "arith/vector.h"
 #include "frame/interval_predicates.h"
 #include "platform/fp_env.h"
+#include "platform/output.h"
 
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoeffForSOSInMS(const double* p1, const double* p2, const double* p3, const double* p4, const double* p5, const double* p6, int32_t contrib, int32_t degree) {
+// 27. Sign of the coefficient chosen by contrib (0 to 3) about the axis chosen by degree (1 to 3) of
+// det(p2 - p1, p4 - p3, p6 - p5). Not counted; the error flag is not touched.
+//   +1 / -1  the coefficient's sign
+//   0        zero (from the exact object), contrib or degree out of range (with a message), or no exact
+//            object held (silently, before any check)
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoeffForSOSInMS(
+    const double* p1, const double* p2, const double* p3, const double* p4, const double* p5,
+    const double* p6, int32_t contrib, int32_t degree) {
   ZYLFpEnvScope fp;
-  (void)p1;
-  (void)p2;
-  (void)p3;
-  (void)p4;
-  (void)p5;
-  (void)p6;
-  (void)contrib;
-  (void)degree;
-  return 0;
+  // 1. Nothing without an exact object.
+  if (RationalPredicates == nullptr) {
+    return 0;
+  }
+  // 2. Segments: rounded differences as point intervals.
+  const ZYLR3DIntervalVector s1 = ZYLRoundedDifference<ZYLR3DIntervalVector>(p2, p1);
+  const ZYLR3DIntervalVector s2 = ZYLRoundedDifference<ZYLR3DIntervalVector>(p4, p3);
+  const ZYLR3DIntervalVector s3 = ZYLRoundedDifference<ZYLR3DIntervalVector>(p6, p5);
+  // 3. contrib, then 4. degree.
+  if (contrib < 0 || contrib > 3) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoeffForSOSInMS : unknown contrib !!!");
+    return 0;
+  }
+  if (degree < 1 || degree > 3) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoeffForSOSInMS : bad degree asked!!! ");
+    return 0;
+  }
+  // 5. The coefficient in intervals.
+  const ZYLCldInterval c = SOSCoefficient(contrib, degree, s1, s2, s3);
+  // 6. Touching zero: the exact object decides.
+  const int32_t sign = SignOfInterval(c);
+  if (Undecided(sign)) {
+    return RationalPredicates->ComputeCoeffForSOSInMS(p1, p2, p3, p4, p5, p6, contrib, degree);
+  }
+  // 7. Decided.
+  return sign;
 }

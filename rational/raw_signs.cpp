@@ -1,49 +1,82 @@
-// Not built yet: operations 25, 26, 28, 29, 30 answer as a filter without exact object.
+// Exact object: orientation signs of raw double points (operations 25, 26, 28, 29, 30).
+// Signs as in the filter: 26 and 25 are +1 when ((p2 - p1) x (p4 - p3)) . (p6 - p5) > 0; 29 is the sign
+// of a d - b c, so 30 is +1 when p, q, r turn counter-clockwise. 26 works on the exact differences of
+// the inputs; 28 and 30 hand 29 the differences rounded to double, exactly as the filter does.
+#include "arith/signs.h"
+#include "arith/vector.h"
+#include "frame/constants.h"
 #include "frame/rational_predicates.h"
 #include "platform/fp_env.h"
 
-int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfOrientation3D(const double* p, const double* q, const double* r, const double* s) {
+// 25. Sign of the orientation of s against the plane (p, q, r): operation 26 on (p, q, p, r, p, s),
+// called through the interface and counted as 26 is.
+int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfOrientation3D(const double* p, const double* q,
+                                                                      const double* r, const double* s) {
   ZYLFpEnvScope fp;
-  (void)p;
-  (void)q;
-  (void)r;
-  (void)s;
+  ZYLIR3DPredicates2* self = this;
+  return self->SignOfMixedProductOfSegments3D(p, q, p, r, p, s);
+}
+
+// 26. Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact input points. Counted.
+//   +1 / -1 / 0  positive / negative / zero (0 also for non-finite input)
+int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfMixedProductOfSegments3D(
+    const double* p1, const double* p2, const double* p3, const double* p4, const double* p5,
+    const double* p6) {
+  ZYLFpEnvScope fp;
+  // 1. Count the call.
+  ++CallCount;
+  // 2. Exact differences.
+  const ZYLR3DRationalVector u = ZYLDifference<ZYLR3DRationalVector>(p2, p1);
+  const ZYLR3DRationalVector v = ZYLDifference<ZYLR3DRationalVector>(p4, p3);
+  const ZYLR3DRationalVector w = ZYLDifference<ZYLR3DRationalVector>(p6, p5);
+  // 3. Exact mixed product.
+  const ZYLCldFloatFieldExtension m = MixedProduct(u, v, w);
+  // 4. Its sign.
+  if (m > kZYLExactZero) {
+    return 1;
+  }
+  if (m < kZYLExactZero) {
+    return -1;
+  }
   return 0;
 }
 
-int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfMixedProductOfSegments3D(const double* p1, const double* p2, const double* p3, const double* p4, const double* p5, const double* p6) {
+// 28. Sign of the 2x2 determinant of the rows q - p and s - r, each difference rounded to double:
+// operation 29 on them, called through the interface and counted as 29 is.
+int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfCrossProductOfSegments2D(const double* p,
+                                                                                 const double* q,
+                                                                                 const double* r,
+                                                                                 const double* s) {
   ZYLFpEnvScope fp;
-  (void)p1;
-  (void)p2;
-  (void)p3;
-  (void)p4;
-  (void)p5;
-  (void)p6;
-  return 0;
+  const double a = q[0] - p[0];
+  const double b = q[1] - p[1];
+  const double c = s[0] - r[0];
+  const double d = s[1] - r[1];
+  ZYLIR3DPredicates2* self = this;
+  return self->SignOfDeterminant2x2(a, b, c, d);
 }
 
-int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfCrossProductOfSegments2D(const double* p, const double* q, const double* r, const double* s) {
+// 29. Sign of a d - b c, exactly. Counted.
+//   +1 / -1 / 0  positive / negative / zero (0 also for non-finite input)
+int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfDeterminant2x2(double a, double b, double c,
+                                                                       double d) {
   ZYLFpEnvScope fp;
-  (void)p;
-  (void)q;
-  (void)r;
-  (void)s;
-  return 0;
+  // 1. Count the call.
+  ++CallCount;
+  // 2. Exact determinant, no zero-row shortcut.
+  return SignOfRationalDeterminant(ZYLCldFloatFieldExtension(a), ZYLCldFloatFieldExtension(b),
+                                   ZYLCldFloatFieldExtension(c), ZYLCldFloatFieldExtension(d));
 }
 
-int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfDeterminant2x2(double a, double b, double c, double d) {
+// 30. Sign of the 2x2 determinant of the rows q - p and r - p, each difference rounded to double:
+// operation 29 on them, called through the interface and counted as 29 is.
+int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfOrientation2D(const double* p, const double* q,
+                                                                      const double* r) {
   ZYLFpEnvScope fp;
-  (void)a;
-  (void)b;
-  (void)c;
-  (void)d;
-  return 0;
-}
-
-int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfOrientation2D(const double* p, const double* q, const double* r) {
-  ZYLFpEnvScope fp;
-  (void)p;
-  (void)q;
-  (void)r;
-  return 0;
+  const double a = q[0] - p[0];
+  const double b = q[1] - p[1];
+  const double c = r[0] - p[0];
+  const double d = r[1] - p[1];
+  ZYLIR3DPredicates2* self = this;
+  return self->SignOfDeterminant2x2(a, b, c, d);
 }

@@ -1,16 +1,41 @@
-// Not built yet: operations 27 answer as a filter without exact object.
+// Exact object: simulation-of-simplicity coefficients of a perturbed mixed product (operation 27). The
+// segments are the coordinate differences rounded to double, taken exactly, as in the filter.
+#include "arith/sos.h"
+#include "arith/vector.h"
+#include "frame/constants.h"
 #include "frame/rational_predicates.h"
 #include "platform/fp_env.h"
+#include "platform/output.h"
 
-int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeCoeffForSOSInMS(const double* p1, const double* p2, const double* p3, const double* p4, const double* p5, const double* p6, int32_t contrib, int32_t degree) {
+// 27. Sign of the coefficient chosen by contrib (0 to 3) about the axis chosen by degree (1 to 3) of
+// det(p2 - p1, p4 - p3, p6 - p5). Not counted; the error flag is not touched.
+//   +1 / -1 / 0  the coefficient's sign (0 also for non-finite input)
+//   0            contrib or degree out of range (with a message; contrib is checked first)
+int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeCoeffForSOSInMS(
+    const double* p1, const double* p2, const double* p3, const double* p4, const double* p5,
+    const double* p6, int32_t contrib, int32_t degree) {
   ZYLFpEnvScope fp;
-  (void)p1;
-  (void)p2;
-  (void)p3;
-  (void)p4;
-  (void)p5;
-  (void)p6;
-  (void)contrib;
-  (void)degree;
+  // 1. Segments: rounded differences taken exactly.
+  const ZYLR3DRationalVector s1 = ZYLRoundedDifference<ZYLR3DRationalVector>(p2, p1);
+  const ZYLR3DRationalVector s2 = ZYLRoundedDifference<ZYLR3DRationalVector>(p4, p3);
+  const ZYLR3DRationalVector s3 = ZYLRoundedDifference<ZYLR3DRationalVector>(p6, p5);
+  // 2. contrib, then degree.
+  if (contrib < 0 || contrib > 3) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeCoeffForSOSInMS : unknown contrib !!!");
+    return 0;
+  }
+  if (degree < 1 || degree > 3) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeCoeffForSOSInMS : bad degree asked!!! ");
+    return 0;
+  }
+  // 3. The coefficient, exactly.
+  const ZYLCldFloatFieldExtension c = SOSCoefficient(contrib, degree, s1, s2, s3);
+  // 4. Its sign.
+  if (c > kZYLExactZero) {
+    return 1;
+  }
+  if (c < kZYLExactZero) {
+    return -1;
+  }
   return 0;
 }
