@@ -1,6 +1,8 @@
 // Filter: the null-area triangle test (operation 21). The filter only rules a null area out; whenever
 // its interval touches zero the exact object decides and names the longest edge. Both measure the
-// triangle on its edge vectors rounded to double, as their callers are told.
+// triangle on its edge vectors rounded to double, as their callers are told. Edge vectors that are not
+// finite (non-finite input, or a difference that overflows) are left to the exact object.
+#include "arith/finite.h"
 #include "arith/signs.h"
 #include "arith/vector.h"
 #include "frame/interval_predicates.h"
@@ -28,8 +30,8 @@ bool ZYLR3DPredicates2FromIntervalCoordinates::IsANullAreaTriangle(const double*
   ZYLR3DIntervalVector n;
   CrossProduct(u, v, n);
   const ZYLCldInterval q = DotProduct(n, n);
-  // 4. Bounded away from zero: certainly not null.
-  if (!Undecided(CompareIntervals(q, ZYLCldInterval(0.0)))) {
+  // 4. Bounded away from zero, from finite edge vectors: certainly not null.
+  if (!Undecided(CompareIntervals(q, ZYLCldInterval(0.0))) && AllFinitePoints(u) && AllFinitePoints(v)) {
     return false;
   }
   // 5. The exact object decides.

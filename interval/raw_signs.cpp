@@ -3,10 +3,11 @@
 // side of the plane (p, q, r) towards which (q - p) x (r - p) points; 29 is the sign of a d - b c, so 30
 // is +1 when p, q, r turn counter-clockwise. 26 and 29 first try a semi-static error bound on doubles,
 // which answers only where it proves the exact sign, then the interval enclosure, then the exact object.
-// 26 encloses the exact differences of the inputs; 28 and 30 give the sign for the differences rounded
+// A non-finite input is left to the exact object. 26 encloses the exact differences of the inputs; 28 and 30 give the sign for the differences rounded
 // to double (the same rounded doubles as the exact object's), as their callers are told.
 #include <cmath>
 
+#include "arith/finite.h"
 #include "arith/signs.h"
 #include "arith/vector.h"
 #include "frame/codes.h"
@@ -122,14 +123,17 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfMixedProductOfSegments3D
   if (!Undecided(semiStatic)) {
     return semiStatic;
   }
-  // 3. Interval enclosure of the exact differences and of their mixed product.
-  const ZYLR3DIntervalVector u = ZYLDifference<ZYLR3DIntervalVector>(p2, p1);
-  const ZYLR3DIntervalVector v = ZYLDifference<ZYLR3DIntervalVector>(p4, p3);
-  const ZYLR3DIntervalVector w = ZYLDifference<ZYLR3DIntervalVector>(p6, p5);
-  const ZYLCldInterval m = MixedProduct(u, v, w);
-  const int32_t sign = SignOfInterval(m);
-  if (!Undecided(sign)) {
-    return sign;
+  // 3. Interval enclosure of the exact differences and of their mixed product; a non-finite
+  // coordinate leaves the question undecided.
+  if (AllFinite(p1, p2, p3, p4, p5, p6)) {
+    const ZYLR3DIntervalVector u = ZYLDifference<ZYLR3DIntervalVector>(p2, p1);
+    const ZYLR3DIntervalVector v = ZYLDifference<ZYLR3DIntervalVector>(p4, p3);
+    const ZYLR3DIntervalVector w = ZYLDifference<ZYLR3DIntervalVector>(p6, p5);
+    const ZYLCldInterval m = MixedProduct(u, v, w);
+    const int32_t sign = SignOfInterval(m);
+    if (!Undecided(sign)) {
+      return sign;
+    }
   }
   // 4. Undecided: the exact object answers, or 0 without one.
   if (RationalPredicates == nullptr) {
@@ -166,13 +170,17 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfDeterminant2x2(double a,
   if (c == 0.0 && d == 0.0) {
     return 0;
   }
-  // 2. Semi-static bound, then the interval determinant of the point intervals.
+  // 2. Semi-static bound, then the interval determinant of the point intervals; a non-finite entry
+  // leaves the question undecided.
   const int32_t semiStatic = SemiStaticSignOfDeterminant2x2(a, b, c, d);
   if (!Undecided(semiStatic)) {
     return semiStatic;
   }
-  const int32_t sign =
-      SignOfIntervalDeterminant(ZYLCldInterval(a), ZYLCldInterval(b), ZYLCldInterval(c), ZYLCldInterval(d));
+  int32_t sign = kZYLUndecided666;
+  if (std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d)) {
+    sign = SignOfIntervalDeterminant(ZYLCldInterval(a), ZYLCldInterval(b), ZYLCldInterval(c),
+                                     ZYLCldInterval(d));
+  }
   // 3. Undecided: the exact object answers, or 666 without one.
   if (sign == kZYLUndecided666 && RationalPredicates != nullptr) {
     return RationalPredicates->SignOfDeterminant2x2(a, b, c, d);

@@ -1,6 +1,7 @@
 // Filter: simulation-of-simplicity coefficients of a perturbed mixed product (operation 27). The
 // segments are the coordinate differences rounded to double, the same doubles as the exact object's;
 // the coefficient is evaluated in intervals and the exact object decides when it touches zero.
+#include "arith/finite.h"
 #include "arith/signs.h"
 #include "arith/sos.h"
 #include "arith/vector.h"
@@ -36,9 +37,10 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoeffForSOSInMS(
   }
   // 5. The coefficient in intervals.
   const ZYLCldInterval c = SOSCoefficient(contrib, degree, s1, s2, s3);
-  // 6. Touching zero: the exact object decides.
+  // 6. Touching zero, or segments that are not finite: the exact object decides.
+  const bool finite = AllFinitePoints(s1) && AllFinitePoints(s2) && AllFinitePoints(s3);
   const int32_t sign = SignOfInterval(c);
-  if (Undecided(sign)) {
+  if (Undecided(sign) || !finite) {
     return RationalPredicates->ComputeCoeffForSOSInMS(p1, p2, p3, p4, p5, p6, contrib, degree);
   }
   // 7. Decided.

@@ -1,0 +1,205 @@
+// Orientation signs of raw points (operations 25, 26, 28, 29, 30): the documented cases with their
+// counters, non-finite input, the caller's floating-point environment.
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "public/ZYLR3DPredicates2Imp2Inter.h"
+#include "support/raw_reference.h"
+
+namespace {
+
+enum class Kind { kFilter, kFilterWithoutExact, kExact };
+
+std::unique_ptr<ZYLIR3DPredicates2> Make(Kind kind) {
+  if (kind == Kind::kExact) {
+    return std::unique_ptr<ZYLIR3DPredicates2>(
+        ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates());
+  }
+  std::unique_ptr<ZYLIR3DPredicates2> filter(
+      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates());
+  if (kind == Kind::kFilterWithoutExact) {
+    filter->SetRationalPredicates(nullptr);
+  }
+  return filter;
+}
+
+// Calls operation `op` on the points of `v`: 25 (p, q, r, s), 26 (six points), 28 (p, q, r, s in 2D),
+// 29 (a, b, c, d = v[0][0], v[0][1], v[1][0], v[1][1]), 30 (p, q, r in 2D).
+int32_t Call(ZYLIR3DPredicates2& o, int op, const double (&v)[6][3]) {
+  switch (op) {
+    case 25: return o.SignOfOrientation3D(v[0], v[1], v[2], v[3]);
+    case 26: return o.SignOfMixedProductOfSegments3D(v[0], v[1], v[2], v[3], v[4], v[5]);
+    case 28: return o.SignOfCrossProductOfSegments2D(v[0], v[1], v[2], v[3]);
+    case 29: return o.SignOfDeterminant2x2(v[0][0], v[0][1], v[1][0], v[1][1]);
+    case 30: return o.SignOfOrientation2D(v[0], v[1], v[2]);
+  }
+  ADD_FAILURE() << "no operation " << op;
+  return 0;
+}
+
+constexpr double kNaN = NAN;
+constexpr double kInf = HUGE_VAL;
+
+struct Row {
+  const char* name;
+  Kind kind;
+  int op;
+  double v[6][3];
+  int32_t expected;
+  uint32_t intervalCalls;  // GetIntervalCallCount after the call
+  uint32_t rationalCalls;  // GetRationalCallCount after the call
+};
+
+const Row kRows[] = {
+    // Orientation in the plane; 29 is not counted by the filter.
+    {"2d ccw", Kind::kFilter, 30, {{0, 0}, {1, 0}, {0, 1}}, 1, 0, 0},
+    {"2d cw", Kind::kFilter, 30, {{0, 0}, {0, 1}, {1, 0}}, -1, 0, 0},
+    {"2d collinear defers", Kind::kFilter, 30, {{0, 0}, {1, 1}, {3, 3}}, 0, 0, 1},
+    {"2d collinear exact object", Kind::kExact, 30, {{0, 0}, {1, 1}, {3, 3}}, 0, 0, 1},
+    {"2d ccw exact object", Kind::kExact, 30, {{0, 0}, {1, 0}, {0, 1}}, 1, 0, 1},
+    {"2d collinear no exact", Kind::kFilterWithoutExact, 30, {{0, 0}, {1, 1}, {3, 3}}, 666, 0, 0},
+    // Orientation in space, counted as 26.
+    {"3d positive", Kind::kFilter, 25, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1, 1, 0},
+    {"3d negative", Kind::kFilter, 25, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, -1, 1, 0},
+    {"3d coplanar defers", Kind::kFilter, 25, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.25, 0.25, 0}}, 0, 1, 1},
+    {"3d coplanar no exact", Kind::kFilterWithoutExact, 25, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, 0, 1, 0},
+    {"3d positive exact object", Kind::kExact, 25, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1, 0, 1},
+    // Differences not representable: the rounded differences give +1, the true orientation is -1.
+    {"3d unrepresentable filter", Kind::kFilter, 25,
+     {{0, 1e17, 3}, {1e17, 3, 1e17}, {-1, 1, -1}, {1e17 + 16, 0, 1e17 + 16}}, -1, 1, 1},
+    {"3d unrepresentable exact", Kind::kExact, 25,
+     {{0, 1e17, 3}, {1e17, 3, 1e17}, {-1, 1, -1}, {1e17 + 16, 0, 1e17 + 16}}, -1, 0, 1},
+    // The same kind of points in the plane: 30 gives the sign of the rounded differences (0 here,
+    // though the true orientation is -1, as operation 25 on the lifted points shows).
+    {"2d unrepresentable rounded", Kind::kFilter, 30, {{1e17, -1}, {-1, 3}, {1, 3}}, 0, 0, 1},
+    {"2d unrepresentable lifted", Kind::kFilter, 25,
+     {{1e17, -1, 0}, {-1, 3, 0}, {1, 3, 0}, {0, 0, 1}}, -1, 1, 1},
+    // Mixed product of six points.
+    {"segments positive", Kind::kFilter, 26,
+     {{1, 1, 1}, {2, 1, 1}, {5, 5, 5}, {5, 6, 5}, {0, 0, 0}, {0, 0, 3}}, 1, 1, 0},
+    {"segments u = v defers", Kind::kFilter, 26,
+     {{0, 0, 0}, {1, 2, 3}, {0, 0, 0}, {1, 2, 3}, {0, 0, 0}, {7, 1, 1}}, 0, 1, 1},
+    {"segments u = v no exact", Kind::kFilterWithoutExact, 26,
+     {{0, 0, 0}, {1, 2, 3}, {0, 0, 0}, {1, 2, 3}, {0, 0, 0}, {7, 1, 1}}, 0, 1, 0},
+    {"segments negative exact object", Kind::kExact, 26,
+     {{1, 1, 1}, {2, 1, 1}, {5, 5, 5}, {5, 6, 5}, {0, 0, 3}, {0, 0, 0}}, -1, 0, 1},
+    // The 2x2 determinant: a zero row answers 0 in the filter without evaluation.
+    {"det zero first row filter", Kind::kFilter, 29, {{0, 0}, {5, 7}}, 0, 0, 0},
+    {"det zero second row filter", Kind::kFilter, 29, {{5, 7}, {0, 0}}, 0, 0, 0},
+    {"det negative zero row filter", Kind::kFilter, 29, {{-0.0, 0.0}, {5, 7}}, 0, 0, 0},
+    {"det zero row with infinity", Kind::kFilter, 29, {{kInf, kNaN}, {0, 0}}, 0, 0, 0},
+    {"det zero row exact object", Kind::kExact, 29, {{0, 0}, {5, 7}}, 0, 0, 1},
+    {"det singular filter", Kind::kFilter, 29, {{1, 1}, {1, 1}}, 0, 0, 1},
+    {"det singular no exact", Kind::kFilterWithoutExact, 29, {{1, 1}, {1, 1}}, 666, 0, 0},
+    {"det positive filter", Kind::kFilter, 29, {{2, 1}, {1, 2}}, 1, 0, 0},
+    {"det underflowing products", Kind::kFilter, 29, {{0x1p-600, 0x1p-600}, {0x1p-600, 0x1.0000000000001p-600}}, 1, 0, 1},
+    // Segments in the plane, counted as 29.
+    {"2d segments ccw", Kind::kFilter, 28, {{0, 0}, {1, 0}, {5, 5}, {5, 6}}, 1, 0, 0},
+    {"2d segments parallel defers", Kind::kFilter, 28, {{0, 0}, {1, 2}, {5, 5}, {7, 9}}, 0, 0, 1},
+    {"2d segments parallel no exact", Kind::kFilterWithoutExact, 28, {{0, 0}, {1, 2}, {5, 5}, {7, 9}}, 666, 0, 0},
+    {"2d segments exact object", Kind::kExact, 28, {{0, 0}, {1, 0}, {5, 5}, {5, 4}}, -1, 0, 1},
+    // Non-finite coordinates: the filter defers, the exact object answers 0 as for degenerate input.
+    {"3d NaN filter", Kind::kFilter, 25, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, kNaN}}, 0, 1, 1},
+    {"3d infinity filter", Kind::kFilter, 25, {{0, 0, 0}, {1, 0, 0}, {0, kInf, 0}, {0, 0, 1}}, 0, 1, 1},
+    {"3d infinities filter", Kind::kFilter, 26,
+     {{kInf, 0, 0}, {kInf, 1, 0}, {0, 0, 0}, {0, 1, 0}, {-kInf, 0, 0}, {0, 0, 1}}, 0, 1, 1},
+    {"3d NaN exact object", Kind::kExact, 26,
+     {{kNaN, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 1}}, 0, 0, 1},
+    {"3d NaN no exact", Kind::kFilterWithoutExact, 25, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, kNaN}}, 0, 1, 0},
+    {"2d NaN filter", Kind::kFilter, 30, {{0, 0}, {1, kNaN}, {0, 1}}, 0, 0, 1},
+    {"2d infinity filter", Kind::kFilter, 30, {{0, 0}, {kInf, 0}, {0, 1}}, 0, 0, 1},
+    {"det NaN no exact", Kind::kFilterWithoutExact, 29, {{kNaN, 1}, {1, 1}}, 666, 0, 0},
+    {"det infinity exact object", Kind::kExact, 29, {{kInf, 1}, {1, 1}}, 0, 0, 1},
+};
+
+TEST(RawSigns, DocumentedCasesAndCounters) {
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<ZYLIR3DPredicates2> o = Make(row.kind);
+    EXPECT_EQ(Call(*o, row.op, row.v), row.expected);
+    EXPECT_EQ(o->GetIntervalCallCount(), row.intervalCalls);
+    EXPECT_EQ(o->GetRationalCallCount(), row.rationalCalls);
+    EXPECT_EQ(o->GetErrorFlag(), 0u);
+  }
+}
+
+// Operations 25, 28 and 30 count exactly as 26 and 29 do on the same object, call after call.
+TEST(RawSigns, WrappersCountAsTheOperationTheyCall) {
+  const double p[3] = {0, 0, 0};
+  const double q[3] = {1, 0, 0};
+  const double r[3] = {0, 1, 0};
+  const double flat[3] = {3, -2, 0};
+  const double up[3] = {0, 0, 1};
+  for (Kind kind : {Kind::kFilter, Kind::kExact}) {
+    std::unique_ptr<ZYLIR3DPredicates2> a = Make(kind);
+    std::unique_ptr<ZYLIR3DPredicates2> b = Make(kind);
+    for (const double* s : {up, flat, up, flat, flat}) {
+      EXPECT_EQ(a->SignOfOrientation3D(p, q, r, s), b->SignOfMixedProductOfSegments3D(p, q, p, r, p, s));
+      EXPECT_EQ(a->SignOfOrientation2D(p, q, s), b->SignOfDeterminant2x2(1, 0, s[0], s[1]));
+      EXPECT_EQ(a->SignOfCrossProductOfSegments2D(p, q, r, s), b->SignOfDeterminant2x2(1, 0, s[0] - r[0], s[1] - r[1]));
+      EXPECT_EQ(a->GetIntervalCallCount(), b->GetIntervalCallCount());
+      EXPECT_EQ(a->GetRationalCallCount(), b->GetRationalCallCount());
+    }
+    EXPECT_GT(a->GetRationalCallCount(), 0u);
+  }
+}
+
+// In every caller rounding mode, with flush-to-zero and denormals-are-zero on or off, the answers are
+// those of round-to-nearest and the caller's environment comes back unchanged.
+TEST(RawSigns, AnswersDoNotDependOnTheCallersFloatingPointEnvironment) {
+  rawref::Generator gen(20261222);
+  std::vector<rawref::PointCase> cases;
+  for (rawref::Family f : rawref::kAllFamilies) {
+    for (int i = 0; i < 40; ++i) {
+      cases.push_back(gen.Draw(f, false));
+    }
+  }
+  for (int i = 0; i < 40; ++i) {
+    rawref::PointCase c{};
+    c.p[0][0] = 0.5 + i * 0x1p-53;
+    c.p[0][1] = 0.5 + (i * 7 % 40) * 0x1p-53;
+    c.p[1][0] = 12;
+    c.p[1][1] = 12;
+    c.p[2][0] = 24;
+    c.p[2][1] = 24;
+    cases.push_back(c);
+  }
+  std::unique_ptr<ZYLIR3DPredicates2> filter = Make(Kind::kFilter);
+  std::vector<int32_t> nearest;
+  for (const rawref::PointCase& c : cases) {
+    for (int op : {25, 26, 28, 29, 30}) {
+      nearest.push_back(Call(*filter, op, c.p));
+    }
+  }
+  const int modes[] = {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO, FE_TONEAREST};
+  const unsigned int flushBits[] = {0u, 0x8040u};  // none, FTZ and DAZ
+  for (int mode : modes) {
+    for (unsigned int flush : flushBits) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << " flush " << flush);
+      std::size_t k = 0;
+      const unsigned int before = _mm_getcsr();
+      _mm_setcsr(before | flush);
+      ASSERT_EQ(std::fesetround(mode), 0);
+      const unsigned int callerCsr = _mm_getcsr();
+      bool same = true;
+      bool restored = true;
+      for (const rawref::PointCase& c : cases) {
+        for (int op : {25, 26, 28, 29, 30}) {
+          same = same && Call(*filter, op, c.p) == nearest[k++];
+          restored = restored && (_mm_getcsr() & ~0x3Fu) == (callerCsr & ~0x3Fu);
+        }
+      }
+      std::fesetround(FE_TONEAREST);
+      _mm_setcsr(before);
+      EXPECT_TRUE(same);
+      EXPECT_TRUE(restored);
+    }
+  }
+}
+
+}  // namespace
