@@ -1,0 +1,85 @@
+// The filter path of the raw-coordinate operations (21, 25 to 30) allocates no memory: this program
+// replaces the global operator new and GMP's allocation functions by counting ones, and counts the
+// allocations made while the filter decides calls on its own. A call that reaches the exact object
+// must show allocations, which shows that the counters see them.
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "public/ZYLR3DPredicates2Imp2Inter.h"
+#include "support/raw_reference.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+
+void* CountedMalloc(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) {
+    std::abort();
+  }
+  return p;
+}
+void* GmpAllocate(std::size_t size) { return CountedMalloc(size); }
+void* GmpReallocate(void* p, std::size_t, std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  void* q = std::realloc(p, size);
+  if (q == nullptr) {
+    std::abort();
+  }
+  return q;
+}
+void GmpFree(void* p, std::size_t) { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedMalloc(size); }
+void* operator new[](std::size_t size) { return CountedMalloc(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+TEST(RawSignsAllocation, FilterPathAllocatesNothing) {
+  mp_set_memory_functions(&GmpAllocate, &GmpReallocate, &GmpFree);
+  std::unique_ptr<ZYLIR3DPredicates2> filter(
+      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates());
+  rawref::Generator gen(0x5eedA110u);
+  std::vector<rawref::PointCase> cases;
+  for (int i = 0; i < 2000; ++i) {
+    cases.push_back(gen.Draw(rawref::Family::kRandomUnit, false));
+  }
+  const long before = gAllocations.load();
+  int sum = 0;
+  for (const rawref::PointCase& c : cases) {
+    const auto& p = c.p;
+    sum += filter->SignOfOrientation3D(p[0], p[1], p[2], p[3]);
+    sum += filter->SignOfMixedProductOfSegments3D(p[0], p[1], p[2], p[3], p[4], p[5]);
+    sum += filter->SignOfOrientation2D(p[0], p[1], p[2]);
+    sum += filter->SignOfCrossProductOfSegments2D(p[0], p[1], p[2], p[3]);
+    sum += filter->SignOfDeterminant2x2(p[0][0], p[0][1], p[1][0], p[1][1]);
+    sum += filter->ComputeCoeffForSOSInMS(p[0], p[1], p[2], p[3], p[4], p[5], 0, 1);
+    int32_t longest = 0;
+    sum += filter->IsANullAreaTriangle(&p[0][0], &longest) ? 1 : 0;
+  }
+  const long onFilterPath = gAllocations.load() - before;
+  // Every call above was decided by the filter.
+  EXPECT_EQ(filter->GetRationalCallCount(), 0u);
+  EXPECT_EQ(onFilterPath, 0) << "checksum " << sum;
+
+  const double p[3] = {0, 0, 0};
+  const double q[3] = {1, 0, 0};
+  const double r[3] = {0, 1, 0};
+  const double s[3] = {0.25, 0.75, 0};
+  const long beforeExact = gAllocations.load();
+  EXPECT_EQ(filter->SignOfOrientation3D(p, q, r, s), 0);
+  EXPECT_EQ(filter->GetRationalCallCount(), 1u);
+  EXPECT_GT(gAllocations.load() - beforeExact, 0);
+}
+
+}  // namespace
