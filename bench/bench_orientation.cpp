@@ -128,6 +128,8 @@ struct Summary {
     double fallbackShare = -1;
   };
   std::map<std::string, Entry> entries;
+  // Cases of a workload on which CGAL's sign differs from our exact object's (checked once, untimed).
+  std::map<std::string, int> cgalDisagreements;
 
   void Record(const std::string& key, double seconds, long calls, double fallbackShare) {
     Entry& e = entries[key];
@@ -172,6 +174,12 @@ struct Summary {
 #ifndef ZYLR3D_BENCH_WITH_CGAL
     std::printf("(built without CGAL: no CGAL column)\n");
 #endif
+    for (const auto& d : cgalDisagreements) {
+      std::printf("%s: CGAL's sign differs from our exact object's on %d of %d cases%s\n", d.first.c_str(),
+                  d.second, kCases,
+                  d.first.compare(0, 4, "op30") == 0 ? " (30 is the sign for the differences rounded to double)"
+                                                     : "");
+    }
     std::printf("(-1: not run; fallback: share of filter calls that reached the exact object)\n");
   }
 };
@@ -320,6 +328,18 @@ void Op25Cgal(benchmark::State& state) {
   }
   const Epick::Orientation_3 orientation = Epick().orientation_3_object();
   const Epick::Point_3* pts = points.data();
+  const std::string check = Key("op25", w, "check");
+  if (TheSummary().cgalDisagreements.count(check) == 0) {
+    std::unique_ptr<ZYLIR3DPredicates2> exact(
+        ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates());
+    int differ = 0;
+    for (int i = 0; i < kCases; ++i) {
+      const double* q = d + 12 * i;
+      differ += static_cast<int>(orientation(pts[4 * i], pts[4 * i + 1], pts[4 * i + 2], pts[4 * i + 3])) !=
+                exact->SignOfOrientation3D(q, q + 3, q + 6, q + 9);
+    }
+    TheSummary().cgalDisagreements[check] = differ;
+  }
   RunBatches(state, Key("op25", w, "cgal"), [pts, &orientation] {
     int sum = 0;
     for (int i = 0; i < kCases; ++i) {
@@ -340,6 +360,20 @@ void Op30Cgal(benchmark::State& state) {
   }
   const Epick::Orientation_2 orientation = Epick().orientation_2_object();
   const Epick::Point_2* pts = points.data();
+  // Operation 30 gives the sign for the differences rounded to double, CGAL the true orientation: they
+  // may differ on near-degenerate cases whose differences round.
+  const std::string check = Key("op30", w, "check");
+  if (TheSummary().cgalDisagreements.count(check) == 0) {
+    std::unique_ptr<ZYLIR3DPredicates2> exact(
+        ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates());
+    int differ = 0;
+    for (int i = 0; i < kCases; ++i) {
+      const double* q = d + 6 * i;
+      differ += static_cast<int>(orientation(pts[3 * i], pts[3 * i + 1], pts[3 * i + 2])) !=
+                exact->SignOfOrientation2D(q, q + 2, q + 4);
+    }
+    TheSummary().cgalDisagreements[check] = differ;
+  }
   RunBatches(state, Key("op30", w, "cgal"), [pts, &orientation] {
     int sum = 0;
     for (int i = 0; i < kCases; ++i) {

@@ -29,7 +29,8 @@ bool ZYLR3DPredicates2FromIntervalCoordinates::IsANullAreaTriangle(const double*
   // 3. Squared norm of the normal.
   ZYLR3DIntervalVector n;
   CrossProduct(u, v, n);
-  const ZYLCldInterval q = DotProduct(n, n);
+  ZYLCldInterval q = DotProduct(n, n);
+  ZYLFpBarrier(q);
   // 4. Bounded away from zero, from finite edge vectors: certainly not null.
   if (!Undecided(CompareIntervals(q, ZYLCldInterval(0.0))) && AllFinitePoints(u) && AllFinitePoints(v)) {
     return false;

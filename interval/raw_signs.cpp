@@ -65,11 +65,12 @@ int32_t SemiStaticSignOfMixedProduct(const double* p1, const double* p2, const d
   const double tx = yz - zy;
   const double ty = zx - xz;
   const double tz = xy - yx;
-  const double m = (tx * wx + ty * wy) + tz * wz;
+  double m = (tx * wx + ty * wy) + tz * wz;
   const double permanent = ((std::fabs(yz) + std::fabs(zy)) * std::fabs(wx) +
                             (std::fabs(zx) + std::fabs(xz)) * std::fabs(wy)) +
                            (std::fabs(xy) + std::fabs(yx)) * std::fabs(wz);
-  const double bound = kMixedProductErrorFactor * permanent;
+  double bound = kMixedProductErrorFactor * permanent;
+  ZYLFpBarrier(m, bound);
   if (m > bound) {
     return 1;
   }
@@ -88,8 +89,9 @@ int32_t SemiStaticSignOfDeterminant2x2(double a, double b, double c, double d) {
   }
   const double bc = b * c;
   const double ad = a * d;
-  const double det = ad - bc;
-  const double bound = kDeterminant2x2ErrorFactor * (std::fabs(ad) + std::fabs(bc));
+  double det = ad - bc;
+  double bound = kDeterminant2x2ErrorFactor * (std::fabs(ad) + std::fabs(bc));
+  ZYLFpBarrier(det, bound);
   if (det > bound) {
     return 1;
   }
@@ -129,7 +131,8 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfMixedProductOfSegments3D
     const ZYLR3DIntervalVector u = ZYLDifference<ZYLR3DIntervalVector>(p2, p1);
     const ZYLR3DIntervalVector v = ZYLDifference<ZYLR3DIntervalVector>(p4, p3);
     const ZYLR3DIntervalVector w = ZYLDifference<ZYLR3DIntervalVector>(p6, p5);
-    const ZYLCldInterval m = MixedProduct(u, v, w);
+    ZYLCldInterval m = MixedProduct(u, v, w);
+    ZYLFpBarrier(m);
     const int32_t sign = SignOfInterval(m);
     if (!Undecided(sign)) {
       return sign;
@@ -163,6 +166,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfCrossProductOfSegments2D
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfDeterminant2x2(double a, double b, double c,
                                                                        double d) {
   ZYLFpEnvScope fp;
+  ZYLFpBarrier(a, b, c, d);
   // 1. A zero row (-0.0 equals 0.0) gives 0 without evaluation.
   if (a == 0.0 && b == 0.0) {
     return 0;

@@ -36,7 +36,8 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoeffForSOSInMS(
     return 0;
   }
   // 5. The coefficient in intervals.
-  const ZYLCldInterval c = SOSCoefficient(contrib, degree, s1, s2, s3);
+  ZYLCldInterval c = SOSCoefficient(contrib, degree, s1, s2, s3);
+  ZYLFpBarrier(c);
   // 6. Touching zero, or segments that are not finite: the exact object decides.
   const bool finite = AllFinitePoints(s1) && AllFinitePoints(s2) && AllFinitePoints(s3);
   const int32_t sign = SignOfInterval(c);

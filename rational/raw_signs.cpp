@@ -61,6 +61,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfCrossProductOfSegments2D
 int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfDeterminant2x2(double a, double b, double c,
                                                                        double d) {
   ZYLFpEnvScope fp;
+  ZYLFpBarrier(a, b, c, d);
   // 1. Count the call.
   ++CallCount;
   // 2. Exact determinant, no zero-row shortcut.
