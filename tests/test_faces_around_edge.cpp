@@ -94,6 +94,11 @@ const InitEdgeRow kInitEdgeRows[] = {
     {"z edge, tie to the later axis", {0, 0, 0}, {0, 0, 1}, 0, 0,
      {{0, 0, 0, 0, 0, 1, 1, 0, 0}}, {{0, 0, 0, 0, 0, 1, 0, 1, 0}}, 1, 1,
      1, 2, 2, 1, {}, 0, -1, 1},
+    // Along (1, 1, 1) the three squared lengths are 2 with equal bounds: axis 3, W = (1, -1, 0),
+    // V = (1, 1, -2); normal (0, 1, -1) at (-1, 3), normal (1, -1, 0) at (2, 0). The exact object takes
+    // axis 1.
+    {"diagonal edge, three-way tie", {0, 0, 0}, {1, 1, 1}, 0, 0, {{0, 0, 0, 1, 1, 1, 1, 0, 0}},
+     {{0, 0, 0, 1, 1, 1, 0, 0, 1}}, 1, 1, 1, 3, 3, 1, {}, 0, -1, 1},
     // The filter proves no frame; the exact object finds none either and ends on axis 3.
     {"start equal to end", {1, 2, 3}, {1, 2, 3}, 0, 0, kNormalUpZ, kNormalDownY, 1, 1,
      666, 3, 3, 1, {kNullVx}, 1, 666, 3},
@@ -106,6 +111,12 @@ const InitEdgeRow kInitEdgeRows[] = {
      666, 7, 0, 1, {kUnknownDirection, kNullVy}, 1, 666, 7},
     {"invalid direction in the record", {0, 0, 0}, {1, 0, 0}, 9, 0, kNormalUpZ, kNormalDownY, 1, 1,
      666, 9, 9, 1, {kUnknownDirection, kNullVy}, 1, -1, 2},
+    // Non-finite input: the filter's intervals decide nothing, and the exact object's undefined values
+    // compare equal to zero.
+    {"NaN edge end", {0, 0, 0}, {NAN, 0, 0}, 0, 0, kNormalUpZ, kNormalDownY, 1, 1,
+     666, 3, 3, 1, {kNullVx}, 1, 666, 3},
+    {"infinite triangle coordinate", {0, 0, 0}, {1, 0, 0}, 0, 0, {{0, 0, 0, 1, 0, 0, 0, HUGE_VAL, 0}}, kNormalDownY,
+     1, 1, 0, 2, 2, 1, {kDegenerate, kNulLengthEdge}, 1, 0, 2},
     // Subnormal edge: the filter proves W but V underflows; the exact object decides in the filter's
     // frame.
     {"subnormal edge", {0, 0, 0}, {0x1p-1060, 0, 0}, 0, 0, kNormalUpZ, kNormalDownY, 1, 1,
@@ -197,8 +208,7 @@ void MakeEdge(std::mt19937_64& rng, bool integerCoordinates, ZYLR3DInitEdgeDataF
 // record, and by the exact object given that frame, agrees with the exact angles; an insertion sort
 // with the filter as comparator gives non-decreasing exact angles.
 TEST(FacesAroundInitEdge, FanDifferential) {
-  const uint64_t seed = std::random_device{}();
-  std::printf("FacesAroundInitEdge.FanDifferential seed %llu\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("FacesAroundInitEdge.FanDifferential");
   std::mt19937_64 rng(seed);
   int decidedByFilter = 0;
   int comparisons = 0;
@@ -230,11 +240,14 @@ TEST(FacesAroundInitEdge, FanDifferential) {
       for (size_t j = 0; j < n; ++j) {
         const uint32_t exactCallsBefore = filter.GetRationalCallCount();
         uint32_t direction = 0;
-        const int32_t got = compare(i, j, &direction);
+        const int mode = kRoundingModes[rng() % 4];
+        const int32_t got = InRoundingMode(mode, [&]() { return compare(i, j, &direction); });
         uint32_t exactDirection = axis;
-        const int32_t gotExact = exact.CompareFaceAroundEdgeInitEdge(
-            &edge, fan.faces[i].q, fan.faces[j].q, fan.factors[i], fan.factors[j], &exactDirection);
-        ASSERT_EQ(got, expected(i, j)) << where << DescribeFaces(fan, i, j);
+        const int32_t gotExact = InRoundingMode(mode, [&]() {
+          return exact.CompareFaceAroundEdgeInitEdge(&edge, fan.faces[i].q, fan.faces[j].q, fan.factors[i],
+                                                     fan.factors[j], &exactDirection);
+        });
+        ASSERT_EQ(got, expected(i, j)) << where << "mode " << mode << "\n" << DescribeFaces(fan, i, j);
         ASSERT_EQ(gotExact, expected(i, j)) << where << DescribeFaces(fan, i, j);
         ASSERT_EQ(direction, axis);
         ASSERT_EQ(exactDirection, axis);

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <gmpxx.h>
+#include <gtest/gtest.h>
 
 #include <array>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -176,3 +179,25 @@ inline std::vector<size_t> InsertionSort(size_t n, const std::function<bool(size
   }
   return order;
 }
+
+// The seed of a differential test: ZYLR3D_TEST_SEED replays a run; printed either way.
+inline uint64_t TestSeed(const char* test) {
+  const char* given = std::getenv("ZYLR3D_TEST_SEED");
+  const uint64_t seed = given != nullptr ? std::strtoull(given, nullptr, 10) : std::random_device{}();
+  std::printf("%s seed %llu\n", test, static_cast<unsigned long long>(seed));
+  return seed;
+}
+
+// Calls `call` with the caller's rounding mode set to `mode`; fails when the call leaves another mode
+// behind. Round-to-nearest is restored afterwards, for the test's own arithmetic.
+template <class F>
+auto InRoundingMode(int mode, F call) -> decltype(call()) {
+  std::fesetround(mode);
+  const auto result = call();
+  const int after = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  EXPECT_EQ(after, mode);
+  return result;
+}
+
+constexpr int kRoundingModes[4] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
