@@ -1,0 +1,25 @@
+# Checks that the shared library defines exactly the expected dynamic symbols.
+# cmake -DNM=<nm> -DLIBRARY=<.so> -DEXPECTED=<file, one demangled symbol per line> -P CheckExports.cmake
+execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
+  OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(actual "")
+foreach(line IN LISTS lines)
+  # "<address> <type> <name>": the name may contain blanks.
+  if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
+    list(APPEND actual "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+file(STRINGS ${EXPECTED} expected)
+list(SORT actual)
+list(SORT expected)
+if(NOT actual STREQUAL expected)
+  string(REPLACE ";" "\n  " a "${actual}")
+  string(REPLACE ";" "\n  " e "${expected}")
+  message(FATAL_ERROR "exported symbols differ\nexpected:\n  ${e}\nactual:\n  ${a}")
+endif()
+list(LENGTH actual n)
+message(STATUS "exactly the ${n} expected symbols are exported")
