@@ -1,0 +1,72 @@
+// VF and FV vertices, filter: the barycentric values (t, s) of a mesh vertex inside a triangle of the
+// other mesh, stored as intervals in the FV record's block. Divides along the axis where the triangle's
+// normal is farthest from zero; never asks the exact object (an undecided case answers 22).
+//
+// Result codes of ComputeBarycentricCoordinatesVF:
+//   0   t and s stored in the FV record's block
+//   1   the FV record is null
+//   3   the FV record's type is not FV
+//   12  the FV record's block could not be obtained
+//   22  no axis decides, or the chosen coordinate of the normal touches zero
+#include "arith/barycentric_formulas.h"
+#include "arith/signs.h"
+#include "frame/codes.h"
+#include "frame/interval_predicates.h"
+#include "interval/barycentric.h"
+#include "interval/dominant_direction.h"
+#include "platform/output.h"
+#include "vertex/barycentric_block.h"
+
+namespace {
+constexpr int32_t kVFSecondRecordWrongType = 3;
+constexpr int32_t kVFBlockMissing = 12;
+}  // namespace
+
+// The VF record is not read: its own element is a vertex and it receives nothing.
+int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromIntervalCoordinates& filter,
+                                        ZYLR3DLocalVertexDataForPredicates* vf,
+                                        ZYLR3DLocalVertexDataForPredicates* fv) {
+  (void)vf;
+  // 1. The record that receives the values.
+  if (fv == nullptr) {
+    return kZYLGeneralFailure;
+  }
+  if (fv->VertexType != FV) {
+    return kVFSecondRecordWrongType;
+  }
+  // 2. T0, T1, T2 (the FV record's triangle), then V.
+  double g[12] = {};
+  if (fv->GeometryCallback != nullptr) {
+    fv->GeometryCallback(fv->SupportKeys, FV, g, false);
+  }
+  // 3. Normal N and the two cross products E, F, from enclosures of the exact differences.
+  ZYLVFBarycentricTerms<ZYLR3DIntervalVector> terms;
+  VFBarycentricTerms(g, g + 3, g + 6, g + 9, terms);
+  // 4.
+  const uint32_t k = GetDominantDirection(terms.N.x, terms.N.y, terms.N.z);
+  // 5. No coordinate of the normal is bounded away from zero.
+  if (k == kZYLNoDominantDirection) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesVF : nul dir!!!");
+    ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(filter, fv);
+    if (block == nullptr) {
+      return kVFBlockMissing;
+    }
+    block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
+    block->SecondInterval = ZYLCldInterval(kZYLNotComputedMarker);
+    return kZYLUndecided;
+  }
+  // 6.
+  const ZYLCldInterval& nk = ZYLAxisCoordinate(terms.N, k);
+  if (Undecided(SignOfInterval(nk))) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesVF : nul dir!!!");
+    return kZYLUndecided;
+  }
+  // 7.
+  ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(filter, fv);
+  if (block == nullptr) {
+    return kVFBlockMissing;
+  }
+  block->FirstInterval = ZYLAxisCoordinate(terms.E, k) / nk;
+  block->SecondInterval = ZYLAxisCoordinate(terms.F, k) / nk;
+  return kZYLSuccess;
+}

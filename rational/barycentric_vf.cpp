@@ -1,0 +1,66 @@
+// VF and FV vertices, exact object: the barycentric values (t, s) of a mesh vertex inside a triangle of
+// the other mesh, stored exactly in the exact pair of the FV record's block. Divides along the first
+// axis where the triangle's normal is not zero; the quotients equal the filter's whatever its axis.
+//
+// Result codes of ComputeBarycentricCoordinatesVF:
+//   0   t and s stored; also a zero-area triangle or an undefined value (message, error flag, nothing
+//       stored), so that a calling predicate finds the values missing
+//   1   the FV record is null
+//   3   the FV record's type is not FV
+//   12  the FV record's exact pair could not be obtained
+#include "arith/barycentric_formulas.h"
+#include "frame/codes.h"
+#include "frame/rational_predicates.h"
+#include "platform/output.h"
+#include "rational/barycentric.h"
+#include "vertex/barycentric_block.h"
+
+namespace {
+constexpr int32_t kVFSecondRecordWrongType = 3;
+constexpr int32_t kVFBlockMissing = 12;
+}  // namespace
+
+// The VF record is not read: its own element is a vertex and it receives nothing.
+int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromRationalCoordinates& exact,
+                                        ZYLR3DLocalVertexDataForPredicates* vf,
+                                        ZYLR3DLocalVertexDataForPredicates* fv) {
+  (void)vf;
+  // 1. The record that receives the values.
+  if (fv == nullptr) {
+    return kZYLGeneralFailure;
+  }
+  if (fv->VertexType != FV) {
+    return kVFSecondRecordWrongType;
+  }
+  // 2. T0, T1, T2 (the FV record's triangle), then V.
+  double g[12] = {};
+  if (fv->GeometryCallback != nullptr) {
+    fv->GeometryCallback(fv->SupportKeys, fv->VertexType, g, false);
+  }
+  // 3. Normal N and the two cross products E, F, exactly.
+  ZYLVFBarycentricTerms<ZYLR3DRationalVector> terms;
+  VFBarycentricTerms(g, g + 3, g + 6, g + 9, terms);
+  // 4.
+  const uint32_t k = ZYLFirstNonZeroAxis(terms.N);
+  ZYLCldFloatFieldExtension t;
+  ZYLCldFloatFieldExtension s;
+  if (k != 0) {
+    const ZYLCldFloatFieldExtension& nk = ZYLAxisCoordinate(terms.N, k);
+    t = ZYLAxisCoordinate(terms.E, k) / nk;
+    s = ZYLAxisCoordinate(terms.F, k) / nk;
+  }
+  // 5. Zero-area triangle, or a value that would be undefined (the vertex's point is not finite).
+  if (k == 0 || t.IsUndefined() || s.IsUndefined()) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVF  : Error: zero area triangle !!! ");
+    exact.ErrorFlag = 1;
+    return kZYLSuccess;
+  }
+  // 6.
+  ZYLCldFloatFieldExtension* pair = GetOrCreateRationalPair(exact, fv);
+  if (pair == nullptr) {
+    return kVFBlockMissing;
+  }
+  pair[0] = t;
+  pair[1] = s;
+  return kZYLSuccess;
+}
