@@ -1,7 +1,10 @@
 // Exact object: orientation signs of raw double points (operations 25, 26, 28, 29, 30).
 // Signs as in the filter: 26 and 25 are +1 when ((p2 - p1) x (p4 - p3)) . (p6 - p5) > 0; 29 is the sign
 // of a d - b c, so 30 is +1 when p, q, r turn counter-clockwise. 26 works on the exact differences of
-// the inputs; 28 and 30 hand 29 the differences rounded to double, exactly as the filter does.
+// the inputs; 28 and 30 hand 29 the differences rounded to double, exactly as the filter does. 26 and 29
+// evaluate on floating-point expansions first (no normalisation, no heap) and on exact rationals only
+// when an expansion step leaves the range where it is exact.
+#include "arith/expansion_vector.h"
 #include "arith/signs.h"
 #include "arith/vector.h"
 #include "frame/constants.h"
@@ -25,13 +28,20 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfMixedProductOfSegments3D
   ZYLFpEnvScope fp;
   // 1. Count the call.
   ++CallCount;
-  // 2. Exact differences.
+  // 2. Exact differences and their mixed product as floating-point expansions; their sign is final
+  // when every step was exact (finite input of moderate range).
+  const ZYLR3DExpansionVector ue = ZYLDifference<ZYLR3DExpansionVector>(p2, p1);
+  const ZYLR3DExpansionVector ve = ZYLDifference<ZYLR3DExpansionVector>(p4, p3);
+  const ZYLR3DExpansionVector we = ZYLDifference<ZYLR3DExpansionVector>(p6, p5);
+  const ZYLCldExpansion me = MixedProduct(ue, ve, we);
+  if (me.IsExact()) {
+    return me.Sign();
+  }
+  // 3. Otherwise on exact numbers: the differences, the mixed product, its sign.
   const ZYLR3DRationalVector u = ZYLDifference<ZYLR3DRationalVector>(p2, p1);
   const ZYLR3DRationalVector v = ZYLDifference<ZYLR3DRationalVector>(p4, p3);
   const ZYLR3DRationalVector w = ZYLDifference<ZYLR3DRationalVector>(p6, p5);
-  // 3. Exact mixed product.
   const ZYLCldFloatFieldExtension m = MixedProduct(u, v, w);
-  // 4. Its sign.
   if (m > kZYLExactZero) {
     return 1;
   }
@@ -64,7 +74,13 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfDeterminant2x2(double a,
   ZYLFpBarrier(a, b, c, d);
   // 1. Count the call.
   ++CallCount;
-  // 2. Exact determinant, no zero-row shortcut.
+  // 2. Exact determinant, no zero-row shortcut: as a floating-point expansion when its steps are exact,
+  // otherwise on exact numbers.
+  const ZYLCldExpansion e = Determinant2x2(ZYLCldExpansion(a), ZYLCldExpansion(b), ZYLCldExpansion(c),
+                                           ZYLCldExpansion(d));
+  if (e.IsExact()) {
+    return e.Sign();
+  }
   return SignOfRationalDeterminant(ZYLCldFloatFieldExtension(a), ZYLCldFloatFieldExtension(b),
                                    ZYLCldFloatFieldExtension(c), ZYLCldFloatFieldExtension(d));
 }

@@ -1,7 +1,7 @@
 // The filter path of the raw-coordinate operations (21, 25 to 30) allocates no memory: this program
 // replaces the global operator new and GMP's allocation functions by counting ones, and counts the
-// allocations made while the filter decides calls on its own. A call that reaches the exact object
-// must show allocations, which shows that the counters see them.
+// allocations made while the filter decides calls on its own. The exact object's expansion path takes
+// no memory either; its rational path must show allocations, which shows that the counters see them.
 #include <gmp.h>
 #include <gtest/gtest.h>
 
@@ -72,14 +72,27 @@ TEST(RawSignsAllocation, FilterPathAllocatesNothing) {
   EXPECT_EQ(filter->GetRationalCallCount(), 0u);
   EXPECT_EQ(onFilterPath, 0) << "checksum " << sum;
 
+  // Exactly coplanar points of moderate range: the exact object decides on floating-point expansions,
+  // which take no memory either.
   const double p[3] = {0, 0, 0};
   const double q[3] = {1, 0, 0};
   const double r[3] = {0, 1, 0};
   const double s[3] = {0.25, 0.75, 0};
-  const long beforeExact = gAllocations.load();
+  const long beforeExpansions = gAllocations.load();
   EXPECT_EQ(filter->SignOfOrientation3D(p, q, r, s), 0);
-  EXPECT_EQ(filter->GetRationalCallCount(), 1u);
-  EXPECT_GT(gAllocations.load() - beforeExact, 0);
+  EXPECT_EQ(filter->SignOfDeterminant2x2(3, 5, 6, 10), 0);
+  EXPECT_EQ(filter->GetRationalCallCount(), 2u);
+  EXPECT_EQ(gAllocations.load() - beforeExpansions, 0);
+
+  // Coordinates so small that the products underflow: the exact object computes on GMP rationals,
+  // and the counters see those allocations.
+  const double tq[3] = {1e-300, 0, 0};
+  const double tr[3] = {0, 1e-300, 0};
+  const double ts[3] = {0.25e-300, 0.75e-300, 0};
+  const long beforeRationals = gAllocations.load();
+  EXPECT_EQ(filter->SignOfOrientation3D(p, tq, tr, ts), 0);
+  EXPECT_EQ(filter->GetRationalCallCount(), 3u);
+  EXPECT_GT(gAllocations.load() - beforeRationals, 0);
 }
 
 }  // namespace
