@@ -1,9 +1,147 @@
-// Not built yet: operations 22 answer as a filter without exact object.
+// Filter: the 3D point of a local vertex as an interval vector (GetInterval3DCoords) and its rounding
+// to doubles (RoundToInitialCoordinatesType, operation 22). The filter writes its own rounding only
+// when the enclosure is narrow against the size of the vertex's defining points; otherwise the exact
+// object rounds, so that a nearly singular vertex decided with a wide interval is not placed far away.
+#include <cmath>
+
+#include "arith/vertex_point.h"
+#include "frame/codes.h"
 #include "frame/interval_predicates.h"
 #include "platform/fp_env.h"
+#include "platform/output.h"
+#include "vertex/barycentric_block.h"
+#include "vertex/vertex_coords.h"
 
+namespace {
+
+// Widest enclosure the filter rounds itself, relative to the largest absolute defining coordinate.
+constexpr int kNarrowExponent = -40;
+
+bool IsVertexOwned(int32_t type) { return type == VV || type == VE || type == VF; }
+bool IsEdgeOwned(int32_t type) { return type == EV || type == EE || type == EF; }
+bool IsTriangleOwned(int32_t type) { return type == FV || type == FE || type == TTT || type == CoplanarIE; }
+
+// Points the callback gives for all defining elements of a vertex type.
+int DefiningPointCount(int32_t type) {
+  switch (type) {
+    case EV:
+      return 3;
+    case FV:
+    case EE:
+      return 4;
+    case EF:
+    case FE:
+    case CoplanarIE:
+      return 5;
+    case TTT:
+      return 9;
+    default:
+      return 1;
+  }
+}
+
+// True when every coordinate's enclosure is at most 2^-40 times the largest absolute coordinate of the
+// points that define the vertex (as the barycentric computation reads them). A vertex-owned point is a
+// point interval and always narrow.
+bool IsNarrowEnclosure(ZYLR3DLocalVertexDataForPredicates* lv, const ZYLR3DIntervalVector& point) {
+  double largest = 0.0;
+  if (!IsVertexOwned(lv->VertexType)) {
+    double points[27] = {};
+    if (lv->GeometryCallback != nullptr) {
+      lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, false);
+    }
+    const int count = 3 * DefiningPointCount(lv->VertexType);
+    for (int i = 0; i < count; ++i) {
+      const double magnitude = std::fabs(points[i]);
+      if (!(magnitude <= largest)) {
+        largest = magnitude;
+      }
+    }
+  }
+  const double limit = std::ldexp(largest, kNarrowExponent);
+  const ZYLCldInterval* coordinates[3] = {&point.x, &point.y, &point.z};
+  for (const ZYLCldInterval* c : coordinates) {
+    const double width = c->Upper() - c->Lower();
+    if (!(std::isfinite(width) && width <= limit)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// 1. Arguments. 2. The own element's points. 3. The block, computed when missing. 4. t available.
+// 5, 6. The point from t (and s).
+int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
+                            ZYLR3DLocalVertexDataForPredicates* lv, ZYLR3DIntervalVector* out) {
+  if (lv == nullptr || out == nullptr) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::GetInterval3DCoords : error !!!");
+    return kZYLNullArgument;
+  }
+  double points[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+  if (lv->GeometryCallback != nullptr) {
+    lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, true);
+  }
+  const double* a = points;
+  const double* b = points + 3;
+  const double* c = points + 6;
+  const int32_t type = lv->VertexType;
+  if (IsVertexOwned(type)) {
+    *out = ZYLPoint<ZYLR3DIntervalVector>(a);
+    return kZYLSuccess;
+  }
+  if (!IsEdgeOwned(type) && !IsTriangleOwned(type)) {
+    return kZYLGeneralFailure;
+  }
+  if (lv->BarycentricData == nullptr) {
+    const int32_t computed = filter.ComputeBarycentricCoordinates(lv, nullptr);
+    if (computed != kZYLSuccess) {
+      return computed;
+    }
+  }
+  const ZYLR3DBarycentricBlock* block = lv->BarycentricData;
+  if (block == nullptr) {
+    if (IsTriangleOwned(type)) {
+      filter.ErrorFlag = 1;
+    }
+    return kZYLGeneralFailure;
+  }
+  if (IsNotComputed(block->FirstInterval)) {
+    return kZYLUndecided;
+  }
+  const ZYLCldInterval t = block->FirstInterval;
+  const ZYLCldInterval one(1.0);
+  if (IsEdgeOwned(type)) {
+    const ZYLCldInterval oneMinusT = one - t;
+    out->x = ZYLEdgePointCoordinate(t, oneMinusT, a[0], b[0]);
+    out->y = ZYLEdgePointCoordinate(t, oneMinusT, a[1], b[1]);
+    out->z = ZYLEdgePointCoordinate(t, oneMinusT, a[2], b[2]);
+    return kZYLSuccess;
+  }
+  const ZYLCldInterval s = block->SecondInterval;
+  const ZYLCldInterval oneMinusT = one - t;
+  const ZYLCldInterval rest = oneMinusT - s;
+  out->x = ZYLTrianglePointCoordinate(t, s, rest, a[0], b[0], c[0]);
+  out->y = ZYLTrianglePointCoordinate(t, s, rest, a[1], b[1], c[1]);
+  out->z = ZYLTrianglePointCoordinate(t, s, rest, a[2], b[2], c[2]);
+  return kZYLSuccess;
+}
+
+// Writes the vertex's point as three doubles: the filter's own rounding when its enclosure is narrow,
+// else the exact object's; nothing without an exact object. Not counted.
 void ZYLR3DPredicates2FromIntervalCoordinates::RoundToInitialCoordinatesType(ZYLR3DLocalVertexDataForPredicates* lv, double* out) {
   ZYLFpEnvScope fp;
-  (void)lv;
-  (void)out;
+  if (RationalPredicates == nullptr) {
+    return;
+  }
+  ZYLR3DIntervalVector point;
+  const int32_t computed = GetInterval3DCoords(*this, lv, &point);
+  if (computed == kZYLSuccess && out != nullptr && IsNarrowEnclosure(lv, point)) {
+    out[0] = to_double(point.x);
+    out[1] = to_double(point.y);
+    out[2] = to_double(point.z);
+    return;
+  }
+  RationalPredicates->RoundToInitialCoordinatesType(lv, out);
 }
