@@ -110,6 +110,7 @@ TEST(VEDifferential, FilterEnclosesExact) {
       const int shift = exponent(random);
       const int j = static_cast<int>(random() % 17);
       trueT = mpq_class(j, 16);
+      trueT.canonicalize();
       for (int k = 0; k < 3; ++k) {
         const double start = std::ldexp(static_cast<double>(smallInt(random) * 1024 + smallInt(random)), shift);
         const double end = start + std::ldexp(static_cast<double>(smallInt(random)), shift);
@@ -119,9 +120,9 @@ TEST(VEDifferential, FilterEnclosesExact) {
         p[6 + k] = v.get_d();
         ASSERT_EQ(mpq_class(p[6 + k]), v);
       }
-      if (ExactAxis(p) < 0) {
-        continue;
-      }
+    }
+    if (ExactAxis(p) < 0) {
+      continue;  // a zero-length edge: not this test's business
     }
     LVWorld w;
     w.AddPoint(1, p[0], p[1], p[2]);
@@ -131,7 +132,6 @@ TEST(VEDifferential, FilterEnclosesExact) {
     LVPair forFilter = w.MakeVE(3, 20);
     LVPair forExact = w.MakeVE(3, 20);
     const int exactAxis = ExactAxis(p);
-    ASSERT_GE(exactAxis, 0) << Hex(p);
 
     // Exact object: exact t on the first axis with an extent, no error.
     ASSERT_EQ(w.exact->ComputeBarycentricCoordinates(forExact.first, nullptr), 0) << Hex(p);
