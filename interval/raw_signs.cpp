@@ -3,8 +3,10 @@
 // side of the plane (p, q, r) towards which (q - p) x (r - p) points; 29 is the sign of a d - b c, so 30
 // is +1 when p, q, r turn counter-clockwise. 26 and 29 first try a semi-static error bound on doubles,
 // which answers only where it proves the exact sign, then the interval enclosure, then the exact object.
-// A non-finite input is left to the exact object. 26 encloses the exact differences of the inputs; 28 and 30 give the sign for the differences rounded
-// to double (the same rounded doubles as the exact object's), as their callers are told.
+// A non-finite input is left to the exact object. 26 answers for the exact differences of the inputs
+// (its bound covers the rounding of the differences, its intervals enclose them); 28 and 30 give the
+// sign for the differences rounded to double (the same doubles as the exact object's), as their
+// callers are told.
 #include <cmath>
 
 #include "arith/finite.h"
