@@ -5,6 +5,7 @@
 // ZYLDifference, an enclosure of the exact difference in intervals and the exact difference otherwise.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "arith/vector.h"
@@ -19,6 +20,16 @@ const auto& ZYLAxisCoordinate(const Vec& v, uint32_t axis) {
     return v.y;
   }
   return v.z;
+}
+
+// True when none of the `count` doubles is NaN or infinite.
+inline bool ZYLAllFinite(const double* values, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!std::isfinite(values[i])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The exact object's choice of axis: the first (1 x, 2 y, 3 z) whose coordinate is not zero, 0 when

@@ -13,7 +13,8 @@
 //   3   the partner's type is not EE
 //   12  the main record's block could not be obtained
 //   13  the partner's block could not be obtained; with no decidable axis, either block
-//   22  no axis decides, or the chosen coordinate of N touches zero
+//   22  no axis decides, the chosen coordinate of N touches zero, or an input coordinate is not finite
+//       (then the marker in the first interval of both records)
 #include "arith/barycentric_formulas.h"
 #include "arith/signs.h"
 #include "frame/codes.h"
@@ -78,11 +79,24 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromIntervalCoordinates
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesEE : nul dir!!!");
     return kZYLUndecided;
   }
-  // 7. The main record keeps its value when the partner's block cannot be had.
+  // 7. A non-finite input gives no enclosure worth storing: not computed.
   ZYLR3DBarycentricBlock* mainBlock = GetOrCreateBarycentricBlock(filter, main);
   if (mainBlock == nullptr) {
     return kEEMainBlockMissing;
   }
+  if (!ZYLAllFinite(g, 12)) {
+    mainBlock->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
+    if (partner == nullptr) {
+      return kZYLUndecided;
+    }
+    ZYLR3DBarycentricBlock* partnerBlock = GetOrCreateBarycentricBlock(filter, partner);
+    if (partnerBlock == nullptr) {
+      return kEEPartnerBlockMissing;
+    }
+    partnerBlock->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
+    return kZYLUndecided;
+  }
+  // 8. The main record keeps its value when the partner's block cannot be had.
   mainBlock->FirstInterval = ZYLAxisCoordinate(terms.E, k) / nk;
   if (partner == nullptr) {
     return kZYLSuccess;

@@ -14,7 +14,7 @@
 //   3   the second record is given and its type is not FE
 //   12  the main record's block could not be obtained
 //   13  the partner's block could not be obtained; with D undecided, either block
-//   22  D touches zero
+//   22  D touches zero, or an input coordinate is not finite (then the markers, as for D)
 #include "arith/barycentric_formulas.h"
 #include "arith/signs.h"
 #include "frame/codes.h"
@@ -78,8 +78,9 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   // 3. L, A, B and D from enclosures of the exact differences.
   ZYLEFBarycentricTerms<ZYLCldInterval> terms;
   EFBarycentricTerms(e0, e1, t0, t1, t2, terms);
-  // 4. D undecided: markers in every value this call would have computed.
-  if (Undecided(SignOfInterval(terms.D))) {
+  // 4. D undecided, or a non-finite input (no enclosure worth storing): markers in every value this call
+  // would have computed.
+  if (Undecided(SignOfInterval(terms.D)) || !ZYLAllFinite(g, 15)) {
     ZYLR3DBarycentricBlock* partnerBlock = nullptr;
     if (partner != nullptr) {
       partnerBlock = GetOrCreateBarycentricBlock(filter, partner);

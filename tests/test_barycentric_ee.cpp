@@ -172,7 +172,7 @@ TEST(BarycentricEE, DegenerateAndNonFinite) {
     const char* name;
     EEPoints g;
     bool withCallback;
-    bool filterUndecided;  // false: the filter only has to stay within 0 and 22
+    bool filterText;  // false: undecided without text (a normal decided from a non-finite input)
   };
   const Row rows[] = {
       {"parallel edges", {{{0, 0, 0}, {4, 0, 0}, {0, 1, 0}, {4, 1, 0}}}, true, true},
@@ -192,17 +192,17 @@ TEST(BarycentricEE, DegenerateAndNonFinite) {
     LV* ea = w.Make(EE, kEdgeP, kEdgeQ, 0, 0, PositionUndefined, r.withCallback);
     LV* eb = w.Make(EE, kEdgeQ, kEdgeP, 0, 0, PositionUndefined, r.withCallback);
     const int32_t fc = ComputeBarycentricCoordinatesEE(*w.filter, fa, fb);
-    if (r.filterUndecided) {
-      EXPECT_EQ(fc, kZYLUndecided);
+    EXPECT_EQ(fc, kZYLUndecided);
+    if (r.filterText) {
       ASSERT_EQ(w.diagnostics.Lines().size(), 1u);
       EXPECT_EQ(w.diagnostics.Lines()[0], kFilterText);
-      ASSERT_NE(fa->BarycentricData, nullptr);
-      ASSERT_NE(fb->BarycentricData, nullptr);
-      EXPECT_TRUE(IsMarker(fa->BarycentricData->FirstInterval));
-      EXPECT_TRUE(IsMarker(fb->BarycentricData->FirstInterval));
     } else {
-      EXPECT_TRUE(fc == 0 || fc == kZYLUndecided);
+      EXPECT_TRUE(w.diagnostics.Lines().empty());
     }
+    ASSERT_NE(fa->BarycentricData, nullptr);
+    ASSERT_NE(fb->BarycentricData, nullptr);
+    EXPECT_TRUE(IsMarker(fa->BarycentricData->FirstInterval));
+    EXPECT_TRUE(IsMarker(fb->BarycentricData->FirstInterval));
     w.diagnostics.Clear();
     EXPECT_EQ(ComputeBarycentricCoordinatesEE(*w.exact, ea, eb), kZYLDegenerateIntersection);
     ASSERT_EQ(w.diagnostics.Lines().size(), 1u);
@@ -214,17 +214,19 @@ TEST(BarycentricEE, DegenerateAndNonFinite) {
   }
 }
 
-// A NaN that no value depends on: along z, l and m use only the x and y coordinates, so both
-// implementations decide the crossing of the projections (the exact values are defined).
+// A NaN that no value depends on: along z, l and m use only the x and y coordinates, so the exact
+// object decides the crossing of the projections (its values are defined); the filter stores nothing
+// computed from a non-finite input and leaves the question to it.
 TEST(BarycentricEE, NaNOutsideTheChosenAxis) {
   LVWorld w;
   Place(w, {{{0, 0, 0}, {4, 0, 0}, {1, -1, 0}, {1, 3, NAN}}});
   const LVPair f = w.MakeEE(kEdgeP, kEdgeQ);
   const LVPair e = w.MakeEE(kEdgeP, kEdgeQ);
-  EXPECT_EQ(ComputeBarycentricCoordinatesEE(*w.filter, f.first, f.second), 0);
+  EXPECT_EQ(ComputeBarycentricCoordinatesEE(*w.filter, f.first, f.second), kZYLUndecided);
   EXPECT_EQ(ComputeBarycentricCoordinatesEE(*w.exact, e.first, e.second), 0);
-  EXPECT_TRUE(IntervalContains(f.first->BarycentricData->FirstInterval, mpq_class(3, 4)));
-  EXPECT_TRUE(IntervalContains(f.second->BarycentricData->FirstInterval, mpq_class(3, 4)));
+  EXPECT_TRUE(IsMarker(f.first->BarycentricData->FirstInterval));
+  EXPECT_TRUE(IsMarker(f.second->BarycentricData->FirstInterval));
+  EXPECT_TRUE(w.diagnostics.Lines().empty());
   EXPECT_TRUE(ExactEquals(Pair(e.first)[0], mpq_class(3, 4)));
   EXPECT_TRUE(ExactEquals(Pair(e.second)[0], mpq_class(3, 4)));
   EXPECT_EQ(w.exact->ErrorFlag, 0u);

@@ -129,8 +129,8 @@ TEST(BarycentricVF, WrongTypesAndNullRecords) {
 // A zero normal (or one the filter cannot bound away from zero): the filter writes its text, leaves the
 // markers in both intervals and answers 22; the exact object writes its text, sets the error flag and
 // answers 0 with nothing created. Non-finite input: the exact object answers the same way and stores
-// nothing. The filter reads an infinite coordinate as a value beyond the largest double (its intervals
-// still enclose every finite stand-in); a NaN vertex leaves values that readers take as not computed.
+// nothing; the filter stores nothing computed from it (markers, 22, and its text only where no axis
+// decided).
 TEST(BarycentricVF, DegenerateAndNonFinite) {
   const double nan = NAN;
   const double inf = HUGE_VAL;
@@ -138,15 +138,15 @@ TEST(BarycentricVF, DegenerateAndNonFinite) {
     const char* name;
     VFPoints g;
     bool withCallback;
-    int filter;  // 0: undecided with text and markers; 1: values not available; 2: 0 or 22
+    bool filterText;  // false: undecided without text (a normal decided from a non-finite input)
   };
   const Row rows[] = {
-      {"collinear triangle", {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {1, 1, 0}}}, true, 0},
-      {"repeated vertex", {{{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, {1, 1, 0}}}, true, 0},
-      {"no callback", {{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {1, 1, 0}}}, false, 0},
-      {"NaN in T0", {{{nan, 0, 0}, {4, 0, 0}, {0, 4, 0}, {1, 1, 0}}}, true, 0},
-      {"NaN in the vertex only", {{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {1, nan, 0}}}, true, 1},
-      {"Inf in T1", {{{0, 0, 0}, {inf, 0, 0}, {0, 4, 0}, {1, 1, 0}}}, true, 2},
+      {"collinear triangle", {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {1, 1, 0}}}, true, true},
+      {"repeated vertex", {{{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, {1, 1, 0}}}, true, true},
+      {"no callback", {{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {1, 1, 0}}}, false, true},
+      {"NaN in T0", {{{nan, 0, 0}, {4, 0, 0}, {0, 4, 0}, {1, 1, 0}}}, true, true},
+      {"NaN in the vertex only", {{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {1, nan, 0}}}, true, false},
+      {"Inf in T1", {{{0, 0, 0}, {inf, 0, 0}, {0, 4, 0}, {1, 1, 0}}}, true, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -158,18 +158,15 @@ TEST(BarycentricVF, DegenerateAndNonFinite) {
     LV* fv2 = w.Make(FV, kTriangle, kV, 0, 0, InIT, r.withCallback);
     const int32_t fc = ComputeBarycentricCoordinatesVF(*w.filter, vf, fv);
     ASSERT_NE(fv->BarycentricData, nullptr);
-    if (r.filter == 0) {
-      EXPECT_EQ(fc, kZYLUndecided);
+    EXPECT_EQ(fc, kZYLUndecided);
+    if (r.filterText) {
       ASSERT_EQ(w.diagnostics.Lines().size(), 1u);
       EXPECT_EQ(w.diagnostics.Lines()[0], kFilterText);
-      EXPECT_TRUE(IsMarker(fv->BarycentricData->FirstInterval));
-      EXPECT_TRUE(IsMarker(fv->BarycentricData->SecondInterval));
     } else {
-      EXPECT_TRUE(fc == 0 || fc == kZYLUndecided);
-      if (r.filter == 1) {
-        EXPECT_TRUE(IsNotComputed(fv->BarycentricData->FirstInterval));
-      }
+      EXPECT_TRUE(w.diagnostics.Lines().empty());
     }
+    EXPECT_TRUE(IsMarker(fv->BarycentricData->FirstInterval));
+    EXPECT_TRUE(IsMarker(fv->BarycentricData->SecondInterval));
     w.diagnostics.Clear();
     EXPECT_EQ(ComputeBarycentricCoordinatesVF(*w.exact, vf2, fv2), 0);
     ASSERT_EQ(w.diagnostics.Lines().size(), 1u);
