@@ -5,6 +5,7 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -411,4 +412,95 @@ TEST(BarycentricEE, DifferentialOnCrossingEdges) {
     }
     EXPECT_EQ(w.exact->ErrorFlag, 0u);
   }
+}
+
+// Through operation 11: a record given alone brings its twin, one without twin gets its own value; a
+// null first argument makes the second the main record, without partner.
+TEST(BarycentricEE, ThroughOperation11) {
+  struct Row {
+    const char* name;
+    bool asSecond;  // given as the second argument with a null first
+    bool linked;
+    bool pGets, qGets;
+  };
+  const Row rows[] = {
+      {"record with twin", false, true, true, true},
+      {"record without twin", false, false, true, false},
+      {"second argument alone, twin ignored", true, true, true, false},
+  };
+  const EEPoints g = {{{1, 2, 1}, {1, 2, 5}, {3, 4, 3}, {0, 1, 3}}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    LVWorld w;
+    Place(w, g);
+    ZYLIR3DPredicates2* objects[2] = {w.filter, w.exact};
+    for (ZYLIR3DPredicates2* object : objects) {
+      const bool isFilter = object == w.filter;
+      SCOPED_TRACE(isFilter ? "filter" : "exact object");
+      const LVPair p = w.MakeEE(kEdgeP, kEdgeQ);
+      if (!r.linked) {
+        p.first->Twin = nullptr;
+        p.second->Twin = nullptr;
+      }
+      const int32_t code = r.asSecond ? object->ComputeBarycentricCoordinates(nullptr, p.first)
+                                      : object->ComputeBarycentricCoordinates(p.first, nullptr);
+      EXPECT_EQ(code, 0);
+      const bool pHas = isFilter ? p.first->BarycentricData != nullptr : Pair(p.first) != nullptr;
+      const bool qHas = isFilter ? p.second->BarycentricData != nullptr : Pair(p.second) != nullptr;
+      ASSERT_EQ(pHas, r.pGets);
+      ASSERT_EQ(qHas, r.qGets);
+      EXPECT_TRUE(isFilter ? IntervalContains(p.first->BarycentricData->FirstInterval, mpq_class(1, 2))
+                           : ExactEquals(Pair(p.first)[0], mpq_class(1, 2)));
+      if (r.qGets) {
+        EXPECT_TRUE(isFilter ? IntervalContains(p.second->BarycentricData->FirstInterval, mpq_class(1, 3))
+                             : ExactEquals(Pair(p.second)[0], mpq_class(1, 3)));
+      }
+    }
+    EXPECT_TRUE(w.diagnostics.Lines().empty());
+  }
+}
+
+// Nearly parallel crossing edges: the filter's intervals can be decided yet wide. Operation 22 on either
+// record must still give each coordinate within 2^-40 times the largest input coordinate of the exact
+// crossing point.
+TEST(BarycentricEE, RoundedPointOfNearlyParallelEdges) {
+  const unsigned seed = TestSeed();
+  std::printf("BarycentricEE.RoundedPointOfNearlyParallelEdges seed %u\n", seed);
+  std::mt19937_64 rng(seed);
+  LVWorld w;
+  Place(w, {{{0, 0, 0}, {4, 0, 0}, {1, -1, 0}, {1, 3, 0}}});
+  const LVPair r = w.MakeEE(kEdgeP, kEdgeQ);
+  int wide = 0;
+  int narrow = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const EECase c = MakeCase(rng, i % 2 == 0 ? Family::NudgedParallel : Family::NearlyParallel);
+    SCOPED_TRACE(Describe(c.g));
+    Move(w, c.g);
+    w.Release(r.first);
+    w.Release(r.second);
+    double largest = 0.0;
+    for (const auto& p : c.g.p) {
+      for (double x : p) {
+        largest = std::max(largest, std::fabs(x));
+      }
+    }
+    const mpq_class tolerance = mpq_class(std::ldexp(largest, -40));
+    for (LV* lv : {r.first, r.second}) {
+      double out[3] = {NAN, NAN, NAN};
+      w.filter->RoundToInitialCoordinatesType(lv, out);
+      for (int k = 0; k < 3; ++k) {
+        const mpq_class exact = c.l * c.g.p[0][k] + (1 - c.l) * c.g.p[1][k];
+        ASSERT_TRUE(std::isfinite(out[k]));
+        ASSERT_LE(abs(mpq_class(out[k]) - exact), tolerance) << "coordinate " << k;
+      }
+      const ZYLR3DBarycentricBlock* b = lv->BarycentricData;
+      ASSERT_NE(b, nullptr);
+      if (!IsNotComputed(b->FirstInterval)) {
+        const double width = b->FirstInterval.Upper() - b->FirstInterval.Lower();
+        (width > std::ldexp(1.0, -40) ? wide : narrow) += 1;
+      }
+    }
+  }
+  std::printf("  decided by the filter: %d narrow, %d with a parameter wider than 2^-40\n", narrow, wide);
+  EXPECT_GT(wide, 0);  // the rule was exercised
 }

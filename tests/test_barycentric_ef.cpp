@@ -4,6 +4,7 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -455,4 +456,105 @@ TEST(BarycentricEF, DifferentialAgainstGMP) {
     }
     EXPECT_TRUE(w.diagnostics.Lines().empty());
   }
+}
+
+// Through operation 11: a record given alone brings its twin (the dispatcher orders them EF, FE), a
+// record without twin gets its own values only.
+TEST(BarycentricEF, ThroughOperation11) {
+  struct Row {
+    const char* name;
+    bool giveFE;  // the FE record is the argument, else the EF record
+    bool linked;  // the records are twins
+    bool efGets, feGets;
+  };
+  const Row rows[] = {
+      {"EF record, twin FE", false, true, true, true},
+      {"FE record, twin EF", true, true, true, true},
+      {"EF record without twin", false, false, true, false},
+      {"FE record without twin", true, false, false, true},
+  };
+  const std::vector<Example> examples = Examples();
+  const Example& ex = examples[0];
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    LVWorld w;
+    Place(w, ex.g);
+    ZYLIR3DPredicates2* objects[2] = {w.filter, w.exact};
+    for (ZYLIR3DPredicates2* object : objects) {
+      const bool isFilter = object == w.filter;
+      SCOPED_TRACE(isFilter ? "filter" : "exact object");
+      const LVPair p = w.MakeEF(kEdge, kTriangle);
+      if (!r.linked) {
+        p.first->Twin = nullptr;
+        p.second->Twin = nullptr;
+      }
+      EXPECT_EQ(object->ComputeBarycentricCoordinates(r.giveFE ? p.second : p.first, nullptr), 0);
+      const bool efHas = isFilter ? Block(p.first) != nullptr : Pair(p.first) != nullptr;
+      const bool feHas = isFilter ? Block(p.second) != nullptr : Pair(p.second) != nullptr;
+      ASSERT_EQ(efHas, r.efGets);
+      ASSERT_EQ(feHas, r.feGets);
+      if (r.efGets) {
+        EXPECT_TRUE(isFilter ? IntervalContains(Block(p.first)->FirstInterval, ex.lambda)
+                             : ExactEquals(Pair(p.first)[0], ex.lambda));
+      }
+      if (r.feGets) {
+        EXPECT_TRUE(isFilter ? IntervalContains(Block(p.second)->FirstInterval, ex.alpha)
+                             : ExactEquals(Pair(p.second)[0], ex.alpha));
+        EXPECT_TRUE(isFilter ? IntervalContains(Block(p.second)->SecondInterval, ex.beta)
+                             : ExactEquals(Pair(p.second)[1], ex.beta));
+      }
+    }
+    EXPECT_TRUE(w.diagnostics.Lines().empty());
+  }
+}
+
+// Edges grazing the triangle: the filter's intervals can be decided yet wide. Operation 22 on either
+// record must still give each coordinate within 2^-40 times the largest input coordinate of the exact
+// piercing point (the filter hands a wide enclosure to its exact object).
+TEST(BarycentricEF, RoundedPointOfGrazingEdges) {
+  const unsigned seed = TestSeed();
+  std::printf("BarycentricEF.RoundedPointOfGrazingEdges seed %u\n", seed);
+  std::mt19937_64 rng(seed);
+  LVWorld w;
+  Place(w, Examples()[0].g);
+  const LVPair r = w.MakeEF(kEdge, kTriangle);
+  int wide = 0;
+  int narrow = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const EFPoints g = MakeConfiguration(rng, Family::Grazing);
+    EFReference ref;
+    if (!SolveEF(g, ref)) {
+      continue;
+    }
+    SCOPED_TRACE(Describe(g));
+    for (int p = 0; p < 5; ++p) {
+      w.MovePoint(kE0 + p, g.p[p][0], g.p[p][1], g.p[p][2]);
+    }
+    w.Release(r.first);
+    w.Release(r.second);
+    double largest = 0.0;
+    for (const auto& p : g.p) {
+      for (double x : p) {
+        largest = std::max(largest, std::fabs(x));
+      }
+    }
+    const mpq_class tolerance = mpq_class(std::ldexp(largest, -40));
+    for (LV* lv : {r.first, r.second}) {
+      double out[3] = {NAN, NAN, NAN};
+      w.filter->RoundToInitialCoordinatesType(lv, out);
+      for (int k = 0; k < 3; ++k) {
+        const mpq_class exact = ref.lambda * g.p[0][k] + (1 - ref.lambda) * g.p[1][k];
+        ASSERT_TRUE(std::isfinite(out[k]));
+        ASSERT_LE(abs(mpq_class(out[k]) - exact), tolerance) << "coordinate " << k;
+      }
+      const ZYLR3DBarycentricBlock* b = Block(lv);
+      ASSERT_NE(b, nullptr);
+      if (!IsNotComputed(b->FirstInterval)) {
+        const double width = b->FirstInterval.Upper() - b->FirstInterval.Lower();
+        (width > std::ldexp(1.0, -40) ? wide : narrow) += 1;
+      }
+    }
+  }
+  std::printf("  decided by the filter: %d narrow, %d with a parameter wider than 2^-40\n", narrow, wide);
+  EXPECT_GT(wide, 0);  // the rule was exercised
 }

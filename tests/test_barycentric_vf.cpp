@@ -346,3 +346,50 @@ TEST(BarycentricVF, DifferentialOnCoplanarVertices) {
     EXPECT_EQ(w.exact->ErrorFlag, 0u);
   }
 }
+
+// Through operation 11: the VF record given alone fills its twin's block and gets none itself; the FV
+// record given alone (or as the second argument) is computed from its own callback; a VF record
+// without twin has no record to fill: 1.
+TEST(BarycentricVF, ThroughOperation11) {
+  const VFPoints g = {{{0, 0, 0}, {4, 0, 1}, {0, 4, 0}, {1, 1, 0.25}}};
+  for (int mode = 0; mode < 4; ++mode) {
+    SCOPED_TRACE(mode == 0 ? "VF with twin" : mode == 1 ? "FV with twin" : mode == 2 ? "FV as second" : "VF alone");
+    LVWorld w;
+    Place(w, g);
+    ZYLIR3DPredicates2* objects[2] = {w.filter, w.exact};
+    for (ZYLIR3DPredicates2* object : objects) {
+      const bool isFilter = object == w.filter;
+      SCOPED_TRACE(isFilter ? "filter" : "exact object");
+      const LVPair p = w.MakeVF(kV, kTriangle);
+      int32_t code = 0;
+      if (mode == 0) {
+        code = object->ComputeBarycentricCoordinates(p.first, nullptr);
+      } else if (mode == 1) {
+        code = object->ComputeBarycentricCoordinates(p.second, nullptr);
+      } else if (mode == 2) {
+        p.second->Twin = nullptr;
+        code = object->ComputeBarycentricCoordinates(nullptr, p.second);
+      } else {
+        p.first->Twin = nullptr;
+        code = object->ComputeBarycentricCoordinates(p.first, nullptr);
+      }
+      EXPECT_EQ(p.first->BarycentricData, nullptr);
+      if (mode == 3) {
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(p.second->BarycentricData, nullptr);
+        continue;
+      }
+      EXPECT_EQ(code, 0);
+      ASSERT_NE(p.second->BarycentricData, nullptr);
+      if (isFilter) {
+        EXPECT_TRUE(IntervalContains(p.second->BarycentricData->FirstInterval, mpq_class(1, 2)));
+        EXPECT_TRUE(IntervalContains(p.second->BarycentricData->SecondInterval, mpq_class(1, 4)));
+      } else {
+        ASSERT_NE(Pair(p.second), nullptr);
+        EXPECT_TRUE(ExactEquals(Pair(p.second)[0], mpq_class(1, 2)));
+        EXPECT_TRUE(ExactEquals(Pair(p.second)[1], mpq_class(1, 4)));
+      }
+    }
+    EXPECT_TRUE(w.diagnostics.Lines().empty());
+  }
+}
