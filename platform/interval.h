@@ -55,30 +55,52 @@ inline int compare(const ZYLCldInterval& a, const ZYLCldInterval& b) {
 double to_double(const ZYLCldInterval& a);
 
 // The largest double below x, on the bits alone (no floating-point operation, so flush-to-zero and
-// denormals-are-zero cannot touch it): sound as a lower bound for a value rounded one ulp in any
-// direction. Both zeros give the negative subnormal closest to zero; -Inf and NaN stay as they are;
-// +Inf gives the largest finite double.
+// denormals-are-zero cannot touch it, and it is sound in any rounding mode): a lower bound for a value
+// rounded one ulp in either direction. Both zeros give the negative subnormal closest to zero; -Inf and
+// NaN stay as they are; +Inf gives the largest finite double. The direction comes from the sign bit by
+// arithmetic, not by a branch that the signs of random operands would defeat.
 inline double ZYLStepDown(double x) {
   std::uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
   constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
   constexpr std::uint64_t kInf = std::uint64_t{0x7FF} << 52;
   const std::uint64_t magnitude = bits & ~kSign;
-  if (magnitude >= kInf && bits != kInf) {
-    return x;  // NaN or -Inf
-  }
-  if (magnitude == 0) {
-    bits = kSign | 1;
-  } else if ((bits & kSign) == 0) {
-    bits -= 1;
-  } else {
-    bits += 1;
-  }
-  std::memcpy(&x, &bits, sizeof bits);
+  const bool keep = magnitude > kInf || bits == (kSign | kInf);  // NaN or -Inf
+  const std::uint64_t signedBits = bits | (static_cast<std::uint64_t>(bits == 0) << 63);  // +0 as -0
+  // Away from zero for negative values, toward zero for positive ones.
+  const std::uint64_t next = signedBits - 1 + ((signedBits >> 63) << 1);
+  const std::uint64_t result = keep ? bits : next;
+  std::memcpy(&x, &result, sizeof x);
   return x;
 }
 
 inline double ZYLStepUp(double x) { return -ZYLStepDown(-x); }
+
+namespace zyl_detail {
+// Without short-circuit branches: NaN is rare, and one test of the combined answer is cheaper.
+inline bool AnyNaN(double a, double b, double c, double d) {
+  return static_cast<bool>(static_cast<int>(a != a) | static_cast<int>(b != b) | static_cast<int>(c != c) |
+                           static_cast<int>(d != d));
+}
+inline ZYLCldInterval HullOfFour(double p1, double p2, double p3, double p4) {
+  ZYLCldInterval r;
+  if (AnyNaN(p1, p2, p3, p4)) {
+    r.Low = NAN;
+    r.NegHigh = NAN;
+    return r;
+  }
+  // Selections that compile to minsd / maxsd (no NaN is left here).
+  const double lo12 = p1 < p2 ? p1 : p2;
+  const double lo34 = p3 < p4 ? p3 : p4;
+  const double lo = lo12 < lo34 ? lo12 : lo34;
+  const double hi12 = p1 > p2 ? p1 : p2;
+  const double hi34 = p3 > p4 ? p3 : p4;
+  const double hi = hi12 > hi34 ? hi12 : hi34;
+  r.Low = ZYLStepDown(lo);
+  r.NegHigh = ZYLStepDown(-hi);
+  return r;
+}
+}  // namespace zyl_detail
 
 inline ZYLCldInterval operator+(const ZYLCldInterval& a, const ZYLCldInterval& b) {
   ZYLCldInterval r;
@@ -93,29 +115,6 @@ inline ZYLCldInterval operator-(const ZYLCldInterval& a, const ZYLCldInterval& b
   r.NegHigh = ZYLStepDown(a.NegHigh + b.Low);
   return r;
 }
-
-namespace zyl_detail {
-inline bool AnyNaN(double a, double b, double c, double d) {
-  return std::isnan(a) || std::isnan(b) || std::isnan(c) || std::isnan(d);
-}
-inline ZYLCldInterval HullOfFour(double p1, double p2, double p3, double p4) {
-  ZYLCldInterval r;
-  if (AnyNaN(p1, p2, p3, p4)) {
-    r.Low = NAN;
-    r.NegHigh = NAN;
-    return r;
-  }
-  double lo = p1 < p2 ? p1 : p2;
-  double lo2 = p3 < p4 ? p3 : p4;
-  lo = lo < lo2 ? lo : lo2;
-  double hi = p1 > p2 ? p1 : p2;
-  double hi2 = p3 > p4 ? p3 : p4;
-  hi = hi > hi2 ? hi : hi2;
-  r.Low = ZYLStepDown(lo);
-  r.NegHigh = ZYLStepDown(-hi);
-  return r;
-}
-}  // namespace zyl_detail
 
 inline ZYLCldInterval operator*(const ZYLCldInterval& a, const ZYLCldInterval& b) {
   const double al = a.Low;
