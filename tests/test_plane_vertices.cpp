@@ -3,6 +3,7 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -25,9 +26,26 @@ std::map<uint64_t, std::vector<double>>& Geometry() {
   return table;
 }
 
-int TableCallback(const uint64_t* keys, int32_t, double* out, bool) {
+// Own element only: the first point of a vertex, two of an edge, three of a triangle.
+size_t OwnDoubles(int32_t type) {
+  switch (type) {
+    case VV:
+    case VE:
+    case VF:
+      return 3;
+    case EV:
+    case EE:
+    case EF:
+      return 6;
+    default:
+      return 9;
+  }
+}
+
+int TableCallback(const uint64_t* keys, int32_t type, double* out, bool ownElementOnly) {
   const std::vector<double>& points = Geometry().at(keys[0]);
-  for (size_t i = 0; i < points.size(); ++i) {
+  const size_t count = ownElementOnly ? std::min(points.size(), OwnDoubles(type)) : points.size();
+  for (size_t i = 0; i < count; ++i) {
     out[i] = points[i];
   }
   return 0;
@@ -409,6 +427,51 @@ TEST(CoplanarEdgeVertex, DifferentialAgainstExactProjection) {
     o.Release(nested.lv);
   }
   EXPECT_GT(decided, 250);
+}
+
+}  // namespace
+
+namespace {
+
+// Both kinds reached through the dispatcher of operation 11, with a nested EV record that is computed on
+// first use, and the vertex's rounded point (operation 22).
+TEST(PlaneVertices, ThroughTheDispatcherAndRounded) {
+  Objects o;
+  ZYLR3DLocalVertexDataForPredicates ttt = MakeRecord(TTT, 30, kWorkedTTT);
+  EXPECT_EQ(o.filter->ComputeBarycentricCoordinates(&ttt, nullptr), 0);
+  EXPECT_TRUE(Contains(ttt.BarycentricData->FirstInterval, mpq_class(1, 4)));
+  EXPECT_EQ(o.exact->ComputeBarycentricCoordinates(&ttt, nullptr), 0);
+  EXPECT_EQ(ToMpq(ttt.BarycentricData->RationalPair[1]), mpq_class(1, 2));
+
+  // Nested: the vertex (0.25, 0.25, 0) on the edge D = (0.5, 0, 0), E = (0, 0.5, 0), t = 0.5.
+  ZYLR3DLocalVertexDataForPredicates nested = MakeRecord(EV, 31, {0.5, 0, 0, 0, 0.5, 0, 0.25, 0.25, 0});
+  ZYLR3DLocalVertexDataForPredicates coplanar = MakeCoplanar(32, kWorkedCoplanar, &nested);
+  EXPECT_EQ(o.exact->ComputeBarycentricCoordinates(&coplanar, nullptr), 0);
+  ASSERT_NE(nested.BarycentricData, nullptr);
+  EXPECT_EQ(ToMpq(nested.BarycentricData->RationalPair[0]), mpq_class(1, 2));
+  EXPECT_EQ(ToMpq(coplanar.BarycentricData->RationalPair[0]), mpq_class(1, 4));
+  EXPECT_EQ(ToMpq(coplanar.BarycentricData->RationalPair[1]), mpq_class(1, 4));
+  // The exact object filled only exact pairs: the filter computes the nested intervals itself.
+  EXPECT_EQ(o.filter->ComputeBarycentricCoordinates(&coplanar, nullptr), 22);
+  o.Release(nested);
+  EXPECT_EQ(o.filter->ComputeBarycentricCoordinates(&coplanar, nullptr), 0);
+  EXPECT_TRUE(Contains(coplanar.BarycentricData->FirstInterval, mpq_class(1, 4)));
+  EXPECT_TRUE(Contains(coplanar.BarycentricData->SecondInterval, mpq_class(1, 4)));
+
+  // Operation 22: the own triangle's points, weighted by the stored values.
+  double point[3] = {-7, -7, -7};
+  o.filter->RoundToInitialCoordinatesType(&ttt, point);
+  EXPECT_NEAR(point[0], 0.25, 0x1p-40);  // the filter's narrow enclosure, rounded
+  EXPECT_NEAR(point[1], 0.5, 0x1p-40);
+  EXPECT_NEAR(point[2], 0.0, 0x1p-40);
+  double exactPoint[3] = {-7, -7, -7};
+  o.exact->RoundToInitialCoordinatesType(&coplanar, exactPoint);
+  EXPECT_EQ(exactPoint[0], 0.25);
+  EXPECT_EQ(exactPoint[1], 0.25);
+  EXPECT_EQ(exactPoint[2], 0.0);
+  o.Release(ttt);
+  o.Release(coplanar);
+  o.Release(nested);
 }
 
 }  // namespace
