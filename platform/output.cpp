@@ -12,8 +12,10 @@
 namespace {
 
 // The sink is read under the lock for each line, which also keeps a caller's sink from being entered by
-// two threads at once. Diagnostics are rare; the lock costs nothing on the predicates' paths.
-std::mutex g_sink_mutex;
+// two threads at once, and makes ZYLR3DSetDiagnosticSink wait until no thread is inside the old sink.
+// Recursive, so that a sink may itself write diagnostics or replace the sink. Diagnostics are rare; the
+// lock costs nothing on the predicates' paths.
+std::recursive_mutex g_sink_mutex;
 ZYLR3DDiagnosticSink g_sink = nullptr;
 void* g_sink_context = nullptr;
 
@@ -38,14 +40,15 @@ std::string& LineOfThisThread() {
 }
 
 void Flush() {
-  std::string& line = LineOfThisThread();
-  std::lock_guard<std::mutex> lock(g_sink_mutex);
+  // Taken out of the buffer first: a sink that writes diagnostics itself starts a new line.
+  std::string line;
+  line.swap(LineOfThisThread());
+  std::lock_guard<std::recursive_mutex> lock(g_sink_mutex);
   if (g_sink != nullptr) {
     g_sink(line.c_str(), g_sink_context);
   } else {
     WriteToStandardError(line);
   }
-  line.clear();
 }
 
 }  // namespace
@@ -75,7 +78,7 @@ ZYLHRTOutput& ZYLHRTOutput::operator<<(int32_t value) {
 void ZYLWriteDiagnostic(const char* text) { ZYLHRTOutput::GetOut() << text << "\n"; }
 
 extern "C" void ZYLR3DSetDiagnosticSink(ZYLR3DDiagnosticSink sink, void* context) {
-  std::lock_guard<std::mutex> lock(g_sink_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_sink_mutex);
   g_sink = sink;
   g_sink_context = sink != nullptr ? context : nullptr;
 }

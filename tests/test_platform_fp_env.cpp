@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fp_env.h"
@@ -312,5 +313,53 @@ TEST(FpEnvOfOperations, CallerEnvironmentUnchangedAndAnswersIdentical) {
       }
       EXPECT_EQ(a.diagnostics, reference.diagnostics) << who << " in " << env.Name();
     }
+  }
+}
+
+namespace {
+
+// Raw-coordinate operations of a fresh object in the given environment, with scope-protected arithmetic.
+std::vector<std::string> RawAnswers(const CallerEnv& env, bool useFilter, const RawInputs& raw, int rounds) {
+  std::vector<std::string> out;
+  ZYLIR3DPredicates2* o = useFilter ? ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates()
+                                    : ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates();
+  {
+    CallerEnvGuard guard(env);
+    for (int round = 0; round < rounds; ++round) {
+      for (const auto& r : raw.rows) {
+        const double* p = r.data();
+        int32_t longest = -7;
+        const bool nullArea = o->IsANullAreaTriangle(p, &longest);
+        out.push_back(std::to_string(o->SignOfOrientation3D(p, p + 3, p + 6, p + 9)) + " " +
+                      std::to_string(o->SignOfMixedProductOfSegments3D(p, p + 3, p + 6, p + 9, p + 12, p + 15)) +
+                      " " + std::to_string(o->SignOfOrientation2D(p, p + 2, p + 4)) + " " +
+                      std::to_string(o->SignOfDeterminant2x2(p[0], p[1], p[2], p[3])) + " " +
+                      std::to_string(nullArea) + "/" + std::to_string(longest) + " " +
+                      Hex(ProductInScope(p[0], p[1])) + " " + Hex(SumInScope(p[2], p[3])));
+      }
+    }
+    out.push_back(std::to_string(o->GetIntervalCallCount()) + " " + std::to_string(o->GetRationalCallCount()));
+  }
+  delete o;
+  return out;
+}
+
+}  // namespace
+
+// Two objects used from two threads at once, each thread in its own caller environment, answer as each
+// does alone: the library keeps no shared mutable state and the environment is per thread.
+TEST(FpEnvOfOperations, TwoThreadsInDifferentEnvironmentsDoNotInterfere) {
+  const RawInputs raw = MakeRawInputs();
+  const CallerEnv envA = AllCallerEnvs()[0];
+  const CallerEnv envB = AllCallerEnvs().back();  // toward zero with FTZ and DAZ
+  for (bool useFilter : {true, false}) {
+    const std::vector<std::string> alone = RawAnswers(envA, useFilter, raw, 20);
+    std::vector<std::string> a, b;
+    std::thread ta([&] { a = RawAnswers(envA, useFilter, raw, 20); });
+    std::thread tb([&] { b = RawAnswers(envB, useFilter, raw, 20); });
+    ta.join();
+    tb.join();
+    EXPECT_EQ(a, alone);
+    EXPECT_EQ(b, alone);
   }
 }

@@ -102,3 +102,27 @@ TEST(DiagnosticLines, TwoThreadsWriteWholeLines) {
   EXPECT_EQ(next[0], kLines);
   EXPECT_EQ(next[1], kLines);
 }
+
+namespace {
+struct Reentrant {
+  std::vector<std::string> lines;
+  int depth = 0;
+};
+void ReentrantSink(const char* line, void* context) {
+  auto* r = static_cast<Reentrant*>(context);
+  r->lines.emplace_back(line);
+  if (r->depth++ == 0) {
+    ZYLHRTOutput::GetOut() << "echo of " << line << "\n";  // a line written from inside the sink
+  }
+}
+}  // namespace
+
+TEST(DiagnosticLines, SinkMayWriteDiagnosticsItself) {
+  Reentrant r;
+  ZYLR3DSetDiagnosticSink(&ReentrantSink, &r);
+  ZYLHRTOutput::GetOut() << "half ";
+  ZYLHRTOutput::GetOut() << "line"
+                         << "\n";
+  ZYLR3DSetDiagnosticSink(nullptr, nullptr);
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"half line", "echo of half line"}));
+}
