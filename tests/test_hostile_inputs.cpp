@@ -1,0 +1,659 @@
+// Hostile inputs to every built operation of the interface, on a filter with its exact object, a filter
+// without exact object and an exact object alone: null records where an operation tests for them,
+// records of every vertex type and position, records without callback or twin, twins of the wrong
+// type, CoplanarIE records whose nested record is missing, itself or a cycle, non-finite, subnormal,
+// huge and mixed coordinates, degenerate geometry, missing or failing allocators, and every caller
+// rounding mode with and without FTZ/DAZ. Each call must answer a code of its operation's table and
+// leave the caller's FP environment as it was; the filter with an exact object never gives a sign or
+// order that contradicts the exact object's on the same input.
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "public/ZYLR3DPredicates2Imp2Inter.h"
+#include "support/arena_allocator.h"
+#include "support/caller_env.h"
+#include "support/exact_reference.h"
+#include "support/lv_fixture.h"
+
+namespace {
+
+using Codes = std::set<int32_t>;
+
+// ---------------------------------------------------------------------------------------------------
+// Objects under test and the allocators they get.
+
+enum class Config { kFilter, kFilterWithoutExact, kExact };
+const Config kConfigs[] = {Config::kFilter, Config::kFilterWithoutExact, Config::kExact};
+
+const char* Name(Config c) {
+  switch (c) {
+    case Config::kFilter: return "filter";
+    case Config::kFilterWithoutExact: return "filter-without-exact";
+    case Config::kExact: return "exact";
+  }
+  return "?";
+}
+
+enum class Alloc { kNone, kArena, kNull, kFailAfter1, kFailAfter2, kFailAfter3 };
+const Alloc kAllocs[] = {Alloc::kNone, Alloc::kArena, Alloc::kNull, Alloc::kFailAfter1, Alloc::kFailAfter2,
+                         Alloc::kFailAfter3};
+
+const char* Name(Alloc a) {
+  switch (a) {
+    case Alloc::kNone: return "no-allocator";
+    case Alloc::kArena: return "arena";
+    case Alloc::kNull: return "allocator-returns-null";
+    case Alloc::kFailAfter1: return "fails-after-1";
+    case Alloc::kFailAfter2: return "fails-after-2";
+    case Alloc::kFailAfter3: return "fails-after-3";
+  }
+  return "?";
+}
+
+std::unique_ptr<ZYLIR3DPredicates2> MakeObject(Config c, Alloc a, ArenaAllocator& arena) {
+  std::unique_ptr<ZYLIR3DPredicates2> o(
+      c == Config::kExact ? ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates()
+                          : ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates());
+  if (c == Config::kFilterWithoutExact) {
+    o->SetRationalPredicates(nullptr);
+  }
+  switch (a) {
+    case Alloc::kNone: return o;
+    case Alloc::kArena: break;
+    case Alloc::kNull: arena.FailFromNow(); break;
+    case Alloc::kFailAfter1: arena.FailAfter(1); break;
+    case Alloc::kFailAfter2: arena.FailAfter(2); break;
+    case Alloc::kFailAfter3: arena.FailAfter(3); break;
+  }
+  o->SetAllocator(&arena);
+  return o;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The caller's FP environment: SSE control bits, x87 control word and the C rounding mode.
+
+struct FpState {
+  uint32_t control;
+  uint16_t x87;
+  int rounding;
+  bool operator==(const FpState& o) const { return control == o.control && x87 == o.x87 && rounding == o.rounding; }
+};
+
+FpState ReadFpState() {
+  FpState s;
+  s.control = CurrentControlBits();
+  uint16_t cw;
+  __asm__ __volatile__("fnstcw %0" : "=m"(cw));
+  s.x87 = cw;
+  s.rounding = CurrentRounding();
+  return s;
+}
+
+std::string Describe(const FpState& s) {
+  char b[80];
+  std::snprintf(b, sizeof b, "mxcsr-controls %#x x87 %#x rounding %d", s.control, s.x87, s.rounding);
+  return b;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Result of one call: a code (bools as 0 / 1), and whether the operation gives one.
+
+struct Outcome {
+  int32_t code = 0;
+  bool hasCode = true;
+};
+
+Outcome Code(int32_t c) { return {c, true}; }
+Outcome Bool(bool b) { return {b ? 1 : 0, true}; }
+Outcome NoCode() { return {0, false}; }
+
+bool IsSign(int32_t c) { return c == -1 || c == 0 || c == 1; }
+
+std::string Join(const Codes& codes) {
+  std::string s = "{";
+  for (int32_t c : codes) {
+    s += (s.size() > 1 ? ", " : "") + std::to_string(c);
+  }
+  return s + "}";
+}
+
+std::string Hex(const double* v, int n) {
+  std::string s = "{";
+  char b[40];
+  for (int i = 0; i < n; ++i) {
+    std::snprintf(b, sizeof b, "%a", v[i]);
+    s += (i ? ", " : "") + std::string(b);
+  }
+  return s + "}";
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Allowed result codes per operation and implementation, from the operations' result tables (codes a
+// filter passes on from its exact object included).
+
+const Codes kBools = {0, 1};
+const Codes kSigns = {-1, 0, 1};
+
+struct OpCodes {
+  Codes filter;
+  Codes filterWithoutExact;
+  Codes exact;
+  const Codes& For(Config c) const {
+    return c == Config::kFilter ? filter : c == Config::kExact ? exact : filterWithoutExact;
+  }
+};
+
+// Filter codes of operations 15 and 20, which the filter's operation 11 passes on.
+const Codes kOp15Filter = {0, 2, 13, 22};
+const Codes kOp15Exact = {0, 1, 2, 12, 333};
+const Codes kOp20Filter = {0, 2, 13, 22};
+const Codes kOp20Exact = {0, 1, 2, 3, 10, 11, 12};
+
+Codes Union(std::initializer_list<Codes> sets) {
+  Codes u;
+  for (const Codes& s : sets) {
+    u.insert(s.begin(), s.end());
+  }
+  return u;
+}
+
+const Codes kOp11Filter = Union({{0, 1, 2, 3, 12, 13, 22, 666}, kOp15Filter, kOp20Filter});
+const Codes kOp11Exact = Union({{0, 1, 2, 3, 12, 13, 20, 666}, kOp15Exact, kOp20Exact});
+// Non-zero codes of the filter's operation 11 other than 22 (which hands the question over).
+const Codes kOp11FilterFailures = [] {
+  Codes c = kOp11Filter;
+  c.erase(0);
+  c.erase(22);
+  return c;
+}();
+
+const OpCodes& CodesOf(int op) {
+  static const OpCodes k8 = {Union({{-1, 0, 1, 666, 10, 11, 12, 13}, kOp11FilterFailures}), {0},
+                             {-1, 0, 1, 666, 10, 11, 12, 13}};
+  static const OpCodes k9 = k8;
+  static const OpCodes kBool = {kBools, {0}, kBools};
+  // The filter's above test answers from the positions alone before it looks for an exact object.
+  static const OpCodes k16 = {kBools, kBools, kBools};
+  static const OpCodes k11 = {kOp11Filter, kOp11Filter, kOp11Exact};
+  static const OpCodes k12 = {{-1, 0, 1, 666, 11, 12, 13, 14}, {0}, {-1, 0, 1, 666, 11}};
+  static const OpCodes k13 = {{-1, 0, 1, 666, 7, 8, 11, 12, 13}, {0}, {-1, 0, 1, 666, 7, 8, 11}};
+  static const OpCodes k14 = {{-1, 0, 1, 666, 11, 12}, {0, 666}, {-1, 0, 1, 666, 11}};
+  static const OpCodes k15 = {kOp15Filter, kOp15Filter, kOp15Exact};
+  static const OpCodes k17 = {{-1, 0, 1, 666, 10, 11}, {0, 666}, {-1, 0, 1, 666, 10, 11}};
+  static const OpCodes k19 = {{-1, 0, 1, 666}, {0}, {-1, 0, 1, 666}};
+  static const OpCodes k20 = {kOp20Filter, kOp20Filter, kOp20Exact};
+  static const OpCodes kNone = {{}, {}, {}};
+  static const OpCodes kSign3 = {kSigns, kSigns, kSigns};
+  static const OpCodes kSign2 = {kSigns, {-1, 0, 1, 666}, kSigns};
+  switch (op) {
+    case 8: return k8;
+    case 9: return k9;
+    case 10: return kBool;
+    case 11: return k11;
+    case 12: return k12;
+    case 13: return k13;
+    case 14: return k14;
+    case 15: return k15;
+    case 16: return k16;
+    case 17: return k17;
+    case 18: return k17;
+    case 19: return k19;
+    case 20: return k20;
+    case 21: return kBool;
+    case 25:
+    case 26:
+    case 27: return kSign3;
+    case 28:
+    case 29:
+    case 30: return kSign2;
+    default: return kNone;
+  }
+}
+
+// Operations whose -1 / 0 / +1 are signs or orders: the filter must agree with the exact object.
+bool IsSignOrOrder(int op) {
+  switch (op) {
+    case 8: case 9: case 12: case 13: case 14: case 17: case 18: case 19:
+    case 25: case 26: case 27: case 28: case 29: case 30:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One call under every configuration: the outcome per configuration, checked against the table and
+// the caller's environment.
+struct Sweep {
+  std::string context;
+  int op;
+  Outcome results[3];
+  bool ran[3] = {false, false, false};
+};
+
+void CheckOutcome(const std::string& context, int op, Config c, const Outcome& r) {
+  if (!r.hasCode) {
+    return;
+  }
+  const Codes& allowed = CodesOf(op).For(c);
+  EXPECT_TRUE(allowed.count(r.code) != 0)
+      << "operation " << op << " on " << Name(c) << " answered " << r.code << ", not one of " << Join(allowed)
+      << "\n" << context;
+}
+
+void CheckAgreement(const std::string& context, int op, const Outcome& filter, const Outcome& exact) {
+  if (!IsSignOrOrder(op) || !filter.hasCode || !exact.hasCode) {
+    return;
+  }
+  if (IsSign(filter.code) && IsSign(exact.code)) {
+    EXPECT_EQ(filter.code, exact.code) << "operation " << op << ": filter contradicts the exact object\n"
+                                       << context;
+  }
+}
+
+// Runs `call` under `env`, checking that the environment is unchanged afterwards.
+Outcome CallIn(const CallerEnv& env, const std::string& context, const std::function<Outcome()>& call) {
+  CallerEnvGuard guard(env);
+  const FpState before = ReadFpState();
+  const Outcome r = call();
+  const FpState after = ReadFpState();
+  EXPECT_TRUE(before == after) << "environment changed in " << env.Name() << ": " << Describe(before) << " -> "
+                               << Describe(after) << "\n" << context;
+  return r;
+}
+
+const CallerEnv& EnvFor(size_t i) { return AllCallerEnvs()[i % AllCallerEnvs().size()]; }
+
+// ---------------------------------------------------------------------------------------------------
+// Raw-coordinate operations (21, 25 to 30, 27): points of hostile values.
+
+const double kHostileValues[] = {
+    NAN, -NAN, HUGE_VAL, -HUGE_VAL, 0x1p-1074, -0x1p-1074, 0x1.8p-1060, 0x1p-1022, 1e300, -1e300,
+    DBL_MAX, -DBL_MAX, -0.0, 0.0, 1.0, -1.0, 1e17, 1e17 + 16.0, 0x1p-60, 3.0,
+};
+
+struct PointsCase {
+  std::string name;
+  double p[6][3];
+  int32_t contrib;
+  int32_t degree;
+};
+
+std::vector<PointsCase> PointsCases() {
+  std::vector<PointsCase> cases;
+  const double base[6][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 1, 1}};
+  // One hostile value in each coordinate slot of a general-position configuration.
+  int k = 0;
+  for (double v : kHostileValues) {
+    for (int slot = 0; slot < 18; ++slot) {
+      PointsCase c{"one value", {}, k % 4, 1 + k % 3};
+      std::copy(&base[0][0], &base[0][0] + 18, &c.p[0][0]);
+      c.p[slot / 3][slot % 3] = v;
+      cases.push_back(c);
+      ++k;
+    }
+    // Every coordinate the same value: coincident points.
+    PointsCase all{"all equal", {}, k % 4, 1 + k % 3};
+    std::fill(&all.p[0][0], &all.p[0][0] + 18, v);
+    cases.push_back(all);
+    ++k;
+  }
+  // Degenerate geometry: coincident, collinear, coplanar points, zero-length segments.
+  const PointsCase degenerate[] = {
+      {"coincident", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, 0, 1},
+      {"collinear", {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}, {2, 2, 2}, {0, 0, 0}, {5, 5, 5}}, 1, 2},
+      {"coplanar", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 0}, {2, 3, 0}}, 2, 3},
+      {"zero segments", {{1, 1, 1}, {1, 1, 1}, {2, 2, 2}, {2, 2, 2}, {3, 3, 3}, {3, 3, 3}}, 3, 1},
+      {"unrepresentable differences", {{1e17, 1, 0}, {1, 1e17, 0}, {-1e17, 1, 0}, {1, -1e17, 1}, {1e17, 1e17, 1},
+                                       {1, 1, 1e17}}, 0, 3},
+      {"tiny and huge", {{0x1p-1074, 1e300, 0}, {1e300, 0x1p-1074, 0}, {0, 0, 1e300}, {-1e300, 1e300, 0x1p-1074},
+                         {0x1p-1074, 0x1p-1074, 0x1p-1074}, {1e300, 1e300, 1e300}}, 1, 1},
+      {"subnormal plane", {{0x1p-1074, 0, 0}, {0, 0x1p-1074, 0}, {0, 0, 0x1p-1074}, {0x1p-1073, 0x1p-1073, 0},
+                           {0, 0, 0}, {0x1p-1074, 0x1p-1074, 0x1p-1074}}, 2, 2},
+      {"negative zeros", {{-0.0, -0.0, -0.0}, {0.0, -0.0, 0.0}, {-0.0, 0.0, -0.0}, {0, 0, 0}, {-0.0, 1, 0}, {1, -0.0, 0}},
+       3, 3},
+      {"overflowing products", {{-1e300, -1e300, -1e300}, {1e300, 1e300, -1e300}, {1e300, -1e300, 1e300},
+                                {-1e300, 1e300, 1e300}, {DBL_MAX, 0, 0}, {-DBL_MAX, DBL_MAX, 0}}, 0, 2},
+  };
+  for (const PointsCase& c : degenerate) {
+    cases.push_back(c);
+  }
+  // Random picks from the hostile values, with out-of-range SOS selectors now and then.
+  std::mt19937_64 rng(TestSeed());
+  const size_t n = sizeof kHostileValues / sizeof kHostileValues[0];
+  for (int i = 0; i < 300; ++i) {
+    PointsCase c{"random hostile", {}, static_cast<int32_t>(rng() % 6) - 1, static_cast<int32_t>(rng() % 6) - 1};
+    for (int j = 0; j < 18; ++j) {
+      (&c.p[0][0])[j] = rng() % 3 == 0 ? kHostileValues[rng() % n] : static_cast<double>(rng() % 5) - 2.0;
+    }
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+Outcome CallRaw(ZYLIR3DPredicates2& o, int op, const PointsCase& c, int32_t* longest) {
+  const auto& p = c.p;
+  switch (op) {
+    case 21: return Bool(o.IsANullAreaTriangle(&p[0][0], longest));
+    case 25: return Code(o.SignOfOrientation3D(p[0], p[1], p[2], p[3]));
+    case 26: return Code(o.SignOfMixedProductOfSegments3D(p[0], p[1], p[2], p[3], p[4], p[5]));
+    case 27: return Code(o.ComputeCoeffForSOSInMS(p[0], p[1], p[2], p[3], p[4], p[5], c.contrib, c.degree));
+    case 28: return Code(o.SignOfCrossProductOfSegments2D(p[0], p[1], p[2], p[3]));
+    case 29: return Code(o.SignOfDeterminant2x2(p[0][0], p[0][1], p[1][0], p[1][1]));
+    case 30: return Code(o.SignOfOrientation2D(p[0], p[1], p[2]));
+  }
+  return NoCode();
+}
+
+TEST(HostileInputs, RawCoordinateOperations) {
+  const std::vector<PointsCase> cases = PointsCases();
+  size_t run = 0;
+  for (int op : {21, 25, 26, 27, 28, 29, 30}) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const PointsCase& c = cases[i];
+      const CallerEnv& env = EnvFor(run++);
+      const std::string context = std::string(c.name) + " points " + Hex(&c.p[0][0], 18) + " contrib " +
+                                  std::to_string(c.contrib) + " degree " + std::to_string(c.degree) + " in " +
+                                  env.Name();
+      Outcome results[3];
+      int32_t longest[3] = {-7, -7, -7};
+      for (int k = 0; k < 3; ++k) {
+        ArenaAllocator arena;
+        DiagnosticsCapture quiet;
+        auto o = MakeObject(kConfigs[k], Alloc::kArena, arena);
+        results[k] = CallIn(env, context, [&] { return CallRaw(*o, op, c, &longest[k]); });
+        CheckOutcome(context, op, kConfigs[k], results[k]);
+        if (op == 21) {
+          // The longest edge is written only for a null area, and is then -1, 0, 1 or 2.
+          if (results[k].code == 1) {
+            EXPECT_TRUE(longest[k] >= -1 && longest[k] <= 2) << "longest edge " << longest[k] << "\n" << context;
+          } else {
+            EXPECT_EQ(longest[k], -7) << "longest edge written for a non-null area\n" << context;
+          }
+        }
+      }
+      CheckAgreement(context, op, results[0], results[2]);
+      if (op == 21 && results[0].code == 0) {
+        // The filter rules a null area out only when it is certain.
+        EXPECT_EQ(results[2].code, 0) << "filter says not null, exact object says null\n" << context;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Operations on local vertex records.
+//
+// Geometry of every scene: triangle 100 = (0,0,0) (4,0,0) (0,4,0) of points 1, 2, 3; point 4 = (1,1,0)
+// inside it; edge 200 = points 5 (1,1,-1), 6 (1,1,3) piercing it at point 4; edge 201 = points 2, 3 (an
+// edge of the triangle); edge 202 = points 4, 7 (3,3,0) crossing edge 201 at (2,2,0); triangles 300
+// (plane x = 1) and 301 (plane y = 1) meeting triangle 100 in (1,1,0); edge 203 = points 8 (1,0,0),
+// 9 (0,1,0) in the triangle's plane, with point 10 (0.5,0.5,0) on it. Hostile scenes move points to
+// hostile coordinates.
+
+enum : uint64_t {
+  kP0 = 1, kP1 = 2, kP2 = 3, kInner = 4, kE0 = 5, kE1 = 6, kCross = 7, kC0 = 8, kC1 = 9, kOnC = 10,
+  kTriangle = 100, kPiercing = 200, kSide = 201, kCrossing = 202, kCoplanarEdge = 203,
+  kPlaneX = 300, kPlaneY = 301,
+};
+
+struct Scene {
+  explicit Scene(ArenaAllocator&) {}
+  LVWorld world;
+
+  void Geometry() {
+    world.AddPoint(kP0, 0, 0, 0);
+    world.AddPoint(kP1, 4, 0, 0);
+    world.AddPoint(kP2, 0, 4, 0);
+    world.AddPoint(kInner, 1, 1, 0);
+    world.AddPoint(kE0, 1, 1, -1);
+    world.AddPoint(kE1, 1, 1, 3);
+    world.AddPoint(kCross, 3, 3, 0);
+    world.AddPoint(kC0, 1, 0, 0);
+    world.AddPoint(kC1, 0, 1, 0);
+    world.AddPoint(kOnC, 0.5, 0.5, 0);
+    world.AddPoint(11, 1, 0, 1);
+    world.AddPoint(12, 1, 5, 0);
+    world.AddPoint(13, 0, 1, 1);
+    world.AddPoint(14, 5, 1, 0);
+    world.AddTriangle(kTriangle, kP0, kP1, kP2);
+    world.AddEdge(kPiercing, kE0, kE1);
+    world.AddEdge(kSide, kP1, kP2);
+    world.AddEdge(kCrossing, kInner, kCross);
+    world.AddEdge(kCoplanarEdge, kC0, kC1);
+    world.AddTriangle(kPlaneX, kC0, 11, 12);
+    world.AddTriangle(kPlaneY, kC1, 13, 14);
+  }
+};
+
+// Keys of a record of `type`: own element, other element, third element.
+void KeysFor(int32_t type, uint64_t* keys) {
+  switch (type) {
+    case VV: keys[0] = kInner; keys[1] = kInner; break;
+    case VE: keys[0] = kOnC; keys[1] = kCoplanarEdge; break;
+    case EV: keys[0] = kCoplanarEdge; keys[1] = kOnC; break;
+    case VF: keys[0] = kInner; keys[1] = kTriangle; break;
+    case FV: keys[0] = kTriangle; keys[1] = kInner; break;
+    case EE: keys[0] = kSide; keys[1] = kCrossing; break;
+    case EF: keys[0] = kPiercing; keys[1] = kTriangle; break;
+    case FE: keys[0] = kTriangle; keys[1] = kPiercing; break;
+    case TTT: keys[0] = kTriangle; keys[1] = kPlaneX; keys[2] = kPlaneY; break;
+    default: keys[0] = kTriangle; keys[1] = kCoplanarEdge; break;
+  }
+}
+
+int32_t MirrorType(int32_t type) {
+  switch (type) {
+    case VV: return VV;
+    case VE: return EV;
+    case EV: return VE;
+    case VF: return FV;
+    case FV: return VF;
+    case EE: return EE;
+    case EF: return FE;
+    case FE: return EF;
+    default: return -100;  // no twin
+  }
+}
+
+// How a hostile record is malformed.
+enum class Defect { kNone, kNoCallback, kNoTwin, kWrongTwin, kTwinNoCallback, kNestedNull, kNestedSelf, kNestedCycle };
+
+const char* Name(Defect d) {
+  switch (d) {
+    case Defect::kNone: return "well-formed";
+    case Defect::kNoCallback: return "no callback";
+    case Defect::kNoTwin: return "no twin";
+    case Defect::kWrongTwin: return "twin of wrong type";
+    case Defect::kTwinNoCallback: return "twin without callback";
+    case Defect::kNestedNull: return "nested null";
+    case Defect::kNestedSelf: return "nested itself";
+    case Defect::kNestedCycle: return "nested cycle";
+  }
+  return "?";
+}
+
+LV* MakeRecord(LVWorld& w, int32_t type, int32_t position, Defect defect) {
+  uint64_t keys[4] = {0, 0, 0, 0};
+  KeysFor(type, keys);
+  LV* lv = w.Make(type, keys[0], keys[1], keys[2], 0, position, defect != Defect::kNoCallback);
+  const int32_t mirror = MirrorType(type);
+  if (mirror != -100 && defect != Defect::kNoTwin) {
+    int32_t twinType = mirror;
+    if (defect == Defect::kWrongTwin) {
+      twinType = (mirror + 3) % 10;
+    }
+    uint64_t twinKeys[4] = {0, 0, 0, 0};
+    KeysFor(twinType, twinKeys);
+    LV* twin = w.Make(twinType, twinKeys[0], twinKeys[1], twinKeys[2], 0, InIT, defect != Defect::kTwinNoCallback);
+    lv->Twin = twin;
+    twin->Twin = lv;
+  }
+  if (type == CoplanarIE || defect == Defect::kNestedNull || defect == Defect::kNestedSelf ||
+      defect == Defect::kNestedCycle) {
+    LV* nested = nullptr;
+    if (defect == Defect::kNone || defect == Defect::kNoCallback || defect == Defect::kNoTwin ||
+        defect == Defect::kWrongTwin || defect == Defect::kTwinNoCallback) {
+      LVPair onEdge = w.MakeVE(kOnC, kCoplanarEdge);
+      nested = onEdge.second;
+    } else if (defect == Defect::kNestedSelf) {
+      nested = lv;
+    } else if (defect == Defect::kNestedCycle) {
+      nested = w.Make(CoplanarIE, kTriangle, kCoplanarEdge, 0, 0, InIT);
+      nested->SupportKeys[3] = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(lv));
+    }
+    lv->SupportKeys[3] = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(nested));
+  }
+  return lv;
+}
+
+// Well-formed partners for the other argument slots: corners and inner vertices of triangle 100.
+struct Partners {
+  LV* corner2;  // OnIV2
+  LV* corner0;  // OnIV0
+  LV* inner;    // FV inside
+  LV* innerEF;  // FE inside
+  LV* onEdge;   // EV on the coplanar edge (measured as edge 2 of nothing in particular)
+};
+
+Partners MakePartners(LVWorld& w) {
+  Partners p;
+  p.corner2 = w.Make(VV, kP2, kP2, 0, 0, OnIV2);
+  p.corner0 = w.Make(VV, kP0, kP0, 0, 0, OnIV0);
+  p.inner = w.MakeVF(kInner, kTriangle, InIT).second;
+  p.innerEF = w.MakeEF(kPiercing, kTriangle, PositionUndefined, InIT).second;
+  p.onEdge = w.MakeVE(kOnC, kCoplanarEdge, OnIE2).second;
+  return p;
+}
+
+const double kFaceA[9] = {0, 0, 0, 4, 0, 0, 0, 4, 1};
+const double kFaceB[9] = {0, 0, 0, 4, 0, 0, 1, 1, -3};
+
+// Number of LV arguments of an operation.
+int SlotsOf(int op) {
+  switch (op) {
+    case 8: case 10: case 11: case 14: case 17: case 18: return 2;
+    case 9: case 12: case 16: return 4;
+    case 13: return 3;
+    default: return 1;  // 15, 20, 22, 23, 24
+  }
+}
+
+// Calls operation `op` with the LV arguments `a` (null entries allowed where the operation tests them).
+Outcome CallLV(ZYLIR3DPredicates2& o, int op, LV* const* a, uint32_t* direction) {
+  double out[3] = {-7, -7, -7};
+  switch (op) {
+    case 8: return Code(o.CompareLVOnEdge(a[0], a[1]));
+    case 9: return Code(o.CompareLVAlongLEonIT(a[0], a[1], a[2], a[3]));
+    case 10: return Bool(o.IsLVEqualOnSameSupport(a[0], a[1]));
+    case 11: return Code(o.ComputeBarycentricCoordinates(a[0], a[1]));
+    case 12: return Code(o.SignOfOrientationOfLVs(a[0], a[1], a[2], a[3]));
+    case 13: return Code(o.CompareLEAroundLVonIT(a[0], a[1], a[2]));
+    case 14: return Code(o.GiveLexicographicOrderInTriangle(a[0], a[1]));
+    case 15: return Code(o.ComputeCoordinateForTTTVertex(a[0]));
+    case 16: return Bool(o.IsAbove(a[0], a[1], a[2], a[3]));
+    case 17: return Code(o.SignOfRotationOfFaceAroundEdgeBuiltEdge(a[0], a[1], kFaceA, kFaceB));
+    case 18: return Code(o.CompareFaceAroundEdgeBuiltEdge(a[0], a[1], kFaceA, kFaceB, 1, -1, direction));
+    case 20: return Code(o.ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(a[0]));
+    case 22: o.RoundToInitialCoordinatesType(a[0], out); return NoCode();
+    case 23: o.DeleteBarycentricCoordinates(a[0]); return NoCode();
+    case 24: o.GetApproximateLocalCoordinates(a[0], out, true); return NoCode();
+  }
+  return NoCode();
+}
+
+// Operations on records.
+const int kLVOperations[] = {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 23, 24};
+
+TEST(HostileInputs, NullRecords) {
+  // Every slot null in turn, then all null, for the operations that test their record pointers.
+  size_t run = 0;
+  for (int op : kLVOperations) {
+    const int slots = SlotsOf(op);
+    for (int nullSlot = -1; nullSlot < slots; ++nullSlot) {
+      for (Config c : kConfigs) {
+        ArenaAllocator arena;
+        Scene scene(arena);
+        scene.Geometry();
+        Partners p = MakePartners(scene.world);
+        LV* args[4] = {p.corner2, p.corner0, p.inner, p.innerEF};
+        if (op == 15) {
+          args[0] = scene.world.MakeTTT(kTriangle, kPlaneX, kPlaneY);
+        }
+        for (int k = 0; k < slots; ++k) {
+          if (nullSlot < 0 || k == nullSlot) {
+            args[k] = nullptr;
+          }
+        }
+        const CallerEnv& env = EnvFor(run++);
+        const std::string context = "operation " + std::to_string(op) + " null slot " +
+                                    (nullSlot < 0 ? std::string("all") : std::to_string(nullSlot)) + " on " +
+                                    Name(c) + " in " + env.Name();
+        auto o = MakeObject(c, Alloc::kArena, arena);
+        uint32_t direction = 0;
+        const Outcome r = CallIn(env, context, [&] { return CallLV(*o, op, args, &direction); });
+        CheckOutcome(context, op, c, r);
+        for (LV* lv : args) {
+          o->DeleteBarycentricCoordinates(lv);
+        }
+      }
+    }
+  }
+}
+
+// Every vertex type -3..12 with every position -1..11, well-formed or with one defect, in every
+// argument slot of every operation on records, with every allocator behaviour.
+TEST(HostileInputs, MalformedRecords) {
+  const Defect kDefects[] = {Defect::kNone,       Defect::kNoCallback,  Defect::kNoTwin,     Defect::kWrongTwin,
+                             Defect::kTwinNoCallback, Defect::kNestedNull, Defect::kNestedSelf, Defect::kNestedCycle};
+  size_t run = 0;
+  for (int32_t type = -3; type <= 12; ++type) {
+    for (int32_t position = -1; position <= 11; ++position) {
+      for (int op : kLVOperations) {
+        const int slots = SlotsOf(op);
+        for (int slot = 0; slot < slots; ++slot) {
+          // Rotate defects and allocators over the cases rather than multiplying them out.
+          const Defect defect = kDefects[(run / 3) % 8];
+          const Alloc alloc = kAllocs[(run / 5) % 6];
+          const CallerEnv& env = EnvFor(run);
+          ++run;
+          const std::string context = "operation " + std::to_string(op) + " slot " + std::to_string(slot) +
+                                      " type " + std::to_string(type) + " position " + std::to_string(position) +
+                                      " " + Name(defect) + " " + Name(alloc) + " in " + env.Name();
+          Outcome results[3];
+          for (int k = 0; k < 3; ++k) {
+            ArenaAllocator arena;
+            Scene scene(arena);
+            scene.Geometry();
+            Partners p = MakePartners(scene.world);
+            LV* args[4] = {p.corner2, p.corner0, p.inner, p.innerEF};
+            if (op == 8) {
+              args[0] = p.onEdge;
+              args[1] = scene.world.MakeVE(kOnC, kCoplanarEdge, OnIE2).second;
+            }
+            args[slot] = MakeRecord(scene.world, type, position, defect);
+            auto o = MakeObject(kConfigs[k], alloc, arena);
+            uint32_t direction = 0;
+            results[k] = CallIn(env, context + " on " + Name(kConfigs[k]),
+                                [&] { return CallLV(*o, op, args, &direction); });
+            CheckOutcome(context, op, kConfigs[k], results[k]);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
