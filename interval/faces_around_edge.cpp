@@ -13,6 +13,7 @@
 #include "interval/cyclic_order.h"
 #include "platform/fp_env.h"
 #include "platform/output.h"
+#include "vertex/vertex_coords.h"
 
 namespace {
 
@@ -95,31 +96,111 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromIntervalCoordinates& filt
   return CompareIntervalInCyclicOrder(filter, x1, y1, x2, y2, kZYLQuadrantNotKnown, kZYLQuadrantNotKnown);
 }
 
-// Not built yet: answers as a filter without exact object.
+// Operation 17: sense of rotation from face 1 to face 2 about the built edge, the sign of
+// m = (N1 x N2) . D. Result table:
+//   +1 / -1  counter-clockwise / clockwise about D (intervals decide, or the exact object's answer)
+//   0        the exact object's answer (m = 0), or no exact object
+//   666      a vertex argument is null (with a message)
+//   10, 11   from the exact object only
+// Counted when both vertices are given and an exact object is linked.
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge(
     ZYLR3DLocalVertexDataForPredicates* start, ZYLR3DLocalVertexDataForPredicates* end, const double* triangle1,
     const double* triangle2) {
   ZYLFpEnvScope fp;
-  (void)start;
-  (void)end;
-  (void)triangle1;
-  (void)triangle2;
-  return 0;
+  if (start == nullptr || end == nullptr) {
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromIntervalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge : null operand(s) !!!");
+    return kZYLNullArgument;
+  }
+  if (RationalPredicates == nullptr) {
+    return 0;
+  }
+  ++CallCount;
+  auto askExact = [&]() {
+    return RationalPredicates->SignOfRotationOfFaceAroundEdgeBuiltEdge(start, end, triangle1, triangle2);
+  };
+  ZYLR3DIntervalVector p1;
+  ZYLR3DIntervalVector p2;
+  if (GetInterval3DCoords(*this, start, &p1) != kZYLSuccess) {
+    return askExact();
+  }
+  if (GetInterval3DCoords(*this, end, &p2) != kZYLSuccess) {
+    return askExact();
+  }
+  ZYLR3DIntervalVector d;
+  EdgeVector(p1, p2, d);
+  ZYLR3DIntervalVector n1;
+  ZYLR3DIntervalVector n2;
+  FaceNormal(triangle1, n1);
+  FaceNormal(triangle2, n2);
+  const ZYLCldInterval m = MixedProduct(n1, n2, d);
+  const int32_t sign = SignOfInterval(m);
+  if (Undecided(sign)) {
+    return askExact();
+  }
+  return sign;
 }
 
-// Not built yet: answers as a filter without exact object.
+// Operation 18: order of two oriented faces about the built edge from `start` to `end`. Result table:
+//   -1 / +1  face 1 / face 2 comes first
+//   0        same direction (exact object's answer), or no exact object
+//   666      a vertex argument is null (with a message); or the exact object's "no frame"
+//   10, 11   from the exact object only
+// The axis used is remembered for the ordered pair of records (start, end) and reused while the same
+// pair comes back; *direction receives it. Counted when both vertices are given and an exact object is
+// linked.
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge(
     ZYLR3DLocalVertexDataForPredicates* start, ZYLR3DLocalVertexDataForPredicates* end, const double* triangle1,
     const double* triangle2, int32_t orientation1, int32_t orientation2, uint32_t* direction) {
   ZYLFpEnvScope fp;
-  (void)start;
-  (void)end;
-  (void)triangle1;
-  (void)triangle2;
-  (void)orientation1;
-  (void)orientation2;
-  (void)direction;
-  return 0;
+  // 1, 2, 3.
+  if (start == nullptr || end == nullptr) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge : null operand(s) !!!");
+    return kZYLNullArgument;
+  }
+  if (RationalPredicates == nullptr) {
+    return 0;
+  }
+  ++CallCount;
+  auto askExact = [&]() {
+    return RationalPredicates->CompareFaceAroundEdgeBuiltEdge(start, end, triangle1, triangle2, orientation1,
+                                                              orientation2, direction);
+  };
+  // 4. The end points; the memory is left alone when they are not available in intervals.
+  ZYLR3DIntervalVector p1;
+  ZYLR3DIntervalVector p2;
+  if (GetInterval3DCoords(*this, start, &p1) != kZYLSuccess) {
+    return askExact();
+  }
+  if (GetInterval3DCoords(*this, end, &p2) != kZYLSuccess) {
+    return askExact();
+  }
+  // 5.
+  ZYLR3DIntervalVector d;
+  EdgeVector(p1, p2, d);
+  ZYLR3DIntervalVector n1;
+  ZYLR3DIntervalVector n2;
+  FaceNormal(triangle1, n1);
+  FaceNormal(triangle2, n2);
+  // 6. A new edge: the caller's direction, and the direction the comparison ends with is remembered
+  // (the exact object's choice when the filter left it to the exact object).
+  if (start != LastBuiltEdgeStart || end != LastBuiltEdgeEnd) {
+    LastBuiltEdgeStart = start;
+    LastBuiltEdgeEnd = end;
+    int32_t result = CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
+    if (IsUndecided666(result)) {
+      result = askExact();
+    }
+    LastBuiltEdgeDirection = *direction;
+    return result;
+  }
+  // 7. The same edge as last time: its remembered direction.
+  *direction = LastBuiltEdgeDirection;
+  const int32_t result = CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
+  if (IsUndecided666(result)) {
+    return askExact();
+  }
+  return result;
 }
 
 // Operation 19: order of two oriented faces about the initial edge `edge`. Result table:

@@ -13,6 +13,7 @@
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "rational/cyclic_order.h"
+#include "vertex/vertex_coords.h"
 
 namespace {
 
@@ -89,31 +90,84 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exac
   return CompareRationalInCyclicOrder(exact, x1, y1, x2, y2);
 }
 
-// Not built yet: answers as a filter without exact object.
+// Operation 17: sense of rotation from face 1 to face 2 about the built edge, the sign of the exact
+// m = (N1 x N2) . D. Result table:
+//   +1 / -1 / 0  counter-clockwise / clockwise about D / m = 0
+//   666          a vertex argument is null (no message)
+//   10, 11       the first / second vertex's coordinates are not available (with a message)
+// Always counted.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge(
     ZYLR3DLocalVertexDataForPredicates* start, ZYLR3DLocalVertexDataForPredicates* end, const double* triangle1,
     const double* triangle2) {
   ZYLFpEnvScope fp;
-  (void)start;
-  (void)end;
-  (void)triangle1;
-  (void)triangle2;
-  return 0;
+  ++CallCount;
+  if (start == nullptr || end == nullptr) {
+    return kZYLNullArgument;
+  }
+  ZYLR3DRationalVector p1;
+  ZYLR3DRationalVector p2;
+  if (GetRational3DCoords(*this, start, &p1) != kZYLSuccess) {
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
+    return kZYLFirstVertexUnavailable;
+  }
+  if (GetRational3DCoords(*this, end, &p2) != kZYLSuccess) {
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
+    return kZYLSecondVertexUnavailable;
+  }
+  ZYLR3DRationalVector d;
+  EdgeVector(p1, p2, d);
+  ZYLR3DRationalVector n1;
+  ZYLR3DRationalVector n2;
+  FaceNormal(triangle1, n1);
+  FaceNormal(triangle2, n2);
+  const ZYLCldFloatFieldExtension m = MixedProduct(n1, n2, d);
+  return compare(m, kZYLExactZero);
 }
 
-// Not built yet: answers as a filter without exact object.
+// Operation 18: order of two oriented faces about the built edge from `start` to `end`. Result table:
+//   -1 / 0 / +1  face 1 first / same direction, or a zero projected normal (with messages) / face 2
+//                first
+//   666          a vertex argument is null (no message); or no frame (core messages, error flag)
+//   10, 11       the first / second vertex's coordinates are not available (with a message)
+// Uses the direction it is given (0: chooses one and writes it). Always counted.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge(
     ZYLR3DLocalVertexDataForPredicates* start, ZYLR3DLocalVertexDataForPredicates* end, const double* triangle1,
     const double* triangle2, int32_t orientation1, int32_t orientation2, uint32_t* direction) {
   ZYLFpEnvScope fp;
-  (void)start;
-  (void)end;
-  (void)triangle1;
-  (void)triangle2;
-  (void)orientation1;
-  (void)orientation2;
-  (void)direction;
-  return 0;
+  // 1, 2.
+  ++CallCount;
+  if (start == nullptr || end == nullptr) {
+    return kZYLNullArgument;
+  }
+  // 3, 4. The end points, exactly.
+  ZYLR3DRationalVector p1;
+  ZYLR3DRationalVector p2;
+  if (GetRational3DCoords(*this, start, &p1) != kZYLSuccess) {
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
+    return kZYLFirstVertexUnavailable;
+  }
+  if (GetRational3DCoords(*this, end, &p2) != kZYLSuccess) {
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
+    return kZYLSecondVertexUnavailable;
+  }
+  // 5.
+  ZYLR3DRationalVector d;
+  EdgeVector(p1, p2, d);
+  ZYLR3DRationalVector n1;
+  ZYLR3DRationalVector n2;
+  FaceNormal(triangle1, n1);
+  FaceNormal(triangle2, n2);
+  // 6, 7.
+  const int32_t result = CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
+  if (IsZeroProjection(result)) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge : nul length edge!!!");
+    return 0;
+  }
+  return result;
 }
 
 // Operation 19: order of two oriented faces about the initial edge `edge`. Result table:
