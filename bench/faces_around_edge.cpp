@@ -1,8 +1,9 @@
-// Faces around an initial edge (operation 19): the filter on generic faces (decided in intervals), the
-// filter on a fan where every other pair is coplanar (handed to the exact object), and the exact object
-// alone.
+// Faces around an edge. Operation 19: the filter on generic faces (decided in intervals), the filter on
+// a fan where every other pair is coplanar (handed to the exact object), and the exact object alone.
+// Operations 18 and 17 on a built edge between two VV vertices, filter and exact object.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -80,5 +81,79 @@ void BM_InitEdgeExact(benchmark::State& state) {
   RunFan(state, exact, in, 7);
 }
 BENCHMARK(BM_InitEdgeExact);
+
+}  // namespace
+
+namespace {
+
+// Built edges between two VV records whose callback writes the point stored in their caller data.
+int WritePointOfRecord(const uint64_t* keys, int32_t vertexType, double* out, bool ownElementOnly) {
+  (void)vertexType;
+  (void)ownElementOnly;
+  const double* point = reinterpret_cast<const double*>(static_cast<uintptr_t>(keys[0]));
+  out[0] = point[0];
+  out[1] = point[1];
+  out[2] = point[2];
+  return 0;
+}
+
+struct BuiltEdgeInput {
+  FanInput fan = MakeFanInput(false);
+  ZYLR3DLocalVertexDataForPredicates start;
+  ZYLR3DLocalVertexDataForPredicates end;
+
+  BuiltEdgeInput() {
+    for (ZYLR3DLocalVertexDataForPredicates* lv : {&start, &end}) {
+      lv->VertexType = VV;
+      lv->GeometryCallback = &WritePointOfRecord;
+    }
+    start.SupportKeys[0] = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(fan.edge.Start));
+    end.SupportKeys[0] = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(fan.edge.End));
+  }
+};
+
+template <class Object>
+void RunBuiltEdge(benchmark::State& state, Object& object, bool rotation) {
+  BuiltEdgeInput in;
+  const int faces = static_cast<int>(in.fan.triangles.size() / 9);
+  int i = 0;
+  for (auto _ : state) {
+    const int j = (i + 7) % faces;
+    const double* t1 = &in.fan.triangles[9 * i];
+    const double* t2 = &in.fan.triangles[9 * j];
+    if (rotation) {
+      benchmark::DoNotOptimize(object.SignOfRotationOfFaceAroundEdgeBuiltEdge(&in.start, &in.end, t1, t2));
+    } else {
+      uint32_t direction = 0;
+      benchmark::DoNotOptimize(
+          object.CompareFaceAroundEdgeBuiltEdge(&in.start, &in.end, t1, t2, 1, 1, &direction));
+    }
+    i = (i + 1) % faces;
+  }
+}
+
+void BM_BuiltEdgeFilter(benchmark::State& state) {
+  ZYLR3DPredicates2FromIntervalCoordinates filter;
+  RunBuiltEdge(state, filter, false);
+}
+BENCHMARK(BM_BuiltEdgeFilter);
+
+void BM_BuiltEdgeExact(benchmark::State& state) {
+  ZYLR3DPredicates2FromRationalCoordinates exact;
+  RunBuiltEdge(state, exact, false);
+}
+BENCHMARK(BM_BuiltEdgeExact);
+
+void BM_RotationFilter(benchmark::State& state) {
+  ZYLR3DPredicates2FromIntervalCoordinates filter;
+  RunBuiltEdge(state, filter, true);
+}
+BENCHMARK(BM_RotationFilter);
+
+void BM_RotationExact(benchmark::State& state) {
+  ZYLR3DPredicates2FromRationalCoordinates exact;
+  RunBuiltEdge(state, exact, true);
+}
+BENCHMARK(BM_RotationExact);
 
 }  // namespace
