@@ -262,6 +262,27 @@ TEST(FacesAroundBuiltEdge, NoExactObject) {
   EXPECT_EQ(w.diagnostics.Lines(), (Lines{kNullOperands18, kNullOperands17}));
 }
 
+// An EV end whose block cannot be allocated: neither implementation has its point, both answer 11 (10
+// for the first end) with the exact object's message, and the filter's memory is left alone.
+TEST(FacesAroundBuiltEdge, AllocatorFailure) {
+  LVWorld w;
+  AddRowGeometry(w);
+  LV* origin = w.MakeVV(1, 2).first;
+  LV* ev = w.MakeVE(2, 10).second;
+  w.arena.FailFromNow();
+  w.diagnostics.Clear();
+  uint32_t direction = 0;
+  EXPECT_EQ(w.filter->CompareFaceAroundEdgeBuiltEdge(origin, ev, kNormalUpZ.q, kNormalDownY.q, 1, 1, &direction), 11);
+  EXPECT_EQ(w.filter->CompareFaceAroundEdgeBuiltEdge(ev, origin, kNormalUpZ.q, kNormalDownY.q, 1, 1, &direction), 10);
+  EXPECT_EQ(w.filter->SignOfRotationOfFaceAroundEdgeBuiltEdge(origin, ev, kNormalUpZ.q, kNormalDownY.q), 11);
+  EXPECT_EQ(w.exact->SignOfRotationOfFaceAroundEdgeBuiltEdge(ev, origin, kNormalUpZ.q, kNormalDownY.q), 10);
+  EXPECT_EQ(direction, 0u);
+  EXPECT_EQ(w.filter->LastBuiltEdgeStart, nullptr);
+  EXPECT_EQ(w.filter->LastBuiltEdgeEnd, nullptr);
+  EXPECT_EQ(ev->BarycentricData, nullptr);
+  EXPECT_EQ(w.diagnostics.Lines(), (Lines{kNoCoords18, kNoCoords18, kNoCoords17, kNoCoords17}));
+}
+
 // An end of a random built edge: a VV vertex at a random point, an EV vertex at t = k / 16 on a random
 // edge (t written into its block), or an EV vertex computed by operation 11 from a vertex on the edge.
 // `point` receives its exact position.
