@@ -105,14 +105,13 @@ struct ZYLEFBarycentricTerms {
   Num D;
 };
 
+// The same from the difference vectors a, b, c, d already formed.
 template <class Num>
-void EFBarycentricTerms(const double* e0, const double* e1, const double* t0, const double* t1,
-                        const double* t2, ZYLEFBarycentricTerms<Num>& out) {
+void EFBarycentricTermsOfDifferences(const typename ZYLVectorOf<Num>::type& a,
+                                     const typename ZYLVectorOf<Num>::type& b,
+                                     const typename ZYLVectorOf<Num>::type& c,
+                                     const typename ZYLVectorOf<Num>::type& d, ZYLEFBarycentricTerms<Num>& out) {
   using Vec = typename ZYLVectorOf<Num>::type;
-  const Vec a = ZYLDifference<Vec>(e1, e0);
-  const Vec b = ZYLDifference<Vec>(e1, t0);
-  const Vec c = ZYLDifference<Vec>(e1, t1);
-  const Vec d = ZYLDifference<Vec>(e1, t2);
   Vec n;
   CrossProduct(b, c, n);
   out.L = DotProduct(n, d);
@@ -124,4 +123,47 @@ void EFBarycentricTerms(const double* e0, const double* e1, const double* t0, co
   out.B = DotProduct(b, m);
   const Num ab = out.A + out.B;
   out.D = ab + out.K;
+}
+
+template <class Num>
+void EFBarycentricTerms(const double* e0, const double* e1, const double* t0, const double* t1,
+                        const double* t2, ZYLEFBarycentricTerms<Num>& out) {
+  using Vec = typename ZYLVectorOf<Num>::type;
+  const Vec a = ZYLDifference<Vec>(e1, e0);
+  const Vec b = ZYLDifference<Vec>(e1, t0);
+  const Vec c = ZYLDifference<Vec>(e1, t1);
+  const Vec d = ZYLDifference<Vec>(e1, t2);
+  EFBarycentricTermsOfDifferences<Num>(a, b, c, d, out);
+}
+
+// Two more arithmetics for the filter's a-priori error bounds: plain doubles (rounded evaluation), and
+// magnitudes, in which a sum and a difference both add absolute values, so that a kernel evaluated on
+// the magnitudes of its inputs gives the sum of the absolute values of its expanded terms.
+struct ZYLR3DDoubleVector : ZYLR3DVector<double> {};
+template <>
+struct ZYLVectorOf<double> {
+  using type = ZYLR3DDoubleVector;
+};
+
+struct ZYLMagnitude {
+  double m;
+};
+inline ZYLMagnitude operator+(const ZYLMagnitude& a, const ZYLMagnitude& b) { return {a.m + b.m}; }
+inline ZYLMagnitude operator-(const ZYLMagnitude& a, const ZYLMagnitude& b) { return {a.m + b.m}; }
+inline ZYLMagnitude operator*(const ZYLMagnitude& a, const ZYLMagnitude& b) { return {a.m * b.m}; }
+inline ZYLMagnitude operator-(const ZYLMagnitude& a) { return a; }
+
+struct ZYLR3DMagnitudeVector : ZYLR3DVector<ZYLMagnitude> {};
+template <>
+struct ZYLVectorOf<ZYLMagnitude> {
+  using type = ZYLR3DMagnitudeVector;
+};
+
+// The magnitudes of the coordinates of v.
+inline ZYLR3DMagnitudeVector ZYLMagnitudesOf(const ZYLR3DDoubleVector& v) {
+  ZYLR3DMagnitudeVector r;
+  r.x.m = std::fabs(v.x);
+  r.y.m = std::fabs(v.y);
+  r.z.m = std::fabs(v.z);
+  return r;
 }

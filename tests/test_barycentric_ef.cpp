@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -557,4 +558,47 @@ TEST(BarycentricEF, RoundedPointOfGrazingEdges) {
   }
   std::printf("  decided by the filter: %d narrow, %d with a parameter wider than 2^-40\n", narrow, wide);
   EXPECT_GT(wide, 0);  // the rule was exercised
+}
+
+// The filter's enclosures hold in every rounding mode: the helper evaluated directly under the caller's
+// mode (the error bounds are sized for any mode), and operation 11, which computes in its own
+// environment and gives the caller's mode back.
+TEST(BarycentricEF, EnclosuresInEveryRoundingMode) {
+  const unsigned seed = TestSeed();
+  std::printf("BarycentricEF.EnclosuresInEveryRoundingMode seed %u\n", seed);
+  std::mt19937_64 rng(seed);
+  const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+  LVWorld w;
+  Place(w, Examples()[0].g);
+  const LVPair direct = w.MakeEF(kEdge, kTriangle);
+  const LVPair through = w.MakeEF(kEdge, kTriangle);
+  for (int i = 0; i < 1200; ++i) {
+    const EFPoints g = MakeConfiguration(rng, i % 3 == 0 ? Family::Random : i % 3 == 1 ? Family::Grazing
+                                                                                      : Family::MixedMagnitude);
+    EFReference ref;
+    if (!SolveEF(g, ref)) {
+      continue;
+    }
+    SCOPED_TRACE(Describe(g));
+    for (int p = 0; p < 5; ++p) {
+      w.MovePoint(kE0 + p, g.p[p][0], g.p[p][1], g.p[p][2]);
+    }
+    for (int mode : modes) {
+      SCOPED_TRACE(mode);
+      ASSERT_EQ(std::fesetround(mode), 0);
+      const int32_t d = ComputeBarycentricCoordinatesEF(*w.filter, direct.first, direct.second);
+      const int32_t t = w.filter->ComputeBarycentricCoordinates(through.first, through.second);
+      const int after = std::fegetround();
+      std::fesetround(FE_TONEAREST);
+      ASSERT_EQ(after, mode);
+      for (const LVPair* r : {&direct, &through}) {
+        if ((r == &direct ? d : t) != 0) {
+          continue;
+        }
+        ASSERT_TRUE(IntervalContains(Block(r->first)->FirstInterval, ref.lambda));
+        ASSERT_TRUE(IntervalContains(Block(r->second)->FirstInterval, ref.alpha));
+        ASSERT_TRUE(IntervalContains(Block(r->second)->SecondInterval, ref.beta));
+      }
+    }
+  }
 }
