@@ -6,6 +6,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -14,9 +15,16 @@
 #include "frame/rational_predicates.h"
 #include "interval/local_coords.h"
 #include "rational/local_coords.h"
+#include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 
 namespace {
+
+// The seed of a differential run: ZYLR3D_TEST_SEED replays one, otherwise a fresh one.
+unsigned TestSeed() {
+  const char* given = std::getenv("ZYLR3D_TEST_SEED");
+  return given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+}
 
 // A block owned by the test, with its exact pair, holding t and s in both arithmetics.
 struct TestBlock {
@@ -290,7 +298,7 @@ TEST(LocalCoords, CallerRoundingModeIsKept) {
 // Differential: for random t and s the filter's (u, v) enclose the exact values computed here, and the
 // exact object's values equal them, for every position with barycentric data.
 TEST(LocalCoords, DifferentialAgainstExact) {
-  const unsigned seed = std::random_device{}();
+  const unsigned seed = TestSeed();
   std::printf("LocalCoords.DifferentialAgainstExact seed %u\n", seed);
   std::mt19937_64 rng(seed);
   // Barycentric values lie in [0, 1] (a negative upper bound is the not-computed marker); the ends
@@ -328,6 +336,80 @@ TEST(LocalCoords, DifferentialAgainstExact) {
       ASSERT_EQ(GetRationalLocalCoords(o.exact(), &lv, &ru, &rv), 0);
       EXPECT_EQ(to_double(ru), NearestDouble(eu));
       EXPECT_EQ(to_double(rv), NearestDouble(ev));
+    }
+  }
+}
+
+// Records computed through the dispatcher, as a caller's: EV vertices on the edge (0,0,0)-(4,0,0) with the
+// other mesh's vertex at (1, 0, 0), t = 3/4 weighting the edge's first point.
+TEST(LocalCoords, ComputedRecords) {
+  struct Row {
+    const char* name;
+    int32_t position;
+    bool withCallback;
+    bool withAllocator;
+    int32_t intervalResult;
+    double u, v;  // when the interval result is 0
+    int32_t rationalResult;
+    bool blockAfter;  // the EV record holds a block after the interval call
+    uint32_t exactErrorFlag;
+  };
+  const Row rows[] = {
+      {"on edge 1, t weights vertex 2", OnIE1, true, true, 0, 0.25, 0.0, 0, true, 0},
+      {"on edge 1, t weights vertex 0", OnIE1Opposite, true, true, 0, 0.75, 0.0, 0, true, 0},
+      {"on edge 2, t weights vertex 0", OnIE2, true, true, 0, 0.75, 0.25, 0, true, 0},
+      {"undefined position: computed, then rejected", PositionUndefined, true, true, 1, 0, 0, 1, true, 0},
+      {"no callback: undecided, exact zero-length edge", OnIE0, false, true, 22, 0, 0, 1, true, 1},
+      {"no allocator: the computation's code", OnIE0, true, false, 12, 0, 0, 1, false, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    LVWorld world;
+    world.AddPoint(1, 0, 0, 0);
+    world.AddPoint(2, 4, 0, 0);
+    world.AddPoint(3, 1, 0, 0);
+    world.AddEdge(10, 1, 2);
+    LVPair ve = world.MakeVE(3, 10, row.position);
+    LV* ev = ve.second;
+    if (!row.withCallback) {
+      ev->GeometryCallback = nullptr;
+    }
+    if (!row.withAllocator) {
+      world.filter->SetAllocator(nullptr);
+    }
+    ZYLCldInterval u(-7.0), v(-7.0);
+    EXPECT_EQ(GetIntervalLocalCoords(*world.filter, ev, &u, &v), row.intervalResult);
+    EXPECT_EQ(ev->BarycentricData != nullptr, row.blockAfter);
+    if (row.intervalResult == 0) {
+      EXPECT_TRUE(Contains(u, mpq_class(row.u)));
+      EXPECT_TRUE(Contains(v, mpq_class(row.v)));
+    }
+    EXPECT_EQ(world.filter->ErrorFlag, 0u);
+    ZYLCldFloatFieldExtension exactU(5.0), exactV(5.0);
+    EXPECT_EQ(GetRationalLocalCoords(*world.filterExact, ev, &exactU, &exactV), row.rationalResult);
+    if (row.rationalResult == 0) {
+      EXPECT_EQ(compare(exactU, ZYLCldFloatFieldExtension(row.u)), 0);
+      EXPECT_EQ(compare(exactV, ZYLCldFloatFieldExtension(row.v)), 0);
+    }
+    EXPECT_EQ(world.filterExact->ErrorFlag, row.exactErrorFlag);
+    // Operation 24 as the caller sees it, on a fresh record.
+    world.Release(ev);
+    double out[2] = {9.0, 9.0};
+    world.filter->GetApproximateLocalCoordinates(ev, out, true);
+    if (row.rationalResult == 0) {
+      EXPECT_EQ(out[0], row.u);
+      EXPECT_EQ(out[1], row.v);
+    } else {
+      EXPECT_EQ(out[0], 9.0);  // the exact object failed too and leaves out as it was
+    }
+    world.Release(ev);
+    world.filter->GetApproximateLocalCoordinates(ev, out, false);
+    if (row.intervalResult == 0) {
+      EXPECT_EQ(out[0], row.u);
+      EXPECT_EQ(out[1], row.v);
+    } else {
+      EXPECT_EQ(out[0], -1.0);
+      EXPECT_EQ(out[1], -1.0);
     }
   }
 }

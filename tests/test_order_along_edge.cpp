@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -15,6 +16,12 @@
 #include "vertex/barycentric_block.h"
 
 namespace {
+
+// The seed of a differential run: ZYLR3D_TEST_SEED replays one, otherwise a fresh one.
+unsigned TestSeed() {
+  const char* given = std::getenv("ZYLR3D_TEST_SEED");
+  return given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+}
 
 // One barycentric value: the filter's interval and the exact object's number; kNone: no block.
 struct Value {
@@ -318,7 +325,7 @@ int Sign(const mpq_class& x, const mpq_class& y) { return cmp(x, y) < 0 ? -1 : c
 // Differential: random, clustered (a few ulps apart) and equal parameters, intervals of a few ulps
 // around them. The exact object equals the mpq_class sign; the filter answers it or defers.
 TEST(OrderAlongEdge, DifferentialAgainstExact) {
-  const unsigned seed = std::random_device{}();
+  const unsigned seed = TestSeed();
   std::printf("OrderAlongEdge.DifferentialAgainstExact seed %u\n", seed);
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -383,4 +390,80 @@ TEST(OrderAlongEdge, DifferentialAgainstExact) {
   std::printf("operation 8: %d decided by the filter, %d by the exact object\n", decided, deferred);
   EXPECT_GT(decided, 0);
   EXPECT_GT(deferred, 0);
+}
+
+// Records whose data the operations compute through the dispatcher: EV vertices on the edge
+// (0,0,0)-(4,0,0), and records for which the computation fails or is undecided.
+TEST(OrderAlongEdge, ComputedRecords) {
+  LVWorld world;
+  world.AddPoint(1, 0, 0, 0);
+  world.AddPoint(2, 4, 0, 0);
+  world.AddPoint(3, 1, 0, 0);  // t = 3/4
+  world.AddPoint(4, 3, 0, 0);  // t = 1/4
+  world.AddPoint(5, 1, 0, 0);  // another vertex at t = 3/4
+  world.AddEdge(10, 1, 2);
+  LV* near = world.MakeVE(3, 10).second;
+  LV* far = world.MakeVE(4, 10).second;
+  LV* same = world.MakeVE(5, 10).second;
+  ZYLR3DPredicates2FromIntervalCoordinates& filter = *world.filter;
+  ZYLR3DPredicates2FromRationalCoordinates& exact = *world.filterExact;
+  EXPECT_EQ(filter.CompareLVOnEdge(near, far), +1);
+  EXPECT_EQ(filter.CompareLVOnEdge(far, near), -1);
+  EXPECT_EQ(exact.CallCount, 0u);
+  EXPECT_EQ(filter.CompareLVOnEdge(near, same), 0);
+  EXPECT_EQ(exact.CallCount, 1u);
+  EXPECT_FALSE(filter.IsLVEqualOnSameSupport(near, far));
+  EXPECT_TRUE(filter.IsLVEqualOnSameSupport(near, same));
+  EXPECT_EQ(exact.CallCount, 2u);
+  EXPECT_EQ(world.exact->CompareLVOnEdge(far, same), -1);  // a second exact object computes its own pairs
+  EXPECT_EQ(filter.ErrorFlag, 0u);
+  EXPECT_EQ(exact.ErrorFlag, 0u);
+  EXPECT_TRUE(world.diagnostics.Lines().empty());
+
+  // No callback: the filter's computation is undecided, so the exact object answers with its code.
+  LV* blind = world.MakeVE(3, 10).second;
+  blind->GeometryCallback = nullptr;
+  EXPECT_EQ(filter.CompareLVOnEdge(blind, far), 11);
+  EXPECT_EQ(filter.ErrorFlag, 0u);
+  EXPECT_EQ(exact.ErrorFlag, 1u);
+  world.diagnostics.Clear();
+
+  // A type outside the table: the filter passes the computation's code on with the error flag, the
+  // exact object answers its own code for that operand.
+  LV* unknown = world.Make(12, 3, 10);
+  EXPECT_EQ(filter.CompareLVOnEdge(far, unknown), 1);
+  EXPECT_EQ(filter.ErrorFlag, 1u);
+  EXPECT_EQ(world.exact->CompareLVOnEdge(unknown, far), 10);
+  EXPECT_EQ(world.exact->CompareLVOnEdge(far, unknown), 12);
+  EXPECT_EQ(world.exact->ErrorFlag, 0u);
+  EXPECT_FALSE(filter.IsLVEqualOnSameSupport(unknown, unknown));
+  EXPECT_FALSE(world.exact->IsLVEqualOnSameSupport(unknown, unknown));
+}
+
+// Operation 10 on vertex-owned records: VV records get blocks holding the marker and are equal without
+// reading them; VE records' computation fills only their twins, so their own blocks stay missing.
+TEST(OrderAlongEdge, IsLVEqualOnVertexOwnedRecords) {
+  LVWorld world;
+  world.AddPoint(1, 0, 0, 0);
+  world.AddPoint(2, 4, 0, 0);
+  world.AddPoint(3, 1, 0, 0);
+  world.AddEdge(10, 1, 2);
+  LVPair vv = world.MakeVV(1, 3);
+  LV* vvAgain = world.Make(VV, 1, 3);
+  vvAgain->Twin = vv.second;
+  EXPECT_TRUE(world.filter->IsLVEqualOnSameSupport(vv.first, vvAgain));
+  ASSERT_NE(vv.first->BarycentricData, nullptr);
+  EXPECT_TRUE(IsNotComputed(vv.first->BarycentricData->FirstInterval));
+  EXPECT_EQ(world.filterExact->CallCount, 0u);
+  EXPECT_EQ(world.filter->ErrorFlag, 0u);
+
+  LVPair ve = world.MakeVE(3, 10);
+  LV* veAgain = world.Make(VE, 3, 10);
+  veAgain->Twin = ve.second;
+  EXPECT_FALSE(world.filter->IsLVEqualOnSameSupport(ve.first, veAgain));
+  EXPECT_EQ(ve.first->BarycentricData, nullptr);
+  EXPECT_NE(ve.second->BarycentricData, nullptr);
+  EXPECT_EQ(world.filter->ErrorFlag, 1u);
+  EXPECT_FALSE(world.exact->IsLVEqualOnSameSupport(ve.first, veAgain));
+  EXPECT_EQ(world.exact->ErrorFlag, 1u);
 }
