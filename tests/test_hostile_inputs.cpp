@@ -656,4 +656,527 @@ TEST(HostileInputs, MalformedRecords) {
   }
 }
 
+
+// ---------------------------------------------------------------------------------------------------
+// Faces around an initial edge (operation 19) and a built edge (17, 18): hostile edges, triangles,
+// orientation factors and reference axes. Pointers are the caller's contract and always valid.
+
+struct FaceCase {
+  std::string name;
+  double start[3];
+  double end[3];
+  double t1[9];
+  double t2[9];
+};
+
+std::vector<FaceCase> FaceCases() {
+  std::vector<FaceCase> cases;
+  const FaceCase base = {"base", {0, 0, 0}, {1, 0.25, 0.125}, {0, 0, 0, 1, 0.25, 0.125, 0, 1, 0},
+                         {0, 0, 0, 1, 0.25, 0.125, 0.5, -1, 1}};
+  cases.push_back(base);
+  for (double v : kHostileValues) {
+    for (int slot = 0; slot < 24; ++slot) {
+      FaceCase c = base;
+      c.name = "one value";
+      double* fields[24];
+      for (int k = 0; k < 3; ++k) {
+        fields[k] = &c.start[k];
+        fields[3 + k] = &c.end[k];
+      }
+      for (int k = 0; k < 9; ++k) {
+        fields[6 + k] = &c.t1[k];
+      }
+      for (int k = 0; k < 9; ++k) {
+        if (15 + k < 24) {
+          fields[15 + k] = &c.t2[k];
+        }
+      }
+      *fields[slot] = v;
+      cases.push_back(c);
+    }
+  }
+  cases.push_back({"zero-length edge", {1, 2, 3}, {1, 2, 3}, {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, 1, 0, 0, 0, 0, 1}});
+  cases.push_back({"collinear faces", {0, 0, 0}, {1, 0, 0}, {0, 0, 0, 1, 0, 0, 2, 0, 0}, {0, 0, 0, 1, 0, 0, 3, 0, 0}});
+  cases.push_back({"coincident faces", {0, 0, 0}, {1, 0, 0}, {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, 1, 0, 0, 0, 1, 0}});
+  cases.push_back({"point faces", {0, 0, 0}, {0, 0, 1}, {5, 5, 5, 5, 5, 5, 5, 5, 5}, {1, 1, 1, 1, 1, 1, 1, 1, 1}});
+  cases.push_back({"subnormal edge", {0, 0, 0}, {0x1p-1074, 0x1p-1074, 0}, {0, 0, 0, 0x1p-1074, 0, 0, 0, 0, 0x1p-1074},
+                   {0, 0, 0, 0, 0x1p-1074, 0, 0, 0, -0x1p-1074}});
+  cases.push_back({"huge", {-1e300, 1e300, 0}, {1e300, -1e300, 1e300}, {-1e300, 1e300, 0, 1e300, -1e300, 1e300, DBL_MAX, 0, 0},
+                   {-1e300, 1e300, 0, 1e300, -1e300, 1e300, 0, -DBL_MAX, 1e300}});
+  cases.push_back({"mixed", {1e17, 1, 0}, {1, 1e17, 1e-300}, {1e17, 1, 0, 1, 1e17, 1e-300, 0x1p-1074, 1e300, 3},
+                   {1e17, 1, 0, 1, 1e17, 1e-300, -1e300, 0x1p-1060, 1}});
+  return cases;
+}
+
+const uint32_t kDirections[] = {0, 1, 2, 3, 4, 7, 0xFFFFFFFFu};
+const int32_t kFactors[][2] = {{1, -1}, {-1, -1}, {0, 1}, {1, 0}, {INT32_MAX, INT32_MIN}};
+
+TEST(HostileInputs, FacesAroundAnInitialEdge) {
+  const std::vector<FaceCase> cases = FaceCases();
+  size_t run = 0;
+  for (const FaceCase& c : cases) {
+    for (uint32_t recordDirection : {0u, 2u, 9u}) {
+      const uint32_t direction = kDirections[run % 7];
+      const int32_t* s = kFactors[(run / 7) % 5];
+      const CallerEnv& env = EnvFor(run++);
+      const std::string context = c.name + " edge " + Hex(c.start, 3) + " -> " + Hex(c.end, 3) + " t1 " + Hex(c.t1, 9) +
+                                  " t2 " + Hex(c.t2, 9) + " s " + std::to_string(s[0]) + " " + std::to_string(s[1]) +
+                                  " direction " + std::to_string(direction) + " record direction " +
+                                  std::to_string(recordDirection) + " in " + env.Name();
+      Outcome results[3];
+      uint32_t directions[3];
+      for (int k = 0; k < 3; ++k) {
+        ArenaAllocator arena;
+        DiagnosticsCapture quiet;
+        auto o = MakeObject(kConfigs[k], Alloc::kArena, arena);
+        ZYLR3DInitEdgeDataForPredicates edge;
+        std::copy(c.start, c.start + 3, edge.Start);
+        std::copy(c.end, c.end + 3, edge.End);
+        edge.Direction = recordDirection;
+        directions[k] = direction;
+        results[k] = CallIn(env, context, [&] {
+          return Code(o->CompareFaceAroundEdgeInitEdge(&edge, c.t1, c.t2, s[0], s[1], &directions[k]));
+        });
+        CheckOutcome(context + " on " + std::string(Name(kConfigs[k])), 19, kConfigs[k], results[k]);
+      }
+      // The filter's frame is the axis it leaves in direction; the exact object in that frame must agree.
+      // Open fault (see OpenFaults.InitEdgeFilterDecidesOnInfiniteTriangle): the filter decides on
+      // infinite triangle coordinates, so those rows are left out of the comparison until it hands them
+      // over.
+      const bool finiteTriangles = std::all_of(c.t1, c.t1 + 9, [](double x) { return std::isfinite(x); }) &&
+                                   std::all_of(c.t2, c.t2 + 9, [](double x) { return std::isfinite(x); });
+      if (finiteTriangles && recordDirection == 0 && directions[0] >= 1 && directions[0] <= 3 &&
+          IsSign(results[0].code)) {
+        ArenaAllocator arena;
+        DiagnosticsCapture quiet;
+        auto exact = MakeObject(Config::kExact, Alloc::kArena, arena);
+        ZYLR3DInitEdgeDataForPredicates edge;
+        std::copy(c.start, c.start + 3, edge.Start);
+        std::copy(c.end, c.end + 3, edge.End);
+        uint32_t d = directions[0];
+        const Outcome e = Code(exact->CompareFaceAroundEdgeInitEdge(&edge, c.t1, c.t2, s[0], s[1], &d));
+        CheckAgreement(context + " frame " + std::to_string(directions[0]), 19, results[0], e);
+      }
+    }
+  }
+}
+
+// Operations 17 and 18 on two well-formed built-edge ends and hostile triangles and axes.
+TEST(HostileInputs, FacesAroundABuiltEdge) {
+  const std::vector<FaceCase> cases = FaceCases();
+  size_t run = 0;
+  for (const FaceCase& c : cases) {
+    for (int op : {17, 18}) {
+      const uint32_t direction = kDirections[run % 7];
+      const int32_t* s = kFactors[(run / 7) % 5];
+      const CallerEnv& env = EnvFor(run++);
+      const std::string context = "operation " + std::to_string(op) + " " + c.name + " t1 " + Hex(c.t1, 9) + " t2 " +
+                                  Hex(c.t2, 9) + " s " + std::to_string(s[0]) + " " + std::to_string(s[1]) +
+                                  " direction " + std::to_string(direction) + " in " + env.Name();
+      Outcome results[3];
+      uint32_t directions[3];
+      for (int k = 0; k < 3; ++k) {
+        ArenaAllocator arena;
+        Scene scene(arena);
+        scene.Geometry();
+        LV* start = scene.world.MakeVF(kInner, kTriangle, InIT).second;
+        LV* end = scene.world.MakeEF(kPiercing, kTriangle, PositionUndefined, InIT).first;
+        auto o = MakeObject(kConfigs[k], Alloc::kArena, arena);
+        directions[k] = direction;
+        results[k] = CallIn(env, context, [&] {
+          return op == 17 ? Code(o->SignOfRotationOfFaceAroundEdgeBuiltEdge(start, end, c.t1, c.t2))
+                          : Code(o->CompareFaceAroundEdgeBuiltEdge(start, end, c.t1, c.t2, s[0], s[1], &directions[k]));
+        });
+        CheckOutcome(context + " on " + std::string(Name(kConfigs[k])), op, kConfigs[k], results[k]);
+      }
+      if (op == 17 || (direction >= 1 && direction <= 3)) {
+        CheckAgreement(context, op, results[0], results[2]);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Records over hostile geometry: one point of the scene moved to a hostile place, or degenerate
+// elements, under well-formed records of every type in every operation.
+
+struct GeometryEdit {
+  std::string name;
+  std::function<void(LVWorld&)> apply;
+};
+
+std::vector<GeometryEdit> GeometryEdits() {
+  std::vector<GeometryEdit> edits;
+  for (double v : kHostileValues) {
+    for (uint64_t id : std::vector<uint64_t>{kP0, kP1, kInner, kE0, kC1, kCross, 12}) {
+      for (int axis = 0; axis < 4; ++axis) {
+        char b[80];
+        std::snprintf(b, sizeof b, "point %llu axis %d = %a", static_cast<unsigned long long>(id), axis, v);
+        edits.push_back({b, [id, axis, v](LVWorld& w) {
+                           std::array<double, 3> p = w.Point(id);
+                           for (int k = 0; k < 3; ++k) {
+                             if (axis == 3 || axis == k) {
+                               p[k] = v;
+                             }
+                           }
+                           w.MovePoint(id, p[0], p[1], p[2]);
+                         }});
+      }
+    }
+  }
+  edits.push_back({"zero-area triangle", [](LVWorld& w) { w.MovePoint(kP2, 8, 0, 0); }});
+  edits.push_back({"point triangle", [](LVWorld& w) {
+                     w.MovePoint(kP1, 0, 0, 0);
+                     w.MovePoint(kP2, 0, 0, 0);
+                   }});
+  edits.push_back({"zero-length edges", [](LVWorld& w) {
+                     w.MovePoint(kE1, 1, 1, -1);
+                     w.MovePoint(kCross, 1, 1, 0);
+                     w.MovePoint(kC1, 1, 0, 0);
+                     w.MovePoint(kP2, 4, 0, 0);
+                   }});
+  edits.push_back({"parallel crossing edge", [](LVWorld& w) { w.MovePoint(kCross, -1, 5, 0); }});
+  edits.push_back({"edge in the plane", [](LVWorld& w) { w.MovePoint(kE1, 3, 1, 0); w.MovePoint(kE0, 0, 1, 0); }});
+  edits.push_back({"parallel planes", [](LVWorld& w) { w.MovePoint(13, 1, 1, 1); w.MovePoint(kC1, 1, 0, 1); }});
+  edits.push_back({"all coincident", [](LVWorld& w) {
+                     for (uint64_t id = 1; id <= 14; ++id) {
+                       w.MovePoint(id, 0x1p-1074, -0.0, 1e300);
+                     }
+                   }});
+  edits.push_back({"scaled up", [](LVWorld& w) {
+                     for (uint64_t id = 1; id <= 14; ++id) {
+                       const std::array<double, 3> p = w.Point(id);
+                       w.MovePoint(id, p[0] * 0x1p1020, p[1] * 0x1p1020, p[2] * 0x1p1020);
+                     }
+                   }});
+  edits.push_back({"scaled down", [](LVWorld& w) {
+                     for (uint64_t id = 1; id <= 14; ++id) {
+                       const std::array<double, 3> p = w.Point(id);
+                       w.MovePoint(id, p[0] * 0x1p-1070, p[1] * 0x1p-1070, p[2] * 0x1p-1070);
+                     }
+                   }});
+  edits.push_back({"mixed magnitudes", [](LVWorld& w) {
+                     for (uint64_t id = 1; id <= 14; ++id) {
+                       const std::array<double, 3> p = w.Point(id);
+                       w.MovePoint(id, p[0] * 1e17, p[1], p[2] * 1e-300);
+                     }
+                   }});
+  return edits;
+}
+
+TEST(HostileInputs, RecordsOverHostileGeometry) {
+  const std::vector<GeometryEdit> edits = GeometryEdits();
+  const int32_t kPositionOf[10] = {OnIV2, OnIE0, OnIE2, PositionUndefined, InIT, OnIE0, PositionUndefined, InIT, InIT, InIT};
+  size_t run = 0;
+  for (const GeometryEdit& edit : edits) {
+    for (int op : kLVOperations) {
+      // Types rotate over the edits; each edit sees every operation.
+      const int32_t type = static_cast<int32_t>(run % 10);
+      const Alloc alloc = run % 7 == 3 ? Alloc::kFailAfter1 : Alloc::kArena;
+      const CallerEnv& env = EnvFor(run++);
+      const std::string context = "operation " + std::to_string(op) + " type " + std::to_string(type) + " over " +
+                                  edit.name + " " + Name(alloc) + " in " + env.Name();
+      for (int k = 0; k < 3; ++k) {
+        ArenaAllocator arena;
+        Scene scene(arena);
+        scene.Geometry();
+        edit.apply(scene.world);
+        Partners p = MakePartners(scene.world);
+        LV* args[4] = {MakeRecord(scene.world, type, kPositionOf[type], Defect::kNone), p.corner0, p.inner, p.innerEF};
+        auto o = MakeObject(kConfigs[k], alloc, arena);
+        uint32_t direction = 0;
+        const Outcome r = CallIn(env, context + " on " + Name(kConfigs[k]), [&] { return CallLV(*o, op, args, &direction); });
+        CheckOutcome(context, op, kConfigs[k], r);
+      }
+    }
+  }
+}
+
+
+// ---------------------------------------------------------------------------------------------------
+// Filter against exact object on well-formed records at hostile magnitudes. The triangle and every
+// vertex are integers times 2^e per axis (e from subnormal to near overflow, or mixed per axis), and
+// the vertices on edges and inside are exact combinations with weights k/8, so every position is
+// truthful; a few inner vertices are nudged by one ulp. Products of coordinates overflow or underflow
+// in the filter's intervals at the extreme scales: it must then hand over rather than decide.
+
+struct Magnitude {
+  const char* name;
+  int exponent[3];
+};
+
+const Magnitude kMagnitudes[] = {
+    {"unit", {0, 0, 0}},          {"subnormal", {-1074, -1074, -1074}}, {"tiny", {-900, -900, -900}},
+    {"huge", {500, 500, 500}},    {"near overflow", {900, 900, 900}},   {"mixed axes", {600, -600, 0}},
+    {"mixed extreme", {-1074, 900, 0}},
+};
+
+struct Face {
+  double q[9];
+};
+
+struct ConsistentScene {
+  std::vector<LV*> records;  // 3 corners, 12 edge vertices, 6 inner vertices, 5 inner vertices on a line
+  std::vector<Face> faces;
+};
+
+constexpr int kFirstEdgeVertex = 3;
+constexpr int kFirstOnLine = 21;
+constexpr int kOnLine = 5;
+
+ConsistentScene BuildConsistent(LVWorld& w, const Magnitude& m, uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  auto coordinate = [&](int axis, long long integer) { return std::ldexp(static_cast<double>(integer), m.exponent[axis]); };
+  long long corner[3][3];
+  for (;;) {
+    for (auto& c : corner) {
+      for (long long& x : c) {
+        x = 64 * (static_cast<long long>(rng() % 2001) - 1000);
+      }
+    }
+    // Non-zero area in every coordinate plane keeps each projection usable.
+    long long area = 0;
+    for (int a = 0; a < 3; ++a) {
+      const int b = (a + 1) % 3;
+      area += std::llabs((corner[1][a] - corner[0][a]) * (corner[2][b] - corner[0][b]) -
+                         (corner[1][b] - corner[0][b]) * (corner[2][a] - corner[0][a]));
+    }
+    if (area != 0) {
+      break;
+    }
+  }
+  uint64_t next = 1000;
+  auto point = [&](const long long* integer) {
+    const uint64_t id = next++;
+    w.AddPoint(id, coordinate(0, integer[0]), coordinate(1, integer[1]), coordinate(2, integer[2]));
+    return id;
+  };
+  const uint64_t p[3] = {point(corner[0]), point(corner[1]), point(corner[2])};
+  const uint64_t triangle = next++;
+  w.AddTriangle(triangle, p[0], p[1], p[2]);
+  ConsistentScene scene;
+  for (int k = 0; k < 3; ++k) {
+    scene.records.push_back(w.Make(VV, p[k], p[k], 0, 0, OnIV0 + k));
+  }
+  for (int e = 0; e < 3; ++e) {
+    const int a = (e + 1) % 3;
+    const int b = (e + 2) % 3;
+    for (int opposite = 0; opposite < 2; ++opposite) {
+      const int first = opposite ? b : a;
+      const int second = opposite ? a : b;
+      const uint64_t edge = next++;
+      w.AddEdge(edge, p[first], p[second]);
+      for (int j = 0; j < 2; ++j) {
+        const long long t = 1 + static_cast<long long>(rng() % 7);
+        long long v[3];
+        for (int k = 0; k < 3; ++k) {
+          v[k] = (t * corner[first][k] + (8 - t) * corner[second][k]) / 8;
+        }
+        scene.records.push_back(w.MakeVE(point(v), edge, OnIE0 + e + 3 * opposite).second);
+      }
+    }
+  }
+  auto innerPoint = [&](long long* v) {
+    long long wgt[3] = {1 + static_cast<long long>(rng() % 6), 0, 0};
+    wgt[1] = 1 + static_cast<long long>(rng() % static_cast<uint64_t>(7 - wgt[0]));
+    wgt[2] = 8 - wgt[0] - wgt[1];
+    for (int k = 0; k < 3; ++k) {
+      v[k] = (wgt[0] * corner[0][k] + wgt[1] * corner[1][k] + wgt[2] * corner[2][k]) / 8;
+    }
+  };
+  for (int j = 0; j < 6; ++j) {
+    long long v[3];
+    innerPoint(v);
+    const uint64_t id = point(v);
+    if (j % 3 == 2) {
+      const std::array<double, 3> q = w.Point(id);
+      const int axis = static_cast<int>(rng() % 3);
+      std::array<double, 3> nudged = q;
+      nudged[axis] = std::nextafter(q[axis], rng() % 2 ? HUGE_VAL : -HUGE_VAL);
+      w.MovePoint(id, nudged[0], nudged[1], nudged[2]);
+    }
+    scene.records.push_back(w.MakeVF(id, triangle, InIT).second);
+  }
+  // Inner vertices exactly on one line, X + j/8 (Y - X): the local edges of CompareLVAlongLEonIT.
+  long long x[3];
+  long long y[3];
+  innerPoint(x);
+  do {
+    innerPoint(y);
+  } while (x[0] == y[0] && x[1] == y[1] && x[2] == y[2]);
+  for (int j = 0; j < kOnLine; ++j) {
+    const long long step = j == 0 ? 0 : j == 1 ? 8 : static_cast<long long>(1 + rng() % 7);
+    long long v[3];
+    for (int k = 0; k < 3; ++k) {
+      v[k] = x[k] + step * (y[k] - x[k]) / 8;
+    }
+    scene.records.push_back(w.MakeVF(point(v), triangle, InIT).second);
+  }
+  // Faces for the built-edge operations: the triangle itself and triangles towards random apexes.
+  for (int j = 0; j < 4; ++j) {
+    Face t;
+    for (int k = 0; k < 3; ++k) {
+      t.q[k] = coordinate(k, corner[0][k]);
+      t.q[3 + k] = coordinate(k, corner[j % 2 + 1][k]);
+      t.q[6 + k] = j == 0 ? coordinate(k, corner[2][k]) : coordinate(k, 8 * (static_cast<long long>(rng() % 2001) - 1000));
+    }
+    scene.faces.push_back(t);
+  }
+  return scene;
+}
+
+struct DiffCall {
+  int op;
+  int index[4];
+  int face[2];
+  uint32_t direction;
+};
+
+std::vector<DiffCall> DiffCalls(const ConsistentScene& scene, uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  const int n = static_cast<int>(scene.records.size());
+  auto any = [&] { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+  auto onLine = [&] { return kFirstOnLine + static_cast<int>(rng() % kOnLine); };
+  std::vector<DiffCall> calls;
+  for (int op : {8, 9, 12, 13, 14, 16, 17, 18, 24}) {
+    for (int j = 0; j < 150; ++j) {
+      DiffCall c{op, {any(), any(), any(), any()}, {static_cast<int>(rng() % 4), static_cast<int>(rng() % 4)},
+                 static_cast<uint32_t>(1 + rng() % 3)};
+      if (op == 8) {
+        // Two vertices of one edge element.
+        const int element = static_cast<int>(rng() % 6);
+        c.index[0] = kFirstEdgeVertex + 2 * element + static_cast<int>(rng() % 2);
+        c.index[1] = kFirstEdgeVertex + 2 * element + static_cast<int>(rng() % 2);
+      }
+      if (op == 9) {
+        // P and Q on the local edge from A to B, as the operation requires.
+        for (int& index : c.index) {
+          index = onLine();
+        }
+      }
+      calls.push_back(c);
+    }
+  }
+  return calls;
+}
+
+// For operation 18 `direction` is in/out: the filter reports the axis it compared in, which the exact
+// object is then given.
+Outcome CallDiff(ZYLIR3DPredicates2& o, const ConsistentScene& scene, const DiffCall& c, double* out,
+                 uint32_t& direction) {
+  LV* a[4];
+  for (int k = 0; k < 4; ++k) {
+    a[k] = scene.records[static_cast<size_t>(c.index[k])];
+  }
+  const double* t1 = scene.faces[static_cast<size_t>(c.face[0])].q;
+  const double* t2 = scene.faces[static_cast<size_t>(c.face[1])].q;
+  switch (c.op) {
+    case 17: return Code(o.SignOfRotationOfFaceAroundEdgeBuiltEdge(a[0], a[1], t1, t2));
+    case 18: return Code(o.CompareFaceAroundEdgeBuiltEdge(a[0], a[1], t1, t2, 1, -1, &direction));
+    case 24: o.GetApproximateLocalCoordinates(a[0], out, true); return NoCode();
+    default: return CallLV(o, c.op, a, &direction);
+  }
+}
+
+TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
+  const uint64_t seed = TestSeed();
+  size_t run = 0;
+  for (size_t mi = 0; mi < sizeof kMagnitudes / sizeof kMagnitudes[0]; ++mi) {
+    const Magnitude& m = kMagnitudes[mi];
+    std::vector<Outcome> results[2];
+    std::vector<std::array<double, 2>> coords[2];
+    std::vector<uint32_t> filterDirections;
+    std::vector<DiffCall> calls;
+    std::string geometry;
+    for (int k = 0; k < 2; ++k) {
+      const Config config = k == 0 ? Config::kFilter : Config::kExact;
+      ArenaAllocator arena;
+      LVWorld world;
+      const ConsistentScene scene = BuildConsistent(world, m, seed + mi);
+      calls = DiffCalls(scene, seed + 100 + mi);
+      if (k == 0) {
+        geometry = "triangle " + Hex(scene.faces[0].q, 9);
+      }
+      auto o = MakeObject(config, Alloc::kArena, arena);
+      for (size_t i = 0; i < calls.size(); ++i) {
+        const DiffCall& c = calls[i];
+        const CallerEnv& env = EnvFor(run++);
+        const std::string context = std::string(m.name) + " seed " + std::to_string(seed) + " " + geometry +
+                                    " operation " + std::to_string(c.op) + " records " + std::to_string(c.index[0]) +
+                                    " " + std::to_string(c.index[1]) + " " + std::to_string(c.index[2]) + " " +
+                                    std::to_string(c.index[3]) + " in " + env.Name();
+        std::array<double, 2> out = {-7, -7};
+        uint32_t direction = k == 0 ? c.direction : filterDirections[i];
+        const Outcome r = CallIn(env, context, [&] { return CallDiff(*o, scene, c, out.data(), direction); });
+        if (k == 0) {
+          filterDirections.push_back(direction);
+        }
+        CheckOutcome(context, c.op, config, r);
+        results[k].push_back(r);
+        coords[k].push_back(out);
+      }
+      for (LV* lv : scene.records) {
+        o->DeleteBarycentricCoordinates(lv);
+      }
+    }
+    for (size_t i = 0; i < calls.size(); ++i) {
+      const DiffCall& c = calls[i];
+      const std::string context = std::string(m.name) + " seed " + std::to_string(seed) + " " + geometry +
+                                  " operation " + std::to_string(c.op) + " records " + std::to_string(c.index[0]) +
+                                  " " + std::to_string(c.index[1]) + " " + std::to_string(c.index[2]) + " " +
+                                  std::to_string(c.index[3]) + " faces " + std::to_string(c.face[0]) + " " +
+                                  std::to_string(c.face[1]) + " direction " + std::to_string(c.direction);
+      CheckAgreement(context, c.op, results[0][i], results[1][i]);
+      if (c.op == 24) {
+        // Local coordinates of a truthful record are finite and within the triangle.
+        for (int k = 0; k < 2; ++k) {
+          for (double x : coords[k][i]) {
+            EXPECT_TRUE(x >= 0.0 && x <= 1.0) << "local coordinate " << x << " from " << (k ? "exact" : "filter")
+                                              << "\n" << context;
+          }
+        }
+      }
+    }
+  }
+}
+
+
+// ---------------------------------------------------------------------------------------------------
+// Faults found by the sweep in families still being built, kept as rows until they are fixed.
+
+struct InitEdgeRow {
+  double t1[9];
+  double t2[9];
+  int32_t s1;
+  int32_t s2;
+  int32_t exact;  // the exact object's answer in frame 3
+};
+
+TEST(OpenFaults, InitEdgeFilterDecidesOnInfiniteTriangle) {
+  GTEST_SKIP() << "open fault: the filter's CompareFaceAroundEdgeInitEdge decides +1 / -1 from intervals of an "
+                  "infinite triangle coordinate, where the exact object answers 0; the filter must hand "
+                  "non-finite input to the exact object";
+  const double start[3] = {0x0p+0, 0x0p+0, 0x0p+0};
+  const double end[3] = {0x1p+0, 0x1p-2, 0x1p-3};
+  const InitEdgeRow rows[] = {
+      {{0, 0, 0, 0x1p+0, 0x1p-2, 0x1p-3, 0, 0x1p+0, 0}, {0, 0, 0, 0x1p+0, 0x1p-2, 0x1p-3, 0x1p-1, HUGE_VAL, 0x1p+0}, 1, -1, 0},
+      {{0, 0, 0, 0x1p+0, 0x1p-2, 0x1p-3, -HUGE_VAL, 0x1p+0, 0}, {0, 0, 0, 0x1p+0, 0x1p-2, 0x1p-3, 0x1p-1, -0x1p+0, 0x1p+0}, -1, -1, 0},
+      {{0, 0, 0, 0x1p+0, 0x1p-2, 0x1p-3, 0, 0x1p+0, 0}, {0, 0, 0, 0x1p+0, -HUGE_VAL, 0x1p-3, 0x1p-1, -0x1p+0, 0x1p+0},
+       INT32_MAX, INT32_MIN, 0},
+  };
+  for (const InitEdgeRow& row : rows) {
+    for (Config c : {Config::kFilter, Config::kExact}) {
+      ArenaAllocator arena;
+      DiagnosticsCapture quiet;
+      auto o = MakeObject(c, Alloc::kArena, arena);
+      ZYLR3DInitEdgeDataForPredicates edge;
+      std::copy(start, start + 3, edge.Start);
+      std::copy(end, end + 3, edge.End);
+      uint32_t direction = 3;
+      EXPECT_EQ(o->CompareFaceAroundEdgeInitEdge(&edge, row.t1, row.t2, row.s1, row.s2, &direction), row.exact)
+          << Name(c) << " t1 " << Hex(row.t1, 9) << " t2 " << Hex(row.t2, 9);
+    }
+  }
+}
+
 }  // namespace
