@@ -40,25 +40,34 @@ const Config kConfigs[] = {Config::kFilter, Config::kFilterWithoutExact, Config:
 
 const char* Name(Config c) {
   switch (c) {
-    case Config::kFilter: return "filter";
-    case Config::kFilterWithoutExact: return "filter-without-exact";
-    case Config::kExact: return "exact";
+    case Config::kFilter:
+      return "filter";
+    case Config::kFilterWithoutExact:
+      return "filter-without-exact";
+    case Config::kExact:
+      return "exact";
   }
   return "?";
 }
 
 enum class Alloc { kNone, kArena, kNull, kFailAfter1, kFailAfter2, kFailAfter3 };
-const Alloc kAllocs[] = {Alloc::kNone, Alloc::kArena, Alloc::kNull, Alloc::kFailAfter1, Alloc::kFailAfter2,
-                         Alloc::kFailAfter3};
+const Alloc kAllocs[] = {Alloc::kNone,       Alloc::kArena,      Alloc::kNull,
+                         Alloc::kFailAfter1, Alloc::kFailAfter2, Alloc::kFailAfter3};
 
 const char* Name(Alloc a) {
   switch (a) {
-    case Alloc::kNone: return "no-allocator";
-    case Alloc::kArena: return "arena";
-    case Alloc::kNull: return "allocator-returns-null";
-    case Alloc::kFailAfter1: return "fails-after-1";
-    case Alloc::kFailAfter2: return "fails-after-2";
-    case Alloc::kFailAfter3: return "fails-after-3";
+    case Alloc::kNone:
+      return "no-allocator";
+    case Alloc::kArena:
+      return "arena";
+    case Alloc::kNull:
+      return "allocator-returns-null";
+    case Alloc::kFailAfter1:
+      return "fails-after-1";
+    case Alloc::kFailAfter2:
+      return "fails-after-2";
+    case Alloc::kFailAfter3:
+      return "fails-after-3";
   }
   return "?";
 }
@@ -71,12 +80,22 @@ std::unique_ptr<ZYLIR3DPredicates2> MakeObject(Config c, Alloc a, ArenaAllocator
     o->SetRationalPredicates(nullptr);
   }
   switch (a) {
-    case Alloc::kNone: return o;
-    case Alloc::kArena: break;
-    case Alloc::kNull: arena.FailFromNow(); break;
-    case Alloc::kFailAfter1: arena.FailAfter(1); break;
-    case Alloc::kFailAfter2: arena.FailAfter(2); break;
-    case Alloc::kFailAfter3: arena.FailAfter(3); break;
+    case Alloc::kNone:
+      return o;
+    case Alloc::kArena:
+      break;
+    case Alloc::kNull:
+      arena.FailFromNow();
+      break;
+    case Alloc::kFailAfter1:
+      arena.FailAfter(1);
+      break;
+    case Alloc::kFailAfter2:
+      arena.FailAfter(2);
+      break;
+    case Alloc::kFailAfter3:
+      arena.FailAfter(3);
+      break;
   }
   o->SetAllocator(&arena);
   return o;
@@ -181,8 +200,8 @@ const Codes kOp11FilterFailures = [] {
 }();
 
 const OpCodes& CodesOf(int op) {
-  static const OpCodes k8 = {Union({{-1, 0, 1, 666, 10, 11, 12, 13}, kOp11FilterFailures}), {0},
-                             {-1, 0, 1, 666, 10, 11, 12, 13}};
+  static const OpCodes k8 = {
+      Union({{-1, 0, 1, 666, 10, 11, 12, 13}, kOp11FilterFailures}), {0}, {-1, 0, 1, 666, 10, 11, 12, 13}};
   static const OpCodes k9 = k8;
   static const OpCodes kBool = {kBools, {0}, kBools};
   // The filter's above test answers from the positions alone before it looks for an exact object.
@@ -199,35 +218,64 @@ const OpCodes& CodesOf(int op) {
   static const OpCodes kSign3 = {kSigns, kSigns, kSigns};
   static const OpCodes kSign2 = {kSigns, {-1, 0, 1, 666}, kSigns};
   switch (op) {
-    case 8: return k8;
-    case 9: return k9;
-    case 10: return kBool;
-    case 11: return k11;
-    case 12: return k12;
-    case 13: return k13;
-    case 14: return k14;
-    case 15: return k15;
-    case 16: return k16;
-    case 17: return k17;
-    case 18: return k17;
-    case 19: return k19;
-    case 20: return k20;
-    case 21: return kBool;
+    case 8:
+      return k8;
+    case 9:
+      return k9;
+    case 10:
+      return kBool;
+    case 11:
+      return k11;
+    case 12:
+      return k12;
+    case 13:
+      return k13;
+    case 14:
+      return k14;
+    case 15:
+      return k15;
+    case 16:
+      return k16;
+    case 17:
+      return k17;
+    case 18:
+      return k17;
+    case 19:
+      return k19;
+    case 20:
+      return k20;
+    case 21:
+      return kBool;
     case 25:
     case 26:
-    case 27: return kSign3;
+    case 27:
+      return kSign3;
     case 28:
     case 29:
-    case 30: return kSign2;
-    default: return kNone;
+    case 30:
+      return kSign2;
+    default:
+      return kNone;
   }
 }
 
 // Operations whose -1 / 0 / +1 are signs or orders: the filter must agree with the exact object.
 bool IsSignOrOrder(int op) {
   switch (op) {
-    case 8: case 9: case 12: case 13: case 14: case 17: case 18: case 19:
-    case 25: case 26: case 27: case 28: case 29: case 30:
+    case 8:
+    case 9:
+    case 12:
+    case 13:
+    case 14:
+    case 17:
+    case 18:
+    case 19:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
       return true;
     default:
       return false;
@@ -249,8 +297,8 @@ void CheckOutcome(const std::string& context, int op, Config c, const Outcome& r
   }
   const Codes& allowed = CodesOf(op).For(c);
   EXPECT_TRUE(allowed.count(r.code) != 0)
-      << "operation " << op << " on " << Name(c) << " answered " << r.code << ", not one of " << Join(allowed)
-      << "\n" << context;
+      << "operation " << op << " on " << Name(c) << " answered " << r.code << ", not one of " << Join(allowed) << "\n"
+      << context;
 }
 
 void CheckAgreement(const std::string& context, int op, const Outcome& filter, const Outcome& exact) {
@@ -258,8 +306,7 @@ void CheckAgreement(const std::string& context, int op, const Outcome& filter, c
     return;
   }
   if (IsSign(filter.code) && IsSign(exact.code)) {
-    EXPECT_EQ(filter.code, exact.code) << "operation " << op << ": filter contradicts the exact object\n"
-                                       << context;
+    EXPECT_EQ(filter.code, exact.code) << "operation " << op << ": filter contradicts the exact object\n" << context;
   }
 }
 
@@ -270,7 +317,8 @@ Outcome CallIn(const CallerEnv& env, const std::string& context, const std::func
   const Outcome r = call();
   const FpState after = ReadFpState();
   EXPECT_TRUE(before == after) << "environment changed in " << env.Name() << ": " << Describe(before) << " -> "
-                               << Describe(after) << "\n" << context;
+                               << Describe(after) << "\n"
+                               << context;
   return r;
 }
 
@@ -280,8 +328,8 @@ const CallerEnv& EnvFor(size_t i) { return AllCallerEnvs()[i % AllCallerEnvs().s
 // Raw-coordinate operations (21, 25 to 30, 27): points of hostile values.
 
 const double kHostileValues[] = {
-    NAN, -NAN, HUGE_VAL, -HUGE_VAL, 0x1p-1074, -0x1p-1074, 0x1.8p-1060, 0x1p-1022, 1e300, -1e300,
-    DBL_MAX, -DBL_MAX, -0.0, 0.0, 1.0, -1.0, 1e17, 1e17 + 16.0, 0x1p-60, 3.0,
+    NAN,     -NAN,     HUGE_VAL, -HUGE_VAL, 0x1p-1074, -0x1p-1074, 0x1.8p-1060, 0x1p-1022,   1e300,   -1e300,
+    DBL_MAX, -DBL_MAX, -0.0,     0.0,       1.0,       -1.0,       1e17,        1e17 + 16.0, 0x1p-60, 3.0,
 };
 
 struct PointsCase {
@@ -316,16 +364,41 @@ std::vector<PointsCase> PointsCases() {
       {"collinear", {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}, {2, 2, 2}, {0, 0, 0}, {5, 5, 5}}, 1, 2},
       {"coplanar", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 0}, {2, 3, 0}}, 2, 3},
       {"zero segments", {{1, 1, 1}, {1, 1, 1}, {2, 2, 2}, {2, 2, 2}, {3, 3, 3}, {3, 3, 3}}, 3, 1},
-      {"unrepresentable differences", {{1e17, 1, 0}, {1, 1e17, 0}, {-1e17, 1, 0}, {1, -1e17, 1}, {1e17, 1e17, 1},
-                                       {1, 1, 1e17}}, 0, 3},
-      {"tiny and huge", {{0x1p-1074, 1e300, 0}, {1e300, 0x1p-1074, 0}, {0, 0, 1e300}, {-1e300, 1e300, 0x1p-1074},
-                         {0x1p-1074, 0x1p-1074, 0x1p-1074}, {1e300, 1e300, 1e300}}, 1, 1},
-      {"subnormal plane", {{0x1p-1074, 0, 0}, {0, 0x1p-1074, 0}, {0, 0, 0x1p-1074}, {0x1p-1073, 0x1p-1073, 0},
-                           {0, 0, 0}, {0x1p-1074, 0x1p-1074, 0x1p-1074}}, 2, 2},
-      {"negative zeros", {{-0.0, -0.0, -0.0}, {0.0, -0.0, 0.0}, {-0.0, 0.0, -0.0}, {0, 0, 0}, {-0.0, 1, 0}, {1, -0.0, 0}},
-       3, 3},
-      {"overflowing products", {{-1e300, -1e300, -1e300}, {1e300, 1e300, -1e300}, {1e300, -1e300, 1e300},
-                                {-1e300, 1e300, 1e300}, {DBL_MAX, 0, 0}, {-DBL_MAX, DBL_MAX, 0}}, 0, 2},
+      {"unrepresentable differences",
+       {{1e17, 1, 0}, {1, 1e17, 0}, {-1e17, 1, 0}, {1, -1e17, 1}, {1e17, 1e17, 1}, {1, 1, 1e17}},
+       0,
+       3},
+      {"tiny and huge",
+       {{0x1p-1074, 1e300, 0},
+        {1e300, 0x1p-1074, 0},
+        {0, 0, 1e300},
+        {-1e300, 1e300, 0x1p-1074},
+        {0x1p-1074, 0x1p-1074, 0x1p-1074},
+        {1e300, 1e300, 1e300}},
+       1,
+       1},
+      {"subnormal plane",
+       {{0x1p-1074, 0, 0},
+        {0, 0x1p-1074, 0},
+        {0, 0, 0x1p-1074},
+        {0x1p-1073, 0x1p-1073, 0},
+        {0, 0, 0},
+        {0x1p-1074, 0x1p-1074, 0x1p-1074}},
+       2,
+       2},
+      {"negative zeros",
+       {{-0.0, -0.0, -0.0}, {0.0, -0.0, 0.0}, {-0.0, 0.0, -0.0}, {0, 0, 0}, {-0.0, 1, 0}, {1, -0.0, 0}},
+       3,
+       3},
+      {"overflowing products",
+       {{-1e300, -1e300, -1e300},
+        {1e300, 1e300, -1e300},
+        {1e300, -1e300, 1e300},
+        {-1e300, 1e300, 1e300},
+        {DBL_MAX, 0, 0},
+        {-DBL_MAX, DBL_MAX, 0}},
+       0,
+       2},
   };
   for (const PointsCase& c : degenerate) {
     cases.push_back(c);
@@ -346,13 +419,20 @@ std::vector<PointsCase> PointsCases() {
 Outcome CallRaw(ZYLIR3DPredicates2& o, int op, const PointsCase& c, int32_t* longest) {
   const auto& p = c.p;
   switch (op) {
-    case 21: return Bool(o.IsANullAreaTriangle(&p[0][0], longest));
-    case 25: return Code(o.SignOfOrientation3D(p[0], p[1], p[2], p[3]));
-    case 26: return Code(o.SignOfMixedProductOfSegments3D(p[0], p[1], p[2], p[3], p[4], p[5]));
-    case 27: return Code(o.ComputeCoeffForSOSInMS(p[0], p[1], p[2], p[3], p[4], p[5], c.contrib, c.degree));
-    case 28: return Code(o.SignOfCrossProductOfSegments2D(p[0], p[1], p[2], p[3]));
-    case 29: return Code(o.SignOfDeterminant2x2(p[0][0], p[0][1], p[1][0], p[1][1]));
-    case 30: return Code(o.SignOfOrientation2D(p[0], p[1], p[2]));
+    case 21:
+      return Bool(o.IsANullAreaTriangle(&p[0][0], longest));
+    case 25:
+      return Code(o.SignOfOrientation3D(p[0], p[1], p[2], p[3]));
+    case 26:
+      return Code(o.SignOfMixedProductOfSegments3D(p[0], p[1], p[2], p[3], p[4], p[5]));
+    case 27:
+      return Code(o.ComputeCoeffForSOSInMS(p[0], p[1], p[2], p[3], p[4], p[5], c.contrib, c.degree));
+    case 28:
+      return Code(o.SignOfCrossProductOfSegments2D(p[0], p[1], p[2], p[3]));
+    case 29:
+      return Code(o.SignOfDeterminant2x2(p[0][0], p[0][1], p[1][0], p[1][1]));
+    case 30:
+      return Code(o.SignOfOrientation2D(p[0], p[1], p[2]));
   }
   return NoCode();
 }
@@ -404,9 +484,23 @@ TEST(HostileInputs, RawCoordinateOperations) {
 // hostile coordinates.
 
 enum : uint64_t {
-  kP0 = 1, kP1 = 2, kP2 = 3, kInner = 4, kE0 = 5, kE1 = 6, kCross = 7, kC0 = 8, kC1 = 9, kOnC = 10,
-  kTriangle = 100, kPiercing = 200, kSide = 201, kCrossing = 202, kCoplanarEdge = 203,
-  kPlaneX = 300, kPlaneY = 301,
+  kP0 = 1,
+  kP1 = 2,
+  kP2 = 3,
+  kInner = 4,
+  kE0 = 5,
+  kE1 = 6,
+  kCross = 7,
+  kC0 = 8,
+  kC1 = 9,
+  kOnC = 10,
+  kTriangle = 100,
+  kPiercing = 200,
+  kSide = 201,
+  kCrossing = 202,
+  kCoplanarEdge = 203,
+  kPlaneX = 300,
+  kPlaneY = 301,
 };
 
 struct Scene {
@@ -441,30 +535,70 @@ struct Scene {
 // Keys of a record of `type`: own element, other element, third element.
 void KeysFor(int32_t type, uint64_t* keys) {
   switch (type) {
-    case VV: keys[0] = kInner; keys[1] = kInner; break;
-    case VE: keys[0] = kOnC; keys[1] = kCoplanarEdge; break;
-    case EV: keys[0] = kCoplanarEdge; keys[1] = kOnC; break;
-    case VF: keys[0] = kInner; keys[1] = kTriangle; break;
-    case FV: keys[0] = kTriangle; keys[1] = kInner; break;
-    case EE: keys[0] = kSide; keys[1] = kCrossing; break;
-    case EF: keys[0] = kPiercing; keys[1] = kTriangle; break;
-    case FE: keys[0] = kTriangle; keys[1] = kPiercing; break;
-    case TTT: keys[0] = kTriangle; keys[1] = kPlaneX; keys[2] = kPlaneY; break;
-    default: keys[0] = kTriangle; keys[1] = kCoplanarEdge; break;
+    case VV:
+      keys[0] = kInner;
+      keys[1] = kInner;
+      break;
+    case VE:
+      keys[0] = kOnC;
+      keys[1] = kCoplanarEdge;
+      break;
+    case EV:
+      keys[0] = kCoplanarEdge;
+      keys[1] = kOnC;
+      break;
+    case VF:
+      keys[0] = kInner;
+      keys[1] = kTriangle;
+      break;
+    case FV:
+      keys[0] = kTriangle;
+      keys[1] = kInner;
+      break;
+    case EE:
+      keys[0] = kSide;
+      keys[1] = kCrossing;
+      break;
+    case EF:
+      keys[0] = kPiercing;
+      keys[1] = kTriangle;
+      break;
+    case FE:
+      keys[0] = kTriangle;
+      keys[1] = kPiercing;
+      break;
+    case TTT:
+      keys[0] = kTriangle;
+      keys[1] = kPlaneX;
+      keys[2] = kPlaneY;
+      break;
+    default:
+      keys[0] = kTriangle;
+      keys[1] = kCoplanarEdge;
+      break;
   }
 }
 
 int32_t MirrorType(int32_t type) {
   switch (type) {
-    case VV: return VV;
-    case VE: return EV;
-    case EV: return VE;
-    case VF: return FV;
-    case FV: return VF;
-    case EE: return EE;
-    case EF: return FE;
-    case FE: return EF;
-    default: return -100;  // no twin
+    case VV:
+      return VV;
+    case VE:
+      return EV;
+    case EV:
+      return VE;
+    case VF:
+      return FV;
+    case FV:
+      return VF;
+    case EE:
+      return EE;
+    case EF:
+      return FE;
+    case FE:
+      return EF;
+    default:
+      return -100;  // no twin
   }
 }
 
@@ -473,14 +607,22 @@ enum class Defect { kNone, kNoCallback, kNoTwin, kWrongTwin, kTwinNoCallback, kN
 
 const char* Name(Defect d) {
   switch (d) {
-    case Defect::kNone: return "well-formed";
-    case Defect::kNoCallback: return "no callback";
-    case Defect::kNoTwin: return "no twin";
-    case Defect::kWrongTwin: return "twin of wrong type";
-    case Defect::kTwinNoCallback: return "twin without callback";
-    case Defect::kNestedNull: return "nested null";
-    case Defect::kNestedSelf: return "nested itself";
-    case Defect::kNestedCycle: return "nested cycle";
+    case Defect::kNone:
+      return "well-formed";
+    case Defect::kNoCallback:
+      return "no callback";
+    case Defect::kNoTwin:
+      return "no twin";
+    case Defect::kWrongTwin:
+      return "twin of wrong type";
+    case Defect::kTwinNoCallback:
+      return "twin without callback";
+    case Defect::kNestedNull:
+      return "nested null";
+    case Defect::kNestedSelf:
+      return "nested itself";
+    case Defect::kNestedCycle:
+      return "nested cycle";
   }
   return "?";
 }
@@ -544,10 +686,21 @@ const double kFaceB[9] = {0, 0, 0, 4, 0, 0, 1, 1, -3};
 // Number of LV arguments of an operation.
 int SlotsOf(int op) {
   switch (op) {
-    case 8: case 10: case 11: case 14: case 17: case 18: return 2;
-    case 9: case 12: case 16: return 4;
-    case 13: return 3;
-    default: return 1;  // 15, 20, 22, 23, 24
+    case 8:
+    case 10:
+    case 11:
+    case 14:
+    case 17:
+    case 18:
+      return 2;
+    case 9:
+    case 12:
+    case 16:
+      return 4;
+    case 13:
+      return 3;
+    default:
+      return 1;  // 15, 20, 22, 23, 24
   }
 }
 
@@ -555,21 +708,39 @@ int SlotsOf(int op) {
 Outcome CallLV(ZYLIR3DPredicates2& o, int op, LV* const* a, uint32_t* direction) {
   double out[3] = {-7, -7, -7};
   switch (op) {
-    case 8: return Code(o.CompareLVOnEdge(a[0], a[1]));
-    case 9: return Code(o.CompareLVAlongLEonIT(a[0], a[1], a[2], a[3]));
-    case 10: return Bool(o.IsLVEqualOnSameSupport(a[0], a[1]));
-    case 11: return Code(o.ComputeBarycentricCoordinates(a[0], a[1]));
-    case 12: return Code(o.SignOfOrientationOfLVs(a[0], a[1], a[2], a[3]));
-    case 13: return Code(o.CompareLEAroundLVonIT(a[0], a[1], a[2]));
-    case 14: return Code(o.GiveLexicographicOrderInTriangle(a[0], a[1]));
-    case 15: return Code(o.ComputeCoordinateForTTTVertex(a[0]));
-    case 16: return Bool(o.IsAbove(a[0], a[1], a[2], a[3]));
-    case 17: return Code(o.SignOfRotationOfFaceAroundEdgeBuiltEdge(a[0], a[1], kFaceA, kFaceB));
-    case 18: return Code(o.CompareFaceAroundEdgeBuiltEdge(a[0], a[1], kFaceA, kFaceB, 1, -1, direction));
-    case 20: return Code(o.ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(a[0]));
-    case 22: o.RoundToInitialCoordinatesType(a[0], out); return NoCode();
-    case 23: o.DeleteBarycentricCoordinates(a[0]); return NoCode();
-    case 24: o.GetApproximateLocalCoordinates(a[0], out, true); return NoCode();
+    case 8:
+      return Code(o.CompareLVOnEdge(a[0], a[1]));
+    case 9:
+      return Code(o.CompareLVAlongLEonIT(a[0], a[1], a[2], a[3]));
+    case 10:
+      return Bool(o.IsLVEqualOnSameSupport(a[0], a[1]));
+    case 11:
+      return Code(o.ComputeBarycentricCoordinates(a[0], a[1]));
+    case 12:
+      return Code(o.SignOfOrientationOfLVs(a[0], a[1], a[2], a[3]));
+    case 13:
+      return Code(o.CompareLEAroundLVonIT(a[0], a[1], a[2]));
+    case 14:
+      return Code(o.GiveLexicographicOrderInTriangle(a[0], a[1]));
+    case 15:
+      return Code(o.ComputeCoordinateForTTTVertex(a[0]));
+    case 16:
+      return Bool(o.IsAbove(a[0], a[1], a[2], a[3]));
+    case 17:
+      return Code(o.SignOfRotationOfFaceAroundEdgeBuiltEdge(a[0], a[1], kFaceA, kFaceB));
+    case 18:
+      return Code(o.CompareFaceAroundEdgeBuiltEdge(a[0], a[1], kFaceA, kFaceB, 1, -1, direction));
+    case 20:
+      return Code(o.ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(a[0]));
+    case 22:
+      o.RoundToInitialCoordinatesType(a[0], out);
+      return NoCode();
+    case 23:
+      o.DeleteBarycentricCoordinates(a[0]);
+      return NoCode();
+    case 24:
+      o.GetApproximateLocalCoordinates(a[0], out, true);
+      return NoCode();
   }
   return NoCode();
 }
@@ -599,8 +770,8 @@ TEST(HostileInputs, NullRecords) {
         }
         const CallerEnv& env = EnvFor(run++);
         const std::string context = "operation " + std::to_string(op) + " null slot " +
-                                    (nullSlot < 0 ? std::string("all") : std::to_string(nullSlot)) + " on " +
-                                    Name(c) + " in " + env.Name();
+                                    (nullSlot < 0 ? std::string("all") : std::to_string(nullSlot)) + " on " + Name(c) +
+                                    " in " + env.Name();
         auto o = MakeObject(c, Alloc::kArena, arena);
         uint32_t direction = 0;
         const Outcome r = CallIn(env, context, [&] { return CallLV(*o, op, args, &direction); });
@@ -616,7 +787,7 @@ TEST(HostileInputs, NullRecords) {
 // Every vertex type -3..12 with every position -1..11, well-formed or with one defect, in every
 // argument slot of every operation on records, with every allocator behaviour.
 TEST(HostileInputs, MalformedRecords) {
-  const Defect kDefects[] = {Defect::kNone,       Defect::kNoCallback,  Defect::kNoTwin,     Defect::kWrongTwin,
+  const Defect kDefects[] = {Defect::kNone,           Defect::kNoCallback, Defect::kNoTwin,     Defect::kWrongTwin,
                              Defect::kTwinNoCallback, Defect::kNestedNull, Defect::kNestedSelf, Defect::kNestedCycle};
   size_t run = 0;
   for (int32_t type = -3; type <= 12; ++type) {
@@ -629,9 +800,9 @@ TEST(HostileInputs, MalformedRecords) {
           const Alloc alloc = kAllocs[(run / 5) % 6];
           const CallerEnv& env = EnvFor(run);
           ++run;
-          const std::string context = "operation " + std::to_string(op) + " slot " + std::to_string(slot) +
-                                      " type " + std::to_string(type) + " position " + std::to_string(position) +
-                                      " " + Name(defect) + " " + Name(alloc) + " in " + env.Name();
+          const std::string context = "operation " + std::to_string(op) + " slot " + std::to_string(slot) + " type " +
+                                      std::to_string(type) + " position " + std::to_string(position) + " " +
+                                      Name(defect) + " " + Name(alloc) + " in " + env.Name();
           Outcome results[3];
           for (int k = 0; k < 3; ++k) {
             ArenaAllocator arena;
@@ -646,8 +817,8 @@ TEST(HostileInputs, MalformedRecords) {
             args[slot] = MakeRecord(scene.world, type, position, defect);
             auto o = MakeObject(kConfigs[k], alloc, arena);
             uint32_t direction = 0;
-            results[k] = CallIn(env, context + " on " + Name(kConfigs[k]),
-                                [&] { return CallLV(*o, op, args, &direction); });
+            results[k] =
+                CallIn(env, context + " on " + Name(kConfigs[k]), [&] { return CallLV(*o, op, args, &direction); });
             CheckOutcome(context, op, kConfigs[k], results[k]);
           }
         }
@@ -655,7 +826,6 @@ TEST(HostileInputs, MalformedRecords) {
     }
   }
 }
-
 
 // ---------------------------------------------------------------------------------------------------
 // Faces around an initial edge (operation 19) and a built edge (17, 18): hostile edges, triangles,
@@ -671,8 +841,8 @@ struct FaceCase {
 
 std::vector<FaceCase> FaceCases() {
   std::vector<FaceCase> cases;
-  const FaceCase base = {"base", {0, 0, 0}, {1, 0.25, 0.125}, {0, 0, 0, 1, 0.25, 0.125, 0, 1, 0},
-                         {0, 0, 0, 1, 0.25, 0.125, 0.5, -1, 1}};
+  const FaceCase base = {
+      "base", {0, 0, 0}, {1, 0.25, 0.125}, {0, 0, 0, 1, 0.25, 0.125, 0, 1, 0}, {0, 0, 0, 1, 0.25, 0.125, 0.5, -1, 1}};
   cases.push_back(base);
   for (double v : kHostileValues) {
     for (int slot = 0; slot < 24; ++slot) {
@@ -699,11 +869,20 @@ std::vector<FaceCase> FaceCases() {
   cases.push_back({"collinear faces", {0, 0, 0}, {1, 0, 0}, {0, 0, 0, 1, 0, 0, 2, 0, 0}, {0, 0, 0, 1, 0, 0, 3, 0, 0}});
   cases.push_back({"coincident faces", {0, 0, 0}, {1, 0, 0}, {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, 1, 0, 0, 0, 1, 0}});
   cases.push_back({"point faces", {0, 0, 0}, {0, 0, 1}, {5, 5, 5, 5, 5, 5, 5, 5, 5}, {1, 1, 1, 1, 1, 1, 1, 1, 1}});
-  cases.push_back({"subnormal edge", {0, 0, 0}, {0x1p-1074, 0x1p-1074, 0}, {0, 0, 0, 0x1p-1074, 0, 0, 0, 0, 0x1p-1074},
+  cases.push_back({"subnormal edge",
+                   {0, 0, 0},
+                   {0x1p-1074, 0x1p-1074, 0},
+                   {0, 0, 0, 0x1p-1074, 0, 0, 0, 0, 0x1p-1074},
                    {0, 0, 0, 0, 0x1p-1074, 0, 0, 0, -0x1p-1074}});
-  cases.push_back({"huge", {-1e300, 1e300, 0}, {1e300, -1e300, 1e300}, {-1e300, 1e300, 0, 1e300, -1e300, 1e300, DBL_MAX, 0, 0},
+  cases.push_back({"huge",
+                   {-1e300, 1e300, 0},
+                   {1e300, -1e300, 1e300},
+                   {-1e300, 1e300, 0, 1e300, -1e300, 1e300, DBL_MAX, 0, 0},
                    {-1e300, 1e300, 0, 1e300, -1e300, 1e300, 0, -DBL_MAX, 1e300}});
-  cases.push_back({"mixed", {1e17, 1, 0}, {1, 1e17, 1e-300}, {1e17, 1, 0, 1, 1e17, 1e-300, 0x1p-1074, 1e300, 3},
+  cases.push_back({"mixed",
+                   {1e17, 1, 0},
+                   {1, 1e17, 1e-300},
+                   {1e17, 1, 0, 1, 1e17, 1e-300, 0x1p-1074, 1e300, 3},
                    {1e17, 1, 0, 1, 1e17, 1e-300, -1e300, 0x1p-1060, 1}});
   return cases;
 }
@@ -836,8 +1015,14 @@ std::vector<GeometryEdit> GeometryEdits() {
                      w.MovePoint(kP2, 4, 0, 0);
                    }});
   edits.push_back({"parallel crossing edge", [](LVWorld& w) { w.MovePoint(kCross, -1, 5, 0); }});
-  edits.push_back({"edge in the plane", [](LVWorld& w) { w.MovePoint(kE1, 3, 1, 0); w.MovePoint(kE0, 0, 1, 0); }});
-  edits.push_back({"parallel planes", [](LVWorld& w) { w.MovePoint(13, 1, 1, 1); w.MovePoint(kC1, 1, 0, 1); }});
+  edits.push_back({"edge in the plane", [](LVWorld& w) {
+                     w.MovePoint(kE1, 3, 1, 0);
+                     w.MovePoint(kE0, 0, 1, 0);
+                   }});
+  edits.push_back({"parallel planes", [](LVWorld& w) {
+                     w.MovePoint(13, 1, 1, 1);
+                     w.MovePoint(kC1, 1, 0, 1);
+                   }});
   edits.push_back({"all coincident", [](LVWorld& w) {
                      for (uint64_t id = 1; id <= 14; ++id) {
                        w.MovePoint(id, 0x1p-1074, -0.0, 1e300);
@@ -866,7 +1051,8 @@ std::vector<GeometryEdit> GeometryEdits() {
 
 TEST(HostileInputs, RecordsOverHostileGeometry) {
   const std::vector<GeometryEdit> edits = GeometryEdits();
-  const int32_t kPositionOf[10] = {OnIV2, OnIE0, OnIE2, PositionUndefined, InIT, OnIE0, PositionUndefined, InIT, InIT, InIT};
+  const int32_t kPositionOf[10] = {OnIV2, OnIE0, OnIE2, PositionUndefined, InIT, OnIE0, PositionUndefined,
+                                   InIT,  InIT,  InIT};
   size_t run = 0;
   for (const GeometryEdit& edit : edits) {
     for (int op : kLVOperations) {
@@ -885,13 +1071,13 @@ TEST(HostileInputs, RecordsOverHostileGeometry) {
         LV* args[4] = {MakeRecord(scene.world, type, kPositionOf[type], Defect::kNone), p.corner0, p.inner, p.innerEF};
         auto o = MakeObject(kConfigs[k], alloc, arena);
         uint32_t direction = 0;
-        const Outcome r = CallIn(env, context + " on " + Name(kConfigs[k]), [&] { return CallLV(*o, op, args, &direction); });
+        const Outcome r =
+            CallIn(env, context + " on " + Name(kConfigs[k]), [&] { return CallLV(*o, op, args, &direction); });
         CheckOutcome(context, op, kConfigs[k], r);
       }
     }
   }
 }
-
 
 // ---------------------------------------------------------------------------------------------------
 // Filter against exact object on well-formed records at hostile magnitudes. The triangle and every
@@ -906,8 +1092,12 @@ struct Magnitude {
 };
 
 const Magnitude kMagnitudes[] = {
-    {"unit", {0, 0, 0}},          {"subnormal", {-1074, -1074, -1074}}, {"tiny", {-900, -900, -900}},
-    {"huge", {500, 500, 500}},    {"near overflow", {900, 900, 900}},   {"mixed axes", {600, -600, 0}},
+    {"unit", {0, 0, 0}},
+    {"subnormal", {-1074, -1074, -1074}},
+    {"tiny", {-900, -900, -900}},
+    {"huge", {500, 500, 500}},
+    {"near overflow", {900, 900, 900}},
+    {"mixed axes", {600, -600, 0}},
     {"mixed extreme", {-1074, 900, 0}},
 };
 
@@ -926,7 +1116,9 @@ constexpr int kOnLine = 5;
 
 ConsistentScene BuildConsistent(LVWorld& w, const Magnitude& m, uint64_t seed) {
   std::mt19937_64 rng(seed);
-  auto coordinate = [&](int axis, long long integer) { return std::ldexp(static_cast<double>(integer), m.exponent[axis]); };
+  auto coordinate = [&](int axis, long long integer) {
+    return std::ldexp(static_cast<double>(integer), m.exponent[axis]);
+  };
   long long corner[3][3];
   for (;;) {
     for (auto& c : corner) {
@@ -1018,7 +1210,8 @@ ConsistentScene BuildConsistent(LVWorld& w, const Magnitude& m, uint64_t seed) {
     for (int k = 0; k < 3; ++k) {
       t.q[k] = coordinate(k, corner[0][k]);
       t.q[3 + k] = coordinate(k, corner[j % 2 + 1][k]);
-      t.q[6 + k] = j == 0 ? coordinate(k, corner[2][k]) : coordinate(k, 8 * (static_cast<long long>(rng() % 2001) - 1000));
+      t.q[6 + k] =
+          j == 0 ? coordinate(k, corner[2][k]) : coordinate(k, 8 * (static_cast<long long>(rng() % 2001) - 1000));
     }
     scene.faces.push_back(t);
   }
@@ -1040,7 +1233,9 @@ std::vector<DiffCall> DiffCalls(const ConsistentScene& scene, uint64_t seed) {
   std::vector<DiffCall> calls;
   for (int op : {8, 9, 12, 13, 14, 16, 17, 18, 24}) {
     for (int j = 0; j < 150; ++j) {
-      DiffCall c{op, {any(), any(), any(), any()}, {static_cast<int>(rng() % 4), static_cast<int>(rng() % 4)},
+      DiffCall c{op,
+                 {any(), any(), any(), any()},
+                 {static_cast<int>(rng() % 4), static_cast<int>(rng() % 4)},
                  static_cast<uint32_t>(1 + rng() % 3)};
       if (op == 8) {
         // Two vertices of one edge element.
@@ -1071,10 +1266,15 @@ Outcome CallDiff(ZYLIR3DPredicates2& o, const ConsistentScene& scene, const Diff
   const double* t1 = scene.faces[static_cast<size_t>(c.face[0])].q;
   const double* t2 = scene.faces[static_cast<size_t>(c.face[1])].q;
   switch (c.op) {
-    case 17: return Code(o.SignOfRotationOfFaceAroundEdgeBuiltEdge(a[0], a[1], t1, t2));
-    case 18: return Code(o.CompareFaceAroundEdgeBuiltEdge(a[0], a[1], t1, t2, 1, -1, &direction));
-    case 24: o.GetApproximateLocalCoordinates(a[0], out, true); return NoCode();
-    default: return CallLV(o, c.op, a, &direction);
+    case 17:
+      return Code(o.SignOfRotationOfFaceAroundEdgeBuiltEdge(a[0], a[1], t1, t2));
+    case 18:
+      return Code(o.CompareFaceAroundEdgeBuiltEdge(a[0], a[1], t1, t2, 1, -1, &direction));
+    case 24:
+      o.GetApproximateLocalCoordinates(a[0], out, true);
+      return NoCode();
+    default:
+      return CallLV(o, c.op, a, &direction);
   }
 }
 
@@ -1131,15 +1331,15 @@ TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
         // Local coordinates of a truthful record are finite and within the triangle.
         for (int k = 0; k < 2; ++k) {
           for (double x : coords[k][i]) {
-            EXPECT_TRUE(x >= 0.0 && x <= 1.0) << "local coordinate " << x << " from " << (k ? "exact" : "filter")
-                                              << "\n" << context;
+            EXPECT_TRUE(x >= 0.0 && x <= 1.0)
+                << "local coordinate " << x << " from " << (k ? "exact" : "filter") << "\n"
+                << context;
           }
         }
       }
     }
   }
 }
-
 
 // ---------------------------------------------------------------------------------------------------
 // Faults found by the sweep in families still being built, kept as rows until they are fixed.
@@ -1159,10 +1359,21 @@ TEST(OpenFaults, InitEdgeFilterDecidesOnInfiniteTriangle) {
   const double start[3] = {0x0p+0, 0x0p+0, 0x0p+0};
   const double end[3] = {0x1p+0, 0x1p-2, 0x1p-3};
   const InitEdgeRow rows[] = {
-      {{0, 0, 0, 0x1p+0, 0x1p-2, 0x1p-3, 0, 0x1p+0, 0}, {0, 0, 0, 0x1p+0, 0x1p-2, 0x1p-3, 0x1p-1, HUGE_VAL, 0x1p+0}, 1, -1, 0},
-      {{0, 0, 0, 0x1p+0, 0x1p-2, 0x1p-3, -HUGE_VAL, 0x1p+0, 0}, {0, 0, 0, 0x1p+0, 0x1p-2, 0x1p-3, 0x1p-1, -0x1p+0, 0x1p+0}, -1, -1, 0},
-      {{0, 0, 0, 0x1p+0, 0x1p-2, 0x1p-3, 0, 0x1p+0, 0}, {0, 0, 0, 0x1p+0, -HUGE_VAL, 0x1p-3, 0x1p-1, -0x1p+0, 0x1p+0},
-       INT32_MAX, INT32_MIN, 0},
+      {{0, 0, 0, 0x1p+0, 0x1p-2, 0x1p-3, 0, 0x1p+0, 0},
+       {0, 0, 0, 0x1p+0, 0x1p-2, 0x1p-3, 0x1p-1, HUGE_VAL, 0x1p+0},
+       1,
+       -1,
+       0},
+      {{0, 0, 0, 0x1p+0, 0x1p-2, 0x1p-3, -HUGE_VAL, 0x1p+0, 0},
+       {0, 0, 0, 0x1p+0, 0x1p-2, 0x1p-3, 0x1p-1, -0x1p+0, 0x1p+0},
+       -1,
+       -1,
+       0},
+      {{0, 0, 0, 0x1p+0, 0x1p-2, 0x1p-3, 0, 0x1p+0, 0},
+       {0, 0, 0, 0x1p+0, -HUGE_VAL, 0x1p-3, 0x1p-1, -0x1p+0, 0x1p+0},
+       INT32_MAX,
+       INT32_MIN,
+       0},
   };
   for (const InitEdgeRow& row : rows) {
     for (Config c : {Config::kFilter, Config::kExact}) {
