@@ -39,8 +39,7 @@ bool ZYLCornerLocalCoords(int32_t position, const N& zero, const N& one, N* u, N
 // at position 6 + k. Inside (InIT) the two values are (u, v) themselves. False, with u and v untouched,
 // for the corner positions, PositionUndefined and every value outside the table.
 template <class N>
-bool ZYLLocalCoordsFromBarycentric(int32_t position, const N& t, const N& s, const N& zero, const N& one, N* u,
-                                   N* v) {
+bool ZYLLocalCoordsFromBarycentric(int32_t position, const N& t, const N& s, const N& zero, const N& one, N* u, N* v) {
   switch (position) {
     case OnIE0:
       *u = zero;

@@ -59,7 +59,7 @@ class BenchArena : public ZYLIR3DPredicatesAllocator {
 };
 
 struct Scene {
-  std::array<double, 6> edge;                   // E0, E1
+  std::array<double, 6> edge;                    // E0, E1
   std::vector<std::array<double, 9>> triangles;  // T0, T1, T2 per vertex
 };
 
@@ -150,10 +150,11 @@ enum Object { kFilter, kExact };
 // One sort of the EF records by operation 8 of `object`; returns the number of comparisons.
 int64_t SortOnce(ZYLIR3DPredicates2& object, std::vector<ZYLR3DLocalVertexDataForPredicates*>& order) {
   int64_t comparisons = 0;
-  std::sort(order.begin(), order.end(), [&](ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b) {
-    ++comparisons;
-    return object.CompareLVOnEdge(a, b) < 0;
-  });
+  std::sort(order.begin(), order.end(),
+            [&](ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b) {
+              ++comparisons;
+              return object.CompareLVOnEdge(a, b) < 0;
+            });
   return comparisons;
 }
 
@@ -188,11 +189,11 @@ void SortEF(benchmark::State& state, Object which, bool clustered, bool cold) {
     comparisons += SortOnce(object, order);
     benchmark::DoNotOptimize(order.data());
   }
-  state.counters["ns_per_cmp"] =
-      benchmark::Counter(static_cast<double>(comparisons) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["exact_share"] =
-      which == kFilter ? static_cast<double>(filter.GetRationalCallCount()) / static_cast<double>(filter.GetIntervalCallCount())
-                       : 1.0;
+  state.counters["ns_per_cmp"] = benchmark::Counter(static_cast<double>(comparisons) * 1e-9,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["exact_share"] = which == kFilter ? static_cast<double>(filter.GetRationalCallCount()) /
+                                                         static_cast<double>(filter.GetIntervalCallCount())
+                                                   : 1.0;
   state.counters["error_flag"] = static_cast<double>(filter.GetErrorFlag() | filter.RationalPredicates->GetErrorFlag());
   release();
   g_scene = nullptr;
@@ -265,8 +266,8 @@ void SortCGAL(benchmark::State& state, bool clustered, bool cold) {
     }
     benchmark::DoNotOptimize(order.data());
   }
-  state.counters["ns_per_cmp"] =
-      benchmark::Counter(static_cast<double>(comparisons) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_cmp"] = benchmark::Counter(static_cast<double>(comparisons) * 1e-9,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_SortEF_CGALEpeck_Random_Cold(benchmark::State& s) { SortCGAL(s, false, true); }

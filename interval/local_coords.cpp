@@ -28,8 +28,8 @@ bool IsNarrow(const ZYLCldInterval& value) {
 //   1      null LV, undefined or unknown position, block still missing after computation (ErrorFlag)
 //   22     block intervals not computed (marker): the exact object must answer
 //   other  non-zero result of ComputeBarycentricCoordinates, unchanged
-int32_t GetIntervalLocalCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                               ZYLR3DLocalVertexDataForPredicates* lv, ZYLCldInterval* u, ZYLCldInterval* v) {
+int32_t GetIntervalLocalCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* lv,
+                               ZYLCldInterval* u, ZYLCldInterval* v) {
   const ZYLCldInterval zero(0.0);
   const ZYLCldInterval one(1.0);
   // 1. Null record.
@@ -68,8 +68,8 @@ int32_t GetIntervalLocalCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
 //   intervals obtained and both at most 2^-40 wide, or use exact false: the filter's own doubles
 //   otherwise, use exact true and an exact object held: the exact object's answer (with use exact true)
 //   otherwise: (-1, -1)
-void ZYLR3DPredicates2FromIntervalCoordinates::GetApproximateLocalCoordinates(
-    ZYLR3DLocalVertexDataForPredicates* lv, double* out, bool useExact) {
+void ZYLR3DPredicates2FromIntervalCoordinates::GetApproximateLocalCoordinates(ZYLR3DLocalVertexDataForPredicates* lv,
+                                                                              double* out, bool useExact) {
   ZYLFpEnvScope fp;
   if (out == nullptr) {
     return;

@@ -14,5 +14,5 @@ class ZYLR3DPredicates2FromIntervalCoordinates;
 //   1      null LV; undefined or unknown position; block still missing after computation (ErrorFlag set)
 //   22     the block's intervals are not computed: the exact object must answer
 //   other  the non-zero result of ComputeBarycentricCoordinates, unchanged (22 among them)
-int32_t GetIntervalLocalCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                               ZYLR3DLocalVertexDataForPredicates* lv, ZYLCldInterval* u, ZYLCldInterval* v);
+int32_t GetIntervalLocalCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* lv,
+                               ZYLCldInterval* u, ZYLCldInterval* v);

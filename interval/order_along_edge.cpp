@@ -25,16 +25,16 @@
 
 namespace {
 
-constexpr int32_t kOnEdgeFirstDataMissing = 11;   // CompareLVOnEdge: a's block missing
-constexpr int32_t kOnEdgeSecondDataMissing = 13;  // CompareLVOnEdge: b's block missing
-constexpr int32_t kAlongLEFirstDataMissing = 11;  // CompareLVAlongLEonIT: P's block missing
+constexpr int32_t kOnEdgeFirstDataMissing = 11;    // CompareLVOnEdge: a's block missing
+constexpr int32_t kOnEdgeSecondDataMissing = 13;   // CompareLVOnEdge: b's block missing
+constexpr int32_t kAlongLEFirstDataMissing = 11;   // CompareLVAlongLEonIT: P's block missing
 constexpr int32_t kAlongLESecondDataMissing = 13;  // CompareLVAlongLEonIT: Q's block missing
 constexpr int32_t kAlongLEEdgeCoordsFailed = 13;   // CompareLVAlongLEonIT: local coordinates of A or B
 
 }  // namespace
 
-int32_t ObtainBarycentricData(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                              ZYLR3DLocalVertexDataForPredicates* lv, ZYLR3DBarycentricBlock** block) {
+int32_t ObtainBarycentricData(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* lv,
+                              ZYLR3DBarycentricBlock** block) {
   if (lv->BarycentricData == nullptr) {
     const int32_t computed = filter.ComputeBarycentricCoordinates(lv, nullptr);
     if (computed != kZYLSuccess) {

@@ -11,5 +11,5 @@ struct ZYLR3DBarycentricBlock;
 // The LV's barycentric block, computed through the filter's own ComputeBarycentricCoordinates(lv, null)
 // when missing. Returns 0 with *block set (null when the block is still missing after a successful
 // computation), or the non-zero result of the computation (22: undecided) with *block untouched.
-int32_t ObtainBarycentricData(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                              ZYLR3DLocalVertexDataForPredicates* lv, ZYLR3DBarycentricBlock** block);
+int32_t ObtainBarycentricData(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* lv,
+                              ZYLR3DBarycentricBlock** block);

@@ -13,9 +13,8 @@
 // GetRationalLocalCoords:
 //   0      u and v written
 //   1      every failure; a pair still missing after a successful computation also sets ErrorFlag
-int32_t GetRationalLocalCoords(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                               ZYLR3DLocalVertexDataForPredicates* lv, ZYLCldFloatFieldExtension* u,
-                               ZYLCldFloatFieldExtension* v) {
+int32_t GetRationalLocalCoords(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
+                               ZYLCldFloatFieldExtension* u, ZYLCldFloatFieldExtension* v) {
   // 1. Null record.
   if (lv == nullptr) {
     return kZYLGeneralFailure;
@@ -46,8 +45,8 @@ int32_t GetRationalLocalCoords(ZYLR3DPredicates2FromRationalCoordinates& exact,
 
 // Operation 24: out = (u, v) rounded to nearest doubles; on failure out is left as it was. The use exact
 // argument has no meaning here. Not counted.
-void ZYLR3DPredicates2FromRationalCoordinates::GetApproximateLocalCoordinates(
-    ZYLR3DLocalVertexDataForPredicates* lv, double* out, bool useExact) {
+void ZYLR3DPredicates2FromRationalCoordinates::GetApproximateLocalCoordinates(ZYLR3DLocalVertexDataForPredicates* lv,
+                                                                              double* out, bool useExact) {
   ZYLFpEnvScope fp;
   (void)useExact;
   if (out == nullptr) {

@@ -12,6 +12,5 @@ class ZYLR3DPredicates2FromRationalCoordinates;
 // through the exact object's own ComputeBarycentricCoordinates(lv, null) when missing.
 //   0      u and v written
 //   1      any failure (a pair still missing after a successful computation also sets ErrorFlag)
-int32_t GetRationalLocalCoords(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                               ZYLR3DLocalVertexDataForPredicates* lv, ZYLCldFloatFieldExtension* u,
-                               ZYLCldFloatFieldExtension* v);
+int32_t GetRationalLocalCoords(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
+                               ZYLCldFloatFieldExtension* u, ZYLCldFloatFieldExtension* v);

@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr int32_t kOnEdgeFirstComputeFailed = 10;   // CompareLVOnEdge: computing a's data failed
-constexpr int32_t kOnEdgeFirstDataMissing = 11;     // CompareLVOnEdge: a's pair missing
-constexpr int32_t kOnEdgeSecondComputeFailed = 12;  // CompareLVOnEdge: computing b's data failed
-constexpr int32_t kOnEdgeSecondDataMissing = 13;    // CompareLVOnEdge: b's pair missing
+constexpr int32_t kOnEdgeFirstComputeFailed = 10;    // CompareLVOnEdge: computing a's data failed
+constexpr int32_t kOnEdgeFirstDataMissing = 11;      // CompareLVOnEdge: a's pair missing
+constexpr int32_t kOnEdgeSecondComputeFailed = 12;   // CompareLVOnEdge: computing b's data failed
+constexpr int32_t kOnEdgeSecondDataMissing = 13;     // CompareLVOnEdge: b's pair missing
 constexpr int32_t kAlongLEStartCoordsFailed = 10;    // CompareLVAlongLEonIT: local coordinates of A
 constexpr int32_t kAlongLEEndCoordsFailed = 11;      // CompareLVAlongLEonIT: local coordinates of B
 constexpr int32_t kAlongLEFirstComputeFailed = 10;   // CompareLVAlongLEonIT: computing P's data failed
@@ -44,8 +44,8 @@ ZYLCldFloatFieldExtension* PairOf(const ZYLR3DLocalVertexDataForPredicates* lv) 
 
 }  // namespace
 
-int32_t ObtainBarycentricData(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                              ZYLR3DLocalVertexDataForPredicates* lv, ZYLCldFloatFieldExtension** pair) {
+int32_t ObtainBarycentricData(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
+                              ZYLCldFloatFieldExtension** pair) {
   if (PairOf(lv) == nullptr) {
     const int32_t computed = exact.ComputeBarycentricCoordinates(lv, nullptr);
     if (computed != kZYLSuccess) {
@@ -137,7 +137,8 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
     return -(edgeV * compare(pairP[1], pairQ[1]));
   }
   // 6. A and B at one local point.
-  ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT : Degenerate Edge, should not happen !!!");
+  ZYLWriteDiagnostic(
+      "ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT : Degenerate Edge, should not happen !!!");
   ErrorFlag = 1;
   return kAlongLEDegenerateEdge;
 }

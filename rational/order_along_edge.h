@@ -12,5 +12,5 @@ class ZYLR3DPredicates2FromRationalCoordinates;
 // ComputeBarycentricCoordinates(lv, null) when missing. Returns 0 with *pair set (null when the pair is
 // still missing after a successful computation), or the non-zero result of the computation with *pair
 // untouched.
-int32_t ObtainBarycentricData(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                              ZYLR3DLocalVertexDataForPredicates* lv, ZYLCldFloatFieldExtension** pair);
+int32_t ObtainBarycentricData(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
+                              ZYLCldFloatFieldExtension** pair);

@@ -6,8 +6,8 @@
 
 #include <cfenv>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -89,8 +89,8 @@ TEST(LocalCoords, PositionTable) {
     double u, v;
   };
   const Row rows[] = {
-      {OnIE0, 0.25, 0.5, 0.0, 0.25},         {OnIE1, 0.25, 0.5, 0.75, 0.0},
-      {OnIE2, 0.25, 0.5, 0.25, 0.75},        {OnIE0Opposite, 0.25, 0.5, 0.0, 0.75},
+      {OnIE0, 0.25, 0.5, 0.0, 0.25},          {OnIE1, 0.25, 0.5, 0.75, 0.0},
+      {OnIE2, 0.25, 0.5, 0.25, 0.75},         {OnIE0Opposite, 0.25, 0.5, 0.0, 0.75},
       {OnIE1Opposite, 0.75, 0.5, 0.75, 0.0},  // the same point as OnIE1 with t = 0.25
       {OnIE2Opposite, 0.25, 0.5, 0.75, 0.25}, {InIT, 0.3, 0.2, 0.3, 0.2},
   };
@@ -320,8 +320,8 @@ TEST(LocalCoords, DifferentialAgainstExact) {
     }
     TestBlock tb(ZYLCldInterval::FromBounds(tl, th), ZYLCldInterval::FromBounds(sl, sh), t, s);
     const mpq_class qt(t), qs(s), one(1), zero(0);
-    const mpq_class expected[7][2] = {{zero, qt},      {one - qt, zero}, {qt, one - qt}, {zero, one - qt},
-                                      {qt, zero},      {one - qt, qt},   {qt, qs}};
+    const mpq_class expected[7][2] = {{zero, qt}, {one - qt, zero}, {qt, one - qt}, {zero, one - qt},
+                                      {qt, zero}, {one - qt, qt},   {qt, qs}};
     for (int32_t position = OnIE0; position <= InIT; ++position) {
       Objects o;
       ZYLR3DLocalVertexDataForPredicates lv = MakeLV(position, &tb.block);

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -171,6 +171,9 @@ TEST(OrderAlongEdge, CompareLVAlongLEonIT) {
   const Local bSteep = Inside(Wide(0.3001, 40000), Point(0.9));
   const Local pSteep = Inside(Point(0.30002), Point(0.2));
   const Local qSteep = Inside(Point(0.30008), Point(0.8));
+  // (0.25, 0) and (0.75, 0): u grows from A to B.
+  const Local onEdge1 = {OnIE1, Point(0.75), kNone};
+  const Local onEdge1Opposite = {OnIE1Opposite, Point(0.75), kNone};
   const Local bad = {PositionUndefined, Point(0.5), Point(0.5)};
   const Local missing = {InIT, kNone, kNone};
   const Row rows[] = {
@@ -178,8 +181,7 @@ TEST(OrderAlongEdge, CompareLVAlongLEonIT) {
       {"u falls from A to B", v0, v2, p02, q07, +1, 0, 0, +1, 0, false},
       {"vertical edge: v decides", v2, v1, low, high, -1, 0, 0, -1, 0, false},
       {"vertical edge reversed", v1, v2, low, high, +1, 0, 0, +1, 0, false},
-      {"edge ends on edges", {OnIE1, Point(0.75), kNone}, {OnIE1Opposite, Point(0.75), kNone}, p02, q07, -1, 0, 0,
-       -1, 0, false},
+      {"edge ends on edges", onEdge1, onEdge1Opposite, p02, q07, -1, 0, 0, -1, 0, false},
       {"steep edge: filter on v, exact on u", aSteep, bSteep, pSteep, qSteep, -1, 0, 0, -1, 0, false},
       {"steep edge, P and Q swapped", aSteep, bSteep, qSteep, pSteep, +1, 0, 0, +1, 0, false},
       {"P and Q at one point", v2, v0, p02, p02, 0, 1, 0, 0, 0, false},
@@ -284,8 +286,8 @@ TEST(OrderAlongEdge, IsLVEqualOnSameSupport) {
       {"FE first agree, second differ", FE, x, x, x, y, false, false, 0, 0, false, 0, 0},
       {"FE second agree, first differ", FE, x, x, y, x, false, false, 0, 0, false, 0, 0},
       {"FE both equal", FE, x, y, x, y, false, true, 1, 0, true, 0, 0},
-      {"TTT second overlaps, exactly differs", TTT, x, Wide(0.5, 2), x, Wide(std::nextafter(0.5, 1.0), 2), false,
-       false, 1, 0, false, 0, 0},
+      {"TTT second overlaps, exactly differs", TTT, x, Wide(0.5, 2), x, Wide(std::nextafter(0.5, 1.0), 2), false, false,
+       1, 0, false, 0, 0},
       {"CoplanarIE marker", CoplanarIE, Marked(0.25), Marked(0.5), x, Point(0.5), false, true, 1, 0, true, 0, 0},
       {"unknown type 12", 12, x, x, x, x, false, false, 0, 0, true, 0, 1},
       {"a null", EE, x, x, x, x, true, false, 0, 1, false, 1, 0},

@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "support/lv_fixture.h"
@@ -84,8 +86,8 @@ void SortAndCheck(std::vector<Sorted> items, Compare compare, const char* what) 
   for (const Sorted& x : items) {
     for (const Sorted& y : items) {
       const int expected = Sign(x.key - y.key);
-      EXPECT_EQ(compare(x.lv, y.lv), expected) << what << ": pair with keys " << x.key.get_d() << " and "
-                                               << y.key.get_d();
+      EXPECT_EQ(compare(x.lv, y.lv), expected)
+          << what << ": pair with keys " << x.key.get_d() << " and " << y.key.get_d();
     }
   }
 }
@@ -129,9 +131,9 @@ TEST(OrderAlongEdgeScenario, TwoMeshesCrossing) {
   const double threeUp = std::nextafter(3.0, 4.0);
   pierce({three, -1, -1}, {three, 3, -1}, {three, -1, 3});        // crosses at x = 3 exactly
   pierce({threeUp, -1, -1}, {threeUp, 3, -1}, {threeUp, -1, 3});  // one ulp further
-  pierce({4, -2, -1}, {1, 1, -1}, {4, 1, 2});                      // tilted, centroid (3, 0, 0)
-  pierce({5, -1, -2}, {2, -1, 1}, {2, 2, 1});                      // tilted, centroid (3, 0, 0)
-  cross({2, -1, -1}, {4, 1, 1});                                   // through (3, 0, 0)
+  pierce({4, -2, -1}, {1, 1, -1}, {4, 1, 2});                     // tilted, centroid (3, 0, 0)
+  pierce({5, -1, -2}, {2, -1, 1}, {2, 2, 1});                     // tilted, centroid (3, 0, 0)
+  cross({2, -1, -1}, {4, 1, 1});                                  // through (3, 0, 0)
   pierce({0.7, -1, -1}, {1.3, 3, -1}, {0.1, -1, 3});
   pierce({6.1, -1, -1}, {5.3, 3, -0.7}, {6.9, -1, 3});
   pierce({0.1, -1, -1}, {0.1, 0.3, 0.1}, {0.1, -0.2, 1});
@@ -157,31 +159,108 @@ TEST(OrderAlongEdgeScenario, TwoMeshesCrossing) {
   const double cUp = std::nextafter(1.7, 2.0);
   throughT({c, c, -1}, {c, c, 1});
   throughT({cUp, cUp, -1}, {cUp, cUp, 1});  // one ulp further along the diagonal
-  throughT(d0, d2);                          // crosses at (2.8, 2.8, 0)
-  throughT({2.4, 2.4, -1}, {3.2, 3.2, 1});   // crosses at (2.8, 2.8, 0) too
+  throughT(d0, d2);                         // crosses at (2.8, 2.8, 0)
+  throughT({2.4, 2.4, -1}, {3.2, 3.2, 1});  // crosses at (2.8, 2.8, 0) too
   throughT({0.3, 0.3, 2}, {0.9, 0.9, -1});
   throughT({3.9, 3.9, 0.1}, {3.7, 3.7, -3});
   throughT({1.0 / 3.0, 1.0 / 3.0, 1}, {1.0 / 7.0, 1.0 / 7.0, -1});
 
   ZYLR3DPredicates2FromIntervalCoordinates& filter = *world.filter;
-  SortAndCheck(onEdge, [&](LV* a, LV* b) { return filter.CompareLVOnEdge(a, b); }, "filter, operation 8");
-  SortAndCheck(inside, [&](LV* p, LV* q) { return filter.CompareLVAlongLEonIT(corner, edgeEnd, p, q); },
-               "filter, operation 9");
+  SortAndCheck(
+      onEdge, [&](LV* a, LV* b) { return filter.CompareLVOnEdge(a, b); }, "filter, operation 8");
+  SortAndCheck(
+      inside, [&](LV* p, LV* q) { return filter.CompareLVAlongLEonIT(corner, edgeEnd, p, q); }, "filter, operation 9");
   // Going from the edge's far end back to the corner reverses the order.
   for (Sorted& item : inside) {
     item.key = -item.key;
   }
-  SortAndCheck(inside, [&](LV* p, LV* q) { return filter.CompareLVAlongLEonIT(edgeEnd, corner, p, q); },
-               "filter, operation 9 reversed");
+  SortAndCheck(
+      inside, [&](LV* p, LV* q) { return filter.CompareLVAlongLEonIT(edgeEnd, corner, p, q); },
+      "filter, operation 9 reversed");
   EXPECT_EQ(filter.GetErrorFlag(), 0u);
   std::printf("filter: %u calls of operations 8 and 9, %u answered by the exact object\n",
               filter.GetIntervalCallCount(), filter.GetRationalCallCount());
 
   // The exact object alone, on the same records.
   ZYLR3DPredicates2FromRationalCoordinates& exact = *world.exact;
-  SortAndCheck(onEdge, [&](LV* a, LV* b) { return exact.CompareLVOnEdge(a, b); }, "exact, operation 8");
-  SortAndCheck(inside, [&](LV* p, LV* q) { return exact.CompareLVAlongLEonIT(edgeEnd, corner, p, q); },
-               "exact, operation 9 reversed");
+  SortAndCheck(
+      onEdge, [&](LV* a, LV* b) { return exact.CompareLVOnEdge(a, b); }, "exact, operation 8");
+  SortAndCheck(
+      inside, [&](LV* p, LV* q) { return exact.CompareLVAlongLEonIT(edgeEnd, corner, p, q); },
+      "exact, operation 9 reversed");
   EXPECT_EQ(exact.GetErrorFlag(), 0u);
   EXPECT_TRUE(world.diagnostics.Lines().empty());
+}
+
+// Differential through the whole chain: triangles built around points of one edge, either spread along
+// it or all within a few ulps of one point of it, pierced by that edge. On every pair, operation 8 of
+// the filter and of the exact object must equal the sign of the exact parameters computed here.
+TEST(OrderAlongEdgeScenario, ClusteredPiercingsDifferential) {
+  const char* given = std::getenv("ZYLR3D_TEST_SEED");
+  const unsigned seed =
+      given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+  std::printf("OrderAlongEdgeScenario.ClusteredPiercingsDifferential seed %u\n", seed);
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_real_distribution<double> spread(-1.0, 1.0);
+  std::uniform_int_distribution<int> ulps(-3, 3);
+  const Point3 e0 = {0.1, 0.2, 0.3}, e1 = {10.7, 3.9, -2.2};
+  uint32_t decided = 0, calls = 0;
+  for (int round = 0; round < 40; ++round) {
+    LVWorld world;
+    world.AddPoint(1, e0[0], e0[1], e0[2]);
+    world.AddPoint(2, e1[0], e1[1], e1[2]);
+    world.AddEdge(3, 1, 2);
+    const bool clustered = round % 2 == 1;
+    const double lambda = unit(rng);
+    std::vector<Sorted> items;
+    for (int i = 0; i < 12; ++i) {
+      const double l = clustered ? lambda : unit(rng);
+      Point3 x;
+      for (int c = 0; c < 3; ++c) {
+        x[c] = e0[c] + l * (e1[c] - e0[c]);
+        for (int n = clustered ? ulps(rng) : 0; n != 0; n += n > 0 ? -1 : 1) {
+          x[c] = std::nextafter(x[c], n > 0 ? HUGE_VAL : -HUGE_VAL);
+        }
+      }
+      Point3 d0, d1, t[3];
+      for (int c = 0; c < 3; ++c) {
+        d0[c] = spread(rng);
+        d1[c] = spread(rng);
+      }
+      for (int c = 0; c < 3; ++c) {
+        t[0][c] = x[c] + d0[c];
+        t[1][c] = x[c] + d1[c];
+        t[2][c] = x[c] - d0[c] - d1[c];
+      }
+      const uint64_t base = 100 + 10 * static_cast<uint64_t>(i);
+      for (int k = 0; k < 3; ++k) {
+        world.AddPoint(base + k, t[k][0], t[k][1], t[k][2]);
+      }
+      world.AddTriangle(base + 3, base, base + 1, base + 2);
+      const Exact3 n = Cross(Sub(t[1], t[0]), Sub(t[2], t[0]));
+      if (sgn(Dot(n, Sub(e0, e1))) == 0) {
+        continue;  // the edge is parallel to this triangle's plane
+      }
+      LV* ef = world.MakeEF(3, base + 3, OnIE0, InIT).first;
+      items.push_back({ef, EdgeTriangleParameter(e0, e1, t[0], t[1], t[2])});
+    }
+    for (const Sorted& x : items) {
+      for (const Sorted& y : items) {
+        const int expected = Sign(x.key - y.key);
+        const uint32_t before = world.filterExact->CallCount;
+        const int32_t filterAnswer = world.filter->CompareLVOnEdge(x.lv, y.lv);
+        decided += world.filterExact->CallCount == before ? 1 : 0;
+        ++calls;
+        const int32_t exactAnswer = world.exact->CompareLVOnEdge(x.lv, y.lv);
+        if (filterAnswer != expected || exactAnswer != expected) {
+          ADD_FAILURE() << "round " << round << " filter " << filterAnswer << " exact " << exactAnswer << " expected "
+                        << expected;
+        }
+      }
+    }
+    EXPECT_EQ(world.filter->GetErrorFlag(), 0u);
+    EXPECT_EQ(world.exact->GetErrorFlag(), 0u);
+  }
+  std::printf("operation 8: %u of %u pairs decided by the filter\n", decided, calls);
 }
