@@ -185,11 +185,10 @@ struct EFSetup {
   }
 };
 
+// Vertices per second (items), and how many of one pass of kConfigurations did not answer 0. The time
+// per vertex in nanoseconds is in BM_EF_RatiosAgainstCGAL, or Time / 1024 here.
 void SetPerVertex(benchmark::State& state, int32_t undecided) {
   state.SetItemsProcessed(state.iterations() * kConfigurations);
-  state.counters["ns_per_vertex"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kConfigurations * 1e-9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["not_0_per_pass"] = undecided;
 }
 
