@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -193,8 +194,9 @@ TEST(OrderAlongEdgeScenario, TwoMeshesCrossing) {
 }
 
 // Differential through the whole chain: triangles built around points of one edge, either spread along
-// it or all within a few ulps of one point of it, pierced by that edge. On every pair, operation 8 of
-// the filter and of the exact object must equal the sign of the exact parameters computed here.
+// it or all within a few ulps of one point of it, pierced by that edge. On every pair, in each of the
+// caller's rounding modes, operation 8 of the filter and of the exact object must equal the sign of the
+// exact parameters computed here.
 TEST(OrderAlongEdgeScenario, ClusteredPiercingsDifferential) {
   const char* given = std::getenv("ZYLR3D_TEST_SEED");
   const unsigned seed =
@@ -245,6 +247,10 @@ TEST(OrderAlongEdgeScenario, ClusteredPiercingsDifferential) {
       LV* ef = world.MakeEF(3, base + 3, OnIE0, InIT).first;
       items.push_back({ef, EdgeTriangleParameter(e0, e1, t[0], t[1], t[2])});
     }
+    // The caller's rounding mode changes from round to round; the answers must not.
+    const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+    const int mode = modes[(round / 2) % 4];
+    ASSERT_EQ(std::fesetround(mode), 0);
     for (const Sorted& x : items) {
       for (const Sorted& y : items) {
         const int expected = Sign(x.key - y.key);
@@ -254,11 +260,14 @@ TEST(OrderAlongEdgeScenario, ClusteredPiercingsDifferential) {
         ++calls;
         const int32_t exactAnswer = world.exact->CompareLVOnEdge(x.lv, y.lv);
         if (filterAnswer != expected || exactAnswer != expected) {
-          ADD_FAILURE() << "round " << round << " filter " << filterAnswer << " exact " << exactAnswer << " expected "
-                        << expected;
+          ADD_FAILURE() << "round " << round << " rounding mode " << mode << " filter " << filterAnswer << " exact "
+                        << exactAnswer << " expected " << expected;
         }
       }
     }
+    const int after = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    EXPECT_EQ(after, mode);
     EXPECT_EQ(world.filter->GetErrorFlag(), 0u);
     EXPECT_EQ(world.exact->GetErrorFlag(), 0u);
   }
