@@ -13,6 +13,8 @@ else
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$dir" -j "$(nproc)"
+# Randomised tests print their seed; a fixed default keeps this command repeatable (override to explore).
+export ZYLR3D_TEST_SEED="${ZYLR3D_TEST_SEED:-20261222}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

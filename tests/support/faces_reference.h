@@ -125,7 +125,8 @@ inline Fan MakeFan(std::mt19937_64& rng, const double* s, const double* e, const
   std::uniform_int_distribution<int> pick(0, 9);
   Fan fan;
   std::vector<std::array<double, 3>> apexes;
-  while (static_cast<int>(fan.faces.size()) < count) {
+  // A degenerate edge (its rounded ends equal) admits no face: give up after a bounded number of draws.
+  for (int draw = 0; draw < 100 * count && static_cast<int>(fan.faces.size()) < count; ++draw) {
     std::array<double, 3> apex;
     const int kind = pick(rng);
     if (!apexes.empty() && kind < 4) {
