@@ -2,7 +2,8 @@
 // filter against the exact object alone, and CGAL's Epeck sorting the same constructed points (the
 // segment cut by each triangle's plane) by distance from the segment's start. Cold runs compute every
 // vertex during the sort (cached data released between iterations); warm runs sort vertices whose
-// data are already cached. Counter ns_per_cmp: nanoseconds per comparison.
+// data are already cached. Counter time_per_cmp: seconds per comparison (printed as e.g. "18.8n", i.e. ns),
+// the construction of the points included in cold runs.
 //   random:    crossing parameters uniform on the edge
 //   clustered: every triangle built around a point a few ulps from one point of the edge
 #include <benchmark/benchmark.h>
@@ -189,11 +190,13 @@ void SortEF(benchmark::State& state, Object which, bool clustered, bool cold) {
     comparisons += SortOnce(object, order);
     benchmark::DoNotOptimize(order.data());
   }
-  state.counters["ns_per_cmp"] = benchmark::Counter(static_cast<double>(comparisons) * 1e-9,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["exact_share"] = which == kFilter ? static_cast<double>(filter.GetRationalCallCount()) /
-                                                         static_cast<double>(filter.GetIntervalCallCount())
-                                                   : 1.0;
+  state.counters["time_per_cmp"] =
+      benchmark::Counter(static_cast<double>(comparisons), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  if (which == kFilter) {
+    // Share of the filter's calls (warm-up sort included) that its exact object answered.
+    state.counters["fallback_share"] =
+        static_cast<double>(filter.GetRationalCallCount()) / static_cast<double>(filter.GetIntervalCallCount());
+  }
   state.counters["error_flag"] = static_cast<double>(filter.GetErrorFlag() | filter.RationalPredicates->GetErrorFlag());
   release();
   g_scene = nullptr;
@@ -266,8 +269,8 @@ void SortCGAL(benchmark::State& state, bool clustered, bool cold) {
     }
     benchmark::DoNotOptimize(order.data());
   }
-  state.counters["ns_per_cmp"] = benchmark::Counter(static_cast<double>(comparisons) * 1e-9,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["time_per_cmp"] =
+      benchmark::Counter(static_cast<double>(comparisons), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_SortEF_CGALEpeck_Random_Cold(benchmark::State& s) { SortCGAL(s, false, true); }
