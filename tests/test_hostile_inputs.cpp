@@ -407,7 +407,8 @@ std::vector<PointsCase> PointsCases() {
   std::mt19937_64 rng(TestSeed());
   const size_t n = sizeof kHostileValues / sizeof kHostileValues[0];
   for (int i = 0; i < 300; ++i) {
-    PointsCase c{"random hostile", {}, static_cast<int32_t>(rng() % 6) - 1, static_cast<int32_t>(rng() % 6) - 1};
+    const int32_t selectors[] = {-1, 0, 1, 2, 3, 4, INT32_MIN, INT32_MAX};
+    PointsCase c{"random hostile", {}, selectors[rng() % 8], selectors[rng() % 8]};
     for (int j = 0; j < 18; ++j) {
       (&c.p[0][0])[j] = rng() % 3 == 0 ? kHostileValues[rng() % n] : static_cast<double>(rng() % 5) - 2.0;
     }
@@ -603,7 +604,22 @@ int32_t MirrorType(int32_t type) {
 }
 
 // How a hostile record is malformed.
-enum class Defect { kNone, kNoCallback, kNoTwin, kWrongTwin, kTwinNoCallback, kNestedNull, kNestedSelf, kNestedCycle };
+enum class Defect {
+  kNone,
+  kNoCallback,
+  kNoTwin,
+  kWrongTwin,
+  kTwinNoCallback,
+  kSelfTwin,
+  kOneWayTwin,
+  kNestedNull,
+  kNestedSelf,
+  kNestedCycle,
+  kNestedDeepChain,
+};
+const Defect kDefects[] = {Defect::kNone,           Defect::kNoCallback,  Defect::kNoTwin,         Defect::kWrongTwin,
+                           Defect::kTwinNoCallback, Defect::kSelfTwin,    Defect::kOneWayTwin,     Defect::kNestedNull,
+                           Defect::kNestedSelf,     Defect::kNestedCycle, Defect::kNestedDeepChain};
 
 const char* Name(Defect d) {
   switch (d) {
@@ -623,6 +639,12 @@ const char* Name(Defect d) {
       return "nested itself";
     case Defect::kNestedCycle:
       return "nested cycle";
+    case Defect::kSelfTwin:
+      return "its own twin";
+    case Defect::kOneWayTwin:
+      return "twin not linked back";
+    case Defect::kNestedDeepChain:
+      return "nested chain of 12";
   }
   return "?";
 }
@@ -632,31 +654,45 @@ LV* MakeRecord(LVWorld& w, int32_t type, int32_t position, Defect defect) {
   KeysFor(type, keys);
   LV* lv = w.Make(type, keys[0], keys[1], keys[2], 0, position, defect != Defect::kNoCallback);
   const int32_t mirror = MirrorType(type);
-  if (mirror != -100 && defect != Defect::kNoTwin) {
-    int32_t twinType = mirror;
-    if (defect == Defect::kWrongTwin) {
-      twinType = (mirror + 3) % 10;
-    }
+  if (defect == Defect::kSelfTwin) {
+    lv->Twin = lv;
+  } else if (mirror != -100 && defect != Defect::kNoTwin) {
+    const int32_t twinType = defect == Defect::kWrongTwin ? (mirror + 3) % 10 : mirror;
     uint64_t twinKeys[4] = {0, 0, 0, 0};
     KeysFor(twinType, twinKeys);
     LV* twin = w.Make(twinType, twinKeys[0], twinKeys[1], twinKeys[2], 0, InIT, defect != Defect::kTwinNoCallback);
     lv->Twin = twin;
-    twin->Twin = lv;
+    twin->Twin = defect == Defect::kOneWayTwin ? nullptr : lv;
   }
-  if (type == CoplanarIE || defect == Defect::kNestedNull || defect == Defect::kNestedSelf ||
-      defect == Defect::kNestedCycle) {
-    LV* nested = nullptr;
-    if (defect == Defect::kNone || defect == Defect::kNoCallback || defect == Defect::kNoTwin ||
-        defect == Defect::kWrongTwin || defect == Defect::kTwinNoCallback) {
-      LVPair onEdge = w.MakeVE(kOnC, kCoplanarEdge);
-      nested = onEdge.second;
-    } else if (defect == Defect::kNestedSelf) {
-      nested = lv;
-    } else if (defect == Defect::kNestedCycle) {
-      nested = w.Make(CoplanarIE, kTriangle, kCoplanarEdge, 0, 0, InIT);
-      nested->SupportKeys[3] = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(lv));
+  auto link = [](LV* from, LV* to) { from->SupportKeys[3] = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(to)); };
+  switch (defect) {
+    case Defect::kNestedNull:
+      link(lv, nullptr);
+      break;
+    case Defect::kNestedSelf:
+      link(lv, lv);
+      break;
+    case Defect::kNestedCycle: {
+      LV* nested = w.Make(CoplanarIE, kTriangle, kCoplanarEdge, 0, 0, InIT);
+      link(nested, lv);
+      link(lv, nested);
+      break;
     }
-    lv->SupportKeys[3] = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(nested));
+    case Defect::kNestedDeepChain: {
+      LV* tail = w.MakeVE(kOnC, kCoplanarEdge).second;
+      for (int k = 0; k < 12; ++k) {
+        LV* next = w.Make(CoplanarIE, kTriangle, kCoplanarEdge, 0, 0, InIT);
+        link(next, tail);
+        tail = next;
+      }
+      link(lv, tail);
+      break;
+    }
+    default:
+      if (type == CoplanarIE) {
+        link(lv, w.MakeVE(kOnC, kCoplanarEdge).second);
+      }
+      break;
   }
   return lv;
 }
@@ -667,7 +703,7 @@ struct Partners {
   LV* corner0;  // OnIV0
   LV* inner;    // FV inside
   LV* innerEF;  // FE inside
-  LV* onEdge;   // EV on the coplanar edge (measured as edge 2 of nothing in particular)
+  LV* onEdge;   // EV on edge 203
 };
 
 Partners MakePartners(LVWorld& w) {
@@ -741,12 +777,15 @@ Outcome CallLV(ZYLIR3DPredicates2& o, int op, LV* const* a, uint32_t* direction)
     case 24:
       o.GetApproximateLocalCoordinates(a[0], out, true);
       return NoCode();
+    case 124:  // operation 24 without the exact object's help
+      o.GetApproximateLocalCoordinates(a[0], out, false);
+      return NoCode();
   }
   return NoCode();
 }
 
 // Operations on records.
-const int kLVOperations[] = {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 23, 24};
+const int kLVOperations[] = {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 23, 24, 124};
 
 TEST(HostileInputs, NullRecords) {
   // Every slot null in turn, then all null, for the operations that test their record pointers.
@@ -784,42 +823,50 @@ TEST(HostileInputs, NullRecords) {
   }
 }
 
-// Every vertex type -3..12 with every position -1..11, well-formed or with one defect, in every
-// argument slot of every operation on records, with every allocator behaviour.
+// Every vertex type -3..12 (and the extremes of the type) with every position -1..11 (and extremes),
+// well-formed or with one defect, in every argument slot of every operation on records, with every
+// allocator behaviour.
 TEST(HostileInputs, MalformedRecords) {
-  const Defect kDefects[] = {Defect::kNone,           Defect::kNoCallback, Defect::kNoTwin,     Defect::kWrongTwin,
-                             Defect::kTwinNoCallback, Defect::kNestedNull, Defect::kNestedSelf, Defect::kNestedCycle};
   size_t run = 0;
-  for (int32_t type = -3; type <= 12; ++type) {
-    for (int32_t position = -1; position <= 11; ++position) {
+  std::vector<int32_t> types = {INT32_MIN, -100, 100, INT32_MAX};
+  std::vector<int32_t> positions = {INT32_MIN, 100, INT32_MAX};
+  for (int32_t t = -3; t <= 12; ++t) {
+    types.push_back(t);
+  }
+  for (int32_t p = -1; p <= 11; ++p) {
+    positions.push_back(p);
+  }
+  for (int32_t type : types) {
+    for (int32_t position : positions) {
       for (int op : kLVOperations) {
         const int slots = SlotsOf(op);
         for (int slot = 0; slot < slots; ++slot) {
-          // Rotate defects and allocators over the cases rather than multiplying them out.
-          const Defect defect = kDefects[(run / 3) % 8];
-          const Alloc alloc = kAllocs[(run / 5) % 6];
-          const CallerEnv& env = EnvFor(run);
-          ++run;
-          const std::string context = "operation " + std::to_string(op) + " slot " + std::to_string(slot) + " type " +
-                                      std::to_string(type) + " position " + std::to_string(position) + " " +
-                                      Name(defect) + " " + Name(alloc) + " in " + env.Name();
-          Outcome results[3];
-          for (int k = 0; k < 3; ++k) {
-            ArenaAllocator arena;
-            Scene scene(arena);
-            scene.Geometry();
-            Partners p = MakePartners(scene.world);
-            LV* args[4] = {p.corner2, p.corner0, p.inner, p.innerEF};
-            if (op == 8) {
-              args[0] = p.onEdge;
-              args[1] = scene.world.MakeVE(kOnC, kCoplanarEdge, OnIE2).second;
+          for (Defect defect : kDefects) {
+            // Allocators and environments rotate over the cases rather than multiplying them out.
+            const Alloc alloc = kAllocs[(run / 5) % 6];
+            const CallerEnv& env = EnvFor(run);
+            ++run;
+            const std::string context = "operation " + std::to_string(op) + " slot " + std::to_string(slot) + " type " +
+                                        std::to_string(type) + " position " + std::to_string(position) + " " +
+                                        Name(defect) + " " + Name(alloc) + " in " + env.Name();
+            Outcome results[3];
+            for (int k = 0; k < 3; ++k) {
+              ArenaAllocator arena;
+              Scene scene(arena);
+              scene.Geometry();
+              Partners p = MakePartners(scene.world);
+              LV* args[4] = {p.corner2, p.corner0, p.inner, p.innerEF};
+              if (op == 8) {
+                args[0] = p.onEdge;
+                args[1] = scene.world.MakeVE(kOnC, kCoplanarEdge, OnIE2).second;
+              }
+              args[slot] = MakeRecord(scene.world, type, position, defect);
+              auto o = MakeObject(kConfigs[k], alloc, arena);
+              uint32_t direction = 0;
+              results[k] =
+                  CallIn(env, context + " on " + Name(kConfigs[k]), [&] { return CallLV(*o, op, args, &direction); });
+              CheckOutcome(context, op, kConfigs[k], results[k]);
             }
-            args[slot] = MakeRecord(scene.world, type, position, defect);
-            auto o = MakeObject(kConfigs[k], alloc, arena);
-            uint32_t direction = 0;
-            results[k] =
-                CallIn(env, context + " on " + Name(kConfigs[k]), [&] { return CallLV(*o, op, args, &direction); });
-            CheckOutcome(context, op, kConfigs[k], results[k]);
           }
         }
       }
@@ -1337,6 +1384,93 @@ TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
           }
         }
       }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Records shared by several objects, as a caller with more than one predicate object has them: blocks
+// made by one object and read, recomputed or released by another, each with its own allocator (one of
+// them failing, one missing). Truthful records must still get the same signs from the filter and the
+// exact object; every record's exact pair is released through whichever object the caller picks.
+
+TEST(HostileInputs, RecordsSharedBetweenObjects) {
+  const uint64_t seed = TestSeed();
+  std::mt19937_64 rng(seed + 7);
+  const int kOps[] = {8, 9, 11, 12, 13, 14, 16, 17, 18, 22, 23, 24, 124};
+  for (size_t mi = 0; mi < sizeof kMagnitudes / sizeof kMagnitudes[0]; ++mi) {
+    ArenaAllocator arenas[4];
+    arenas[3].FailAfter(static_cast<int>(rng() % 5));
+    LVWorld world;
+    const ConsistentScene scene = BuildConsistent(world, kMagnitudes[mi], seed + 50 + mi);
+    std::unique_ptr<ZYLIR3DPredicates2> objects[5] = {
+        MakeObject(Config::kFilter, Alloc::kArena, arenas[0]),
+        MakeObject(Config::kFilterWithoutExact, Alloc::kArena, arenas[1]),
+        MakeObject(Config::kExact, Alloc::kArena, arenas[2]),
+        MakeObject(Config::kExact, Alloc::kArena, arenas[3]),
+        MakeObject(Config::kFilter, Alloc::kNone, arenas[0]),
+    };
+    const Config configs[5] = {Config::kFilter, Config::kFilterWithoutExact, Config::kExact, Config::kExact,
+                               Config::kFilter};
+    const int n = static_cast<int>(scene.records.size());
+    for (int step = 0; step < 400; ++step) {
+      const int op = kOps[rng() % (sizeof kOps / sizeof kOps[0])];
+      int index[4];
+      for (int& i : index) {
+        i = static_cast<int>(rng() % static_cast<uint64_t>(n));
+      }
+      if (op == 9) {
+        for (int& i : index) {
+          i = kFirstOnLine + static_cast<int>(rng() % kOnLine);
+        }
+      }
+      if (op == 8) {
+        const int element = static_cast<int>(rng() % 6);
+        index[0] = kFirstEdgeVertex + 2 * element;
+        index[1] = index[0] + 1;
+      }
+      const DiffCall call{op,
+                          {index[0], index[1], index[2], index[3]},
+                          {static_cast<int>(rng() % 4), 0},
+                          static_cast<uint32_t>(1 + rng() % 3)};
+      const std::string context = std::string(kMagnitudes[mi].name) + " seed " + std::to_string(seed) + " step " +
+                                  std::to_string(step) + " operation " + std::to_string(op);
+      // The filter with the complete allocator and the exact object with its own, then any object.
+      Outcome pair[2];
+      uint32_t direction = call.direction;
+      for (int k = 0; k < 2; ++k) {
+        const int which = k == 0 ? 0 : 2;
+        std::array<double, 2> out = {-7, -7};
+        const CallerEnv& env = EnvFor(static_cast<size_t>(step * 2 + k));
+        pair[k] = CallIn(env, context, [&] {
+          if (op == 124) {
+            objects[which]->GetApproximateLocalCoordinates(scene.records[static_cast<size_t>(index[0])], out.data(),
+                                                           false);
+            return NoCode();
+          }
+          return CallDiff(*objects[which], scene, call, out.data(), direction);
+        });
+        CheckOutcome(context, op, configs[which], pair[k]);
+      }
+      CheckAgreement(context, op, pair[0], pair[1]);
+      const int other = static_cast<int>(rng() % 5);
+      std::array<double, 2> out = {-7, -7};
+      uint32_t otherDirection = call.direction;
+      const Outcome r = CallIn(EnvFor(static_cast<size_t>(step)), context, [&] {
+        if (op == 124) {
+          return NoCode();
+        }
+        return CallDiff(*objects[other], scene, call, out.data(), otherDirection);
+      });
+      CheckOutcome(context + " on object " + std::to_string(other), op, configs[other], r);
+      if (rng() % 8 == 0) {
+        objects[rng() % 5]->DeleteBarycentricCoordinates(scene.records[rng() % scene.records.size()]);
+      }
+    }
+    // Release every record through a filter without exact object: its exact pair must go too.
+    for (LV* lv : scene.records) {
+      objects[1]->DeleteBarycentricCoordinates(lv);
+      EXPECT_EQ(lv->BarycentricData, nullptr);
     }
   }
 }
