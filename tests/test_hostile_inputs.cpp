@@ -1136,16 +1136,20 @@ TEST(HostileInputs, RecordsOverHostileGeometry) {
 struct Magnitude {
   const char* name;
   int exponent[3];
+  bool planar;  // the triangle in a plane z = constant: inner vertices can be nudged within it
 };
 
 const Magnitude kMagnitudes[] = {
-    {"unit", {0, 0, 0}},
-    {"subnormal", {-1074, -1074, -1074}},
-    {"tiny", {-900, -900, -900}},
-    {"huge", {500, 500, 500}},
-    {"near overflow", {900, 900, 900}},
-    {"mixed axes", {600, -600, 0}},
-    {"mixed extreme", {-1074, 900, 0}},
+    {"unit", {0, 0, 0}, false},
+    {"subnormal", {-1074, -1074, -1074}, false},
+    {"tiny", {-900, -900, -900}, false},
+    {"huge", {500, 500, 500}, false},
+    {"near overflow", {900, 900, 900}, false},
+    {"mixed axes", {600, -600, 0}, false},
+    {"mixed extreme", {-1074, 900, 0}, false},
+    {"planar unit", {0, 0, 0}, true},
+    {"planar subnormal", {-1074, -1074, 0}, true},
+    {"planar mixed", {700, -700, 0}, true},
 };
 
 struct Face {
@@ -1153,7 +1157,10 @@ struct Face {
 };
 
 struct ConsistentScene {
-  std::vector<LV*> records;  // 3 corners, 12 edge vertices, 6 inner vertices, 5 inner vertices on a line
+  // 3 corners, 12 EV vertices on the triangle's edges, 6 FV inner vertices, 5 FV inner vertices on a
+  // line, then EE vertices on the triangle's edges and FE, TTT and CoplanarIE inner vertices.
+  std::vector<LV*> records;
+  std::vector<int> onEdgeElement[6];  // indices of the vertices measured on each edge element
   std::vector<Face> faces;
 };
 
@@ -1172,6 +1179,10 @@ ConsistentScene BuildConsistent(LVWorld& w, const Magnitude& m, uint64_t seed) {
       for (long long& x : c) {
         x = 64 * (static_cast<long long>(rng() % 2001) - 1000);
       }
+    }
+    if (m.planar) {
+      corner[1][2] = corner[0][2];
+      corner[2][2] = corner[0][2];
     }
     // Non-zero area in every coordinate plane keeps each projection usable.
     long long area = 0;
@@ -1197,6 +1208,12 @@ ConsistentScene BuildConsistent(LVWorld& w, const Magnitude& m, uint64_t seed) {
   for (int k = 0; k < 3; ++k) {
     scene.records.push_back(w.Make(VV, p[k], p[k], 0, 0, OnIV0 + k));
   }
+  struct EdgeElement {
+    uint64_t id;
+    int first;
+    int second;
+  };
+  std::vector<EdgeElement> edges;
   for (int e = 0; e < 3; ++e) {
     const int a = (e + 1) % 3;
     const int b = (e + 2) % 3;
@@ -1211,8 +1228,10 @@ ConsistentScene BuildConsistent(LVWorld& w, const Magnitude& m, uint64_t seed) {
         for (int k = 0; k < 3; ++k) {
           v[k] = (t * corner[first][k] + (8 - t) * corner[second][k]) / 8;
         }
+        scene.onEdgeElement[e * 2 + opposite].push_back(static_cast<int>(scene.records.size()));
         scene.records.push_back(w.MakeVE(point(v), edge, OnIE0 + e + 3 * opposite).second);
       }
+      edges.push_back({edge, first, second});
     }
   }
   auto innerPoint = [&](long long* v) {
@@ -1223,16 +1242,27 @@ ConsistentScene BuildConsistent(LVWorld& w, const Magnitude& m, uint64_t seed) {
       v[k] = (wgt[0] * corner[0][k] + wgt[1] * corner[1][k] + wgt[2] * corner[2][k]) / 8;
     }
   };
+  // Inner vertices; in a plane z = constant, every second one is the previous one moved by a few ulps
+  // in x or y (still in the plane: a nudge off the plane would make the filter's projection and the
+  // exact object's describe different points).
+  long long previous[3] = {0, 0, 0};
   for (int j = 0; j < 6; ++j) {
     long long v[3];
     innerPoint(v);
+    if (m.planar && j % 2 == 1) {
+      std::copy(previous, previous + 3, v);
+    }
+    std::copy(v, v + 3, previous);
     const uint64_t id = point(v);
-    if (j % 3 == 2) {
-      const std::array<double, 3> q = w.Point(id);
-      const int axis = static_cast<int>(rng() % 3);
-      std::array<double, 3> nudged = q;
-      nudged[axis] = std::nextafter(q[axis], rng() % 2 ? HUGE_VAL : -HUGE_VAL);
-      w.MovePoint(id, nudged[0], nudged[1], nudged[2]);
+    if (m.planar && j % 2 == 1) {
+      std::array<double, 3> q = w.Point(id);
+      const int axis = static_cast<int>(rng() % 2);
+      const int ulps = 1 + static_cast<int>(rng() % 3);
+      const double towards = rng() % 2 ? HUGE_VAL : -HUGE_VAL;
+      for (int u = 0; u < ulps; ++u) {
+        q[axis] = std::nextafter(q[axis], towards);
+      }
+      w.MovePoint(id, q[0], q[1], q[2]);
     }
     scene.records.push_back(w.MakeVF(id, triangle, InIT).second);
   }
@@ -1250,6 +1280,103 @@ ConsistentScene BuildConsistent(LVWorld& w, const Magnitude& m, uint64_t seed) {
       v[k] = x[k] + step * (y[k] - x[k]) / 8;
     }
     scene.records.push_back(w.MakeVF(point(v), triangle, InIT).second);
+  }
+  // EE vertices: each edge element crossed by the segment from the opposite corner C through a point V
+  // of the element to 2 V - C, in the triangle's plane.
+  for (int g = 0; g < 6; ++g) {
+    const EdgeElement& element = edges[static_cast<size_t>(g)];
+    const int opposite = 3 - element.first - element.second;
+    const long long t = 1 + static_cast<long long>(rng() % 7);
+    long long v[3];
+    long long q[3];
+    for (int k = 0; k < 3; ++k) {
+      v[k] = (t * corner[element.first][k] + (8 - t) * corner[element.second][k]) / 8;
+      q[k] = 2 * v[k] - corner[opposite][k];
+    }
+    const uint64_t other = next++;
+    w.AddEdge(other, p[opposite], point(q));
+    scene.onEdgeElement[g].push_back(static_cast<int>(scene.records.size()));
+    scene.records.push_back(w.MakeEE(element.id, other, OnIE0 + g / 2 + 3 * (g % 2)).first);
+  }
+  // Integer normal of the triangle: off the plane for piercing edges.
+  long long normal[3];
+  for (int k = 0; k < 3; ++k) {
+    const int a = (k + 1) % 3;
+    const int b = (k + 2) % 3;
+    normal[k] = (corner[1][a] - corner[0][a]) * (corner[2][b] - corner[0][b]) -
+                (corner[1][b] - corner[0][b]) * (corner[2][a] - corner[0][a]);
+  }
+  for (int j = 0; j < 2; ++j) {
+    // FE: the edge from X + N to X - 3 N pierces the triangle at X.
+    long long x0[3];
+    innerPoint(x0);
+    long long e0[3];
+    long long e1[3];
+    for (int k = 0; k < 3; ++k) {
+      e0[k] = x0[k] + normal[k];
+      e1[k] = x0[k] - 3 * normal[k];
+    }
+    const uint64_t piercing = next++;
+    w.AddEdge(piercing, point(e0), point(e1));
+    scene.records.push_back(w.MakeEF(piercing, triangle, PositionUndefined, InIT).second);
+    // TTT: two more planes through an inner point, meeting the triangle's plane in that point only.
+    long long x1[3];
+    innerPoint(x1);
+    uint64_t planes[2];
+    for (;;) {
+      long long d[4][3];
+      for (auto& dk : d) {
+        for (long long& c : dk) {
+          c = 8 * (static_cast<long long>(rng() % 201) - 100);
+        }
+      }
+      __int128 n[2][3];
+      for (int t = 0; t < 2; ++t) {
+        for (int k = 0; k < 3; ++k) {
+          const int a = (k + 1) % 3;
+          const int b = (k + 2) % 3;
+          n[t][k] = static_cast<__int128>(d[2 * t][a]) * d[2 * t + 1][b] -
+                    static_cast<__int128>(d[2 * t][b]) * d[2 * t + 1][a];
+        }
+      }
+      const __int128 det = normal[0] * (n[0][1] * n[1][2] - n[0][2] * n[1][1]) -
+                           normal[1] * (n[0][0] * n[1][2] - n[0][2] * n[1][0]) +
+                           normal[2] * (n[0][0] * n[1][1] - n[0][1] * n[1][0]);
+      if (det == 0) {
+        continue;
+      }
+      for (int t = 0; t < 2; ++t) {
+        long long a[3];
+        long long b[3];
+        for (int k = 0; k < 3; ++k) {
+          a[k] = x1[k] + d[2 * t][k];
+          b[k] = x1[k] + d[2 * t + 1][k];
+        }
+        planes[t] = next++;
+        w.AddTriangle(planes[t], point(x1), point(a), point(b));
+      }
+      break;
+    }
+    scene.records.push_back(w.MakeTTT(triangle, planes[0], planes[1], InIT));
+    // CoplanarIE: a point of the segment between two inner points, nested as an EV vertex of it.
+    long long d0[3];
+    long long d1[3];
+    innerPoint(d0);
+    innerPoint(d1);
+    if (d0[0] == d1[0] && d0[1] == d1[1] && d0[2] == d1[2]) {
+      d1[0] = corner[0][0];
+      d1[1] = corner[0][1];
+      d1[2] = corner[0][2];
+    }
+    const long long t = 1 + static_cast<long long>(rng() % 7);
+    long long v[3];
+    for (int k = 0; k < 3; ++k) {
+      v[k] = (t * d0[k] + (8 - t) * d1[k]) / 8;
+    }
+    const uint64_t coplanar = next++;
+    w.AddEdge(coplanar, point(d0), point(d1));
+    LV* nested = w.MakeVE(point(v), coplanar).second;
+    scene.records.push_back(w.MakeCoplanarIE(triangle, coplanar, nested, InIT));
   }
   // Faces for the built-edge operations: the triangle itself and triangles towards random apexes.
   for (int j = 0; j < 4; ++j) {
@@ -1286,9 +1413,9 @@ std::vector<DiffCall> DiffCalls(const ConsistentScene& scene, uint64_t seed) {
                  static_cast<uint32_t>(1 + rng() % 3)};
       if (op == 8) {
         // Two vertices of one edge element.
-        const int element = static_cast<int>(rng() % 6);
-        c.index[0] = kFirstEdgeVertex + 2 * element + static_cast<int>(rng() % 2);
-        c.index[1] = kFirstEdgeVertex + 2 * element + static_cast<int>(rng() % 2);
+        const std::vector<int>& group = scene.onEdgeElement[rng() % 6];
+        c.index[0] = group[rng() % group.size()];
+        c.index[1] = group[rng() % group.size()];
       }
       if (op == 9) {
         // P and Q on the local edge from A to B, as the operation requires.
@@ -1313,6 +1440,10 @@ Outcome CallDiff(ZYLIR3DPredicates2& o, const ConsistentScene& scene, const Diff
   const double* t1 = scene.faces[static_cast<size_t>(c.face[0])].q;
   const double* t2 = scene.faces[static_cast<size_t>(c.face[1])].q;
   switch (c.op) {
+    case 11:
+      // The second record is the first's twin or null: any other record would have the first's
+      // values stored in it, which is the caller's error and poisons its cache.
+      return Code(o.ComputeBarycentricCoordinates(a[0], c.index[1] % 2 == 0 ? a[0]->Twin : nullptr));
     case 17:
       return Code(o.SignOfRotationOfFaceAroundEdgeBuiltEdge(a[0], a[1], t1, t2));
     case 18:
