@@ -4,8 +4,7 @@
 // decide it answers 22 (with the marker -1 where its kind says so).
 //
 // Defined in: barycentric.cpp (VE), barycentric_vf.cpp (VF), barycentric_ee.cpp (EE),
-// barycentric_ef.cpp (EF). Until those three land, barycentric_pending.cpp holds stand-ins answering 22;
-// delete it together with adding them.
+// barycentric_ef.cpp (EF).
 #pragma once
 
 #include <cstdint>

@@ -38,18 +38,30 @@ enum ZYLR3DPosition : int32_t {
 };
 
 // Writes the double coordinates (x, y, z per point, in a row) of the points that define a vertex.
-// `keys` are the record's four SupportKeys, `vertexType` its VertexType. With ownElementOnly true: the
-// points of the own element (1 for a vertex, 2 for an edge, 3 for a triangle). With false: the points of
-// all defining elements, own element first. The library zeroes `out` before each call; the result is
-// ignored. See the README for the full table per vertex type.
+// `keys` are the record's four SupportKeys, `vertexType` its VertexType. The library zeroes `out` before
+// each call and ignores the result; a record without callback stands for points all at the origin (so an
+// edge- or triangle-owned vertex without callback cannot be placed). Points per type:
+//   type        ownElementOnly = true       ownElementOnly = false (own element first)
+//   VV, VE, VF  1: the vertex               not asked
+//   EV          2: the edge A, B            3: A, B, the other mesh's vertex
+//   FV          3: the triangle             4: the triangle, the other mesh's vertex
+//   EE          2: the own edge             4: the own edge, the other edge
+//   EF          2: the edge                 5: the edge, the other mesh's triangle
+//   FE          3: the triangle             5: the triangle, the other mesh's edge
+//   TTT         3: the own triangle         9: the own triangle, then the two other triangles
+//   CoplanarIE  3: the triangle             5: the triangle, the two ends of the coplanar input edge
+// true is asked where the vertex's 3D point is formed, false where its barycentric values are computed.
+// An edge (A, B) places the vertex at t A + (1 - t) B, a triangle (A, B, C) at t A + s B + (1 - t - s) C,
+// and the points come in the order the record's Position assumes.
 typedef int (*ZYLR3DGeometryCallback)(const uint64_t* keys, int32_t vertexType, double* out,
                                       bool ownElementOnly);
 
 struct ZYLR3DLocalVertexDataForPredicates {
   int32_t Position = PositionUndefined;
   void* CallerData = nullptr;  // never read by the library
-  // The library's cache, in memory of the caller's allocator. Released by the predicate objects'
-  // DeleteBarycentricCoordinates; the memory itself goes back with the caller's allocator.
+  // The library's cache, created on first need in memory of the caller's allocator (never handed back to
+  // it). DeleteBarycentricCoordinates ends the life of its contents (the filter's also clears this
+  // pointer); the memory itself goes back with the caller's allocator.
   ZYLR3DBarycentricBlock* BarycentricData = nullptr;
   int32_t VertexType = VV;
   ZYLR3DGeometryCallback GeometryCallback = nullptr;

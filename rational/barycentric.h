@@ -4,8 +4,7 @@
 // never stored: the helper answers as for degenerate input, with the error flag set.
 //
 // Defined in: barycentric.cpp (VE), barycentric_vf.cpp (VF), barycentric_ee.cpp (EE),
-// barycentric_ef.cpp (EF). Until those three land, barycentric_pending.cpp holds stand-ins answering 1;
-// delete it together with adding them.
+// barycentric_ef.cpp (EF).
 #pragma once
 
 #include <cstdint>

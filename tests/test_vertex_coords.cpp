@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfenv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -286,4 +287,86 @@ TEST(VertexCoords, ReleaseAndRecompute) {
   w.exact->DeleteBarycentricCoordinates(ev);
   EXPECT_EQ(Round(w.exact, ev), (Point{1, 0, 0}));
   ASSERT_NE(ev->BarycentricData->RationalPair, nullptr);
+}
+
+// The caller's rounding mode changes nothing: the same intervals, exact values and rounded points in
+// every mode, and the mode is the caller's again afterwards.
+TEST(VertexCoords, CallerRoundingModeChangesNothing) {
+  const Point a = {0.1, -0.7, 1.0 / 3.0};
+  const Point b = {5.3, 2.9, -1e-3};
+  const Point v = {2.0000000001, 0.5, 0.2};
+  struct Result {
+    double low, high;
+    Point filterPoint, exactPoint;
+  };
+  auto run = [&]() {
+    LVWorld w;
+    AddEdgeVertex(w, a, b, v);
+    LVPair forFilter = w.MakeVE(3, 20);
+    LVPair forExact = w.MakeVE(3, 20);
+    Result r{};
+    EXPECT_EQ(w.filter->ComputeBarycentricCoordinates(forFilter.first, nullptr), 0);
+    r.low = forFilter.second->BarycentricData->FirstInterval.Lower();
+    r.high = forFilter.second->BarycentricData->FirstInterval.Upper();
+    r.filterPoint = Round(w.filter, forFilter.second);
+    r.exactPoint = Round(w.exact, forExact.second);
+    return r;
+  };
+  const Result nearest = run();
+  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO, FE_TONEAREST}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    const Result r = run();
+    const int after = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    EXPECT_EQ(after, mode);
+    EXPECT_EQ(r.low, nearest.low) << mode;
+    EXPECT_EQ(r.high, nearest.high) << mode;
+    EXPECT_EQ(r.filterPoint, nearest.filterPoint) << mode;
+    EXPECT_EQ(r.exactPoint, nearest.exactPoint) << mode;
+  }
+}
+
+// Edge- and triangle-owned vertices of every kind that the barycentric helpers place: the point of
+// each record in both arithmetics, and both objects' rounding.
+TEST(VertexCoords, PointsOfEveryPlacedKind) {
+  LVWorld w;
+  w.AddPoint(1, 0, 0, 0);
+  w.AddPoint(2, 4, 0, 0);
+  w.AddPoint(3, 0, 4, 0);
+  w.AddTriangle(30, 1, 2, 3);
+  w.AddPoint(4, 1, 1, -1);
+  w.AddPoint(5, 1, 1, 1);
+  w.AddEdge(21, 4, 5);  // pierces the triangle at (1, 1, 0)
+  w.AddPoint(6, 0, 2, 0);
+  w.AddPoint(7, 2, 0, 0);
+  w.AddEdge(22, 6, 7);  // crosses edge 23 at (1, 1, 0)
+  w.AddPoint(8, 2, 2, 0);
+  w.AddEdge(23, 1, 8);
+  w.AddPoint(9, 1, 1, 0);  // a vertex of the other mesh inside the triangle
+  const Point expected = {1, 1, 0};
+  struct Row {
+    const char* name;
+    LV* lv;
+  };
+  const LVPair ef = w.MakeEF(21, 30);
+  const LVPair ee = w.MakeEE(22, 23);
+  const LVPair vf = w.MakeVF(9, 30);
+  const Row rows[] = {
+      {"EF", ef.first}, {"FE", ef.second}, {"EE", ee.first}, {"EE twin", ee.second}, {"FV", vf.second}, {"VF", vf.first},
+  };
+  for (const Row& row : rows) {
+    ZYLR3DIntervalVector interval;
+    ASSERT_EQ(GetInterval3DCoords(*w.filter, row.lv, &interval), 0) << row.name;
+    EXPECT_TRUE(Contains(interval.x, mpq_class(1)) && Contains(interval.y, mpq_class(1)) &&
+                Contains(interval.z, mpq_class(0)))
+        << row.name;
+    ZYLR3DRationalVector rational;
+    ASSERT_EQ(GetRational3DCoords(*w.exact, row.lv, &rational), 0) << row.name;
+    EXPECT_TRUE(rational == ZYLR3DRationalVector(1.0, 1.0, 0.0)) << row.name;
+    ExpectNear(Round(w.filter, row.lv), expected, 4.0, row.name);
+    EXPECT_EQ(Round(w.exact, row.lv), expected) << row.name;
+  }
+  EXPECT_TRUE(w.diagnostics.Lines().empty());
+  EXPECT_EQ(w.filter->GetErrorFlag(), 0u);
+  EXPECT_EQ(w.exact->GetErrorFlag(), 0u);
 }
