@@ -6,6 +6,8 @@
 // that all faces around one edge are compared in one frame.
 #include "interval/faces_around_edge.h"
 
+#include <cmath>
+
 #include "arith/edge_frame.h"
 #include "arith/signs.h"
 #include "frame/codes.h"
@@ -24,6 +26,19 @@ constexpr int32_t kZYLQuadrantNotKnown = 666;
 constexpr uint32_t kZYLNoDirection = 0;
 bool IsValidDirection(uint32_t direction) { return direction <= 3; }
 
+// False when a bound of an edge vector or normal is not finite. Infinite inputs (or rounded differences
+// that overflow) leave the exact object with undefined values while the intervals may look decided, so
+// such questions go to the exact object; the two objects must never answer differently.
+bool AllBoundsFinite(const ZYLR3DIntervalVector& v) {
+  const ZYLCldInterval* coordinates[3] = {&v.x, &v.y, &v.z};
+  for (const ZYLCldInterval* c : coordinates) {
+    if (!std::isfinite(c->Lower()) || !std::isfinite(c->Upper())) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 // Order of two oriented faces about d. Result table:
@@ -36,6 +51,10 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromIntervalCoordinates& filt
                                   const ZYLR3DIntervalVector& d, const ZYLR3DIntervalVector& n1,
                                   const ZYLR3DIntervalVector& n2, int32_t s1, int32_t s2,
                                   uint32_t* direction) {
+  // 0. Non-finite data: the exact object answers.
+  if (!AllBoundsFinite(d) || !AllBoundsFinite(n1) || !AllBoundsFinite(n2)) {
+    return kZYLUndecided666;
+  }
   // 1. The three axes.
   const ZYLR3DIntervalVector axes[3] = {ZYLAxis<ZYLR3DIntervalVector>(1), ZYLAxis<ZYLR3DIntervalVector>(2),
                                         ZYLAxis<ZYLR3DIntervalVector>(3)};
@@ -133,6 +152,9 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfRotationOfFaceAroundEdge
   ZYLR3DIntervalVector n2;
   FaceNormal(triangle1, n1);
   FaceNormal(triangle2, n2);
+  if (!AllBoundsFinite(d) || !AllBoundsFinite(n1) || !AllBoundsFinite(n2)) {
+    return askExact();
+  }
   const ZYLCldInterval m = MixedProduct(n1, n2, d);
   const int32_t sign = SignOfInterval(m);
   if (Undecided(sign)) {

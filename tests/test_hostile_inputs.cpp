@@ -966,12 +966,7 @@ TEST(HostileInputs, FacesAroundAnInitialEdge) {
         CheckOutcome(context + " on " + std::string(Name(kConfigs[k])), 19, kConfigs[k], results[k]);
       }
       // The filter's frame is the axis it leaves in direction; the exact object in that frame must agree.
-      // Open fault (see OpenFaults.InitEdgeFilterDecidesOnInfiniteTriangle): the filter decides on
-      // infinite triangle coordinates, so those rows are left out of the comparison until it hands them
-      // over.
-      const bool finiteTriangles = std::all_of(c.t1, c.t1 + 9, [](double x) { return std::isfinite(x); }) &&
-                                   std::all_of(c.t2, c.t2 + 9, [](double x) { return std::isfinite(x); });
-      if (finiteTriangles && recordDirection == 0 && directions[0] >= 1 && directions[0] <= 3 &&
+      if (recordDirection == 0 && directions[0] >= 1 && directions[0] <= 3 &&
           IsSign(results[0].code)) {
         ArenaAllocator arena;
         DiagnosticsCapture quiet;
@@ -1617,10 +1612,9 @@ struct InitEdgeRow {
   int32_t exact;  // the exact object's answer in frame 3
 };
 
+// Regression: the filter used to decide +1 / -1 from intervals of an infinite triangle coordinate, where
+// the exact object answers 0.
 TEST(OpenFaults, InitEdgeFilterDecidesOnInfiniteTriangle) {
-  GTEST_SKIP() << "open fault: the filter's CompareFaceAroundEdgeInitEdge decides +1 / -1 from intervals of an "
-                  "infinite triangle coordinate, where the exact object answers 0; the filter must hand "
-                  "non-finite input to the exact object";
   const double start[3] = {0x0p+0, 0x0p+0, 0x0p+0};
   const double end[3] = {0x1p+0, 0x1p-2, 0x1p-3};
   const InitEdgeRow rows[] = {
