@@ -26,7 +26,9 @@
 #include "support/arena_allocator.h"
 #include "support/caller_env.h"
 #include "support/exact_reference.h"
+#include "support/gmp_exact_bridge.h"
 #include "support/lv_fixture.h"
+#include "vertex/barycentric_block.h"
 
 namespace {
 
@@ -469,6 +471,9 @@ TEST(HostileInputs, RawCoordinateOperations) {
       if (op == 21 && results[0].code == 0) {
         // The filter rules a null area out only when it is certain.
         EXPECT_EQ(results[2].code, 0) << "filter says not null, exact object says null\n" << context;
+      }
+      if (op == 21 && results[0].code == 1 && results[2].code == 1) {
+        EXPECT_EQ(longest[0], longest[2]) << "longest edge\n" << context;
       }
     }
   }
@@ -936,47 +941,49 @@ std::vector<FaceCase> FaceCases() {
 
 const uint32_t kDirections[] = {0, 1, 2, 3, 4, 7, 0xFFFFFFFFu};
 const int32_t kFactors[][2] = {{1, -1}, {-1, -1}, {0, 1}, {1, 0}, {INT32_MAX, INT32_MIN}};
+const int32_t* const kFactorList[] = {kFactors[0], kFactors[1], kFactors[2], kFactors[3], kFactors[4]};
 
 TEST(HostileInputs, FacesAroundAnInitialEdge) {
   const std::vector<FaceCase> cases = FaceCases();
   size_t run = 0;
   for (const FaceCase& c : cases) {
     for (uint32_t recordDirection : {0u, 2u, 9u}) {
-      const uint32_t direction = kDirections[run % 7];
-      const int32_t* s = kFactors[(run / 7) % 5];
-      const CallerEnv& env = EnvFor(run++);
-      const std::string context = c.name + " edge " + Hex(c.start, 3) + " -> " + Hex(c.end, 3) + " t1 " + Hex(c.t1, 9) +
-                                  " t2 " + Hex(c.t2, 9) + " s " + std::to_string(s[0]) + " " + std::to_string(s[1]) +
-                                  " direction " + std::to_string(direction) + " record direction " +
-                                  std::to_string(recordDirection) + " in " + env.Name();
-      Outcome results[3];
-      uint32_t directions[3];
-      for (int k = 0; k < 3; ++k) {
-        ArenaAllocator arena;
-        DiagnosticsCapture quiet;
-        auto o = MakeObject(kConfigs[k], Alloc::kArena, arena);
-        ZYLR3DInitEdgeDataForPredicates edge;
-        std::copy(c.start, c.start + 3, edge.Start);
-        std::copy(c.end, c.end + 3, edge.End);
-        edge.Direction = recordDirection;
-        directions[k] = direction;
-        results[k] = CallIn(env, context, [&] {
-          return Code(o->CompareFaceAroundEdgeInitEdge(&edge, c.t1, c.t2, s[0], s[1], &directions[k]));
-        });
-        CheckOutcome(context + " on " + std::string(Name(kConfigs[k])), 19, kConfigs[k], results[k]);
-      }
-      // The filter's frame is the axis it leaves in direction; the exact object in that frame must agree.
-      if (recordDirection == 0 && directions[0] >= 1 && directions[0] <= 3 &&
-          IsSign(results[0].code)) {
-        ArenaAllocator arena;
-        DiagnosticsCapture quiet;
-        auto exact = MakeObject(Config::kExact, Alloc::kArena, arena);
-        ZYLR3DInitEdgeDataForPredicates edge;
-        std::copy(c.start, c.start + 3, edge.Start);
-        std::copy(c.end, c.end + 3, edge.End);
-        uint32_t d = directions[0];
-        const Outcome e = Code(exact->CompareFaceAroundEdgeInitEdge(&edge, c.t1, c.t2, s[0], s[1], &d));
-        CheckAgreement(context + " frame " + std::to_string(directions[0]), 19, results[0], e);
+      for (uint32_t direction : kDirections) {
+        for (const int32_t* s : kFactorList) {
+          const CallerEnv& env = EnvFor(run++);
+          const std::string context = c.name + " edge " + Hex(c.start, 3) + " -> " + Hex(c.end, 3) + " t1 " +
+                                      Hex(c.t1, 9) + " t2 " + Hex(c.t2, 9) + " s " + std::to_string(s[0]) + " " +
+                                      std::to_string(s[1]) + " direction " + std::to_string(direction) +
+                                      " record direction " + std::to_string(recordDirection) + " in " + env.Name();
+          Outcome results[3];
+          uint32_t directions[3];
+          for (int k = 0; k < 3; ++k) {
+            ArenaAllocator arena;
+            DiagnosticsCapture quiet;
+            auto o = MakeObject(kConfigs[k], Alloc::kArena, arena);
+            ZYLR3DInitEdgeDataForPredicates edge;
+            std::copy(c.start, c.start + 3, edge.Start);
+            std::copy(c.end, c.end + 3, edge.End);
+            edge.Direction = recordDirection;
+            directions[k] = direction;
+            results[k] = CallIn(env, context, [&] {
+              return Code(o->CompareFaceAroundEdgeInitEdge(&edge, c.t1, c.t2, s[0], s[1], &directions[k]));
+            });
+            CheckOutcome(context + " on " + std::string(Name(kConfigs[k])), 19, kConfigs[k], results[k]);
+          }
+          // The filter's frame is the axis it leaves in direction; the exact object in that frame must agree.
+          if (recordDirection == 0 && directions[0] >= 1 && directions[0] <= 3 && IsSign(results[0].code)) {
+            ArenaAllocator arena;
+            DiagnosticsCapture quiet;
+            auto exact = MakeObject(Config::kExact, Alloc::kArena, arena);
+            ZYLR3DInitEdgeDataForPredicates edge;
+            std::copy(c.start, c.start + 3, edge.Start);
+            std::copy(c.end, c.end + 3, edge.End);
+            uint32_t d = directions[0];
+            const Outcome e = Code(exact->CompareFaceAroundEdgeInitEdge(&edge, c.t1, c.t2, s[0], s[1], &d));
+            CheckAgreement(context + " frame " + std::to_string(directions[0]), 19, results[0], e);
+          }
+        }
       }
     }
   }
@@ -988,30 +995,43 @@ TEST(HostileInputs, FacesAroundABuiltEdge) {
   size_t run = 0;
   for (const FaceCase& c : cases) {
     for (int op : {17, 18}) {
-      const uint32_t direction = kDirections[run % 7];
-      const int32_t* s = kFactors[(run / 7) % 5];
-      const CallerEnv& env = EnvFor(run++);
-      const std::string context = "operation " + std::to_string(op) + " " + c.name + " t1 " + Hex(c.t1, 9) + " t2 " +
-                                  Hex(c.t2, 9) + " s " + std::to_string(s[0]) + " " + std::to_string(s[1]) +
-                                  " direction " + std::to_string(direction) + " in " + env.Name();
-      Outcome results[3];
-      uint32_t directions[3];
-      for (int k = 0; k < 3; ++k) {
-        ArenaAllocator arena;
-        Scene scene(arena);
-        scene.Geometry();
-        LV* start = scene.world.MakeVF(kInner, kTriangle, InIT).second;
-        LV* end = scene.world.MakeEF(kPiercing, kTriangle, PositionUndefined, InIT).first;
-        auto o = MakeObject(kConfigs[k], Alloc::kArena, arena);
-        directions[k] = direction;
-        results[k] = CallIn(env, context, [&] {
-          return op == 17 ? Code(o->SignOfRotationOfFaceAroundEdgeBuiltEdge(start, end, c.t1, c.t2))
-                          : Code(o->CompareFaceAroundEdgeBuiltEdge(start, end, c.t1, c.t2, s[0], s[1], &directions[k]));
-        });
-        CheckOutcome(context + " on " + std::string(Name(kConfigs[k])), op, kConfigs[k], results[k]);
-      }
-      if (op == 17 || (direction >= 1 && direction <= 3)) {
-        CheckAgreement(context, op, results[0], results[2]);
+      for (uint32_t direction : kDirections) {
+        const int32_t* s = kFactors[(run / 7) % 5];
+        const CallerEnv& env = EnvFor(run++);
+        const std::string context = "operation " + std::to_string(op) + " " + c.name + " t1 " + Hex(c.t1, 9) + " t2 " +
+                                    Hex(c.t2, 9) + " s " + std::to_string(s[0]) + " " + std::to_string(s[1]) +
+                                    " direction " + std::to_string(direction) + " in " + env.Name();
+        Outcome results[3];
+        uint32_t directions[3];
+        for (int k = 0; k < 3; ++k) {
+          ArenaAllocator arena;
+          Scene scene(arena);
+          scene.Geometry();
+          LV* start = scene.world.MakeVF(kInner, kTriangle, InIT).second;
+          LV* end = scene.world.MakeEF(kPiercing, kTriangle, PositionUndefined, InIT).first;
+          auto o = MakeObject(kConfigs[k], Alloc::kArena, arena);
+          directions[k] = direction;
+          results[k] = CallIn(env, context, [&] {
+            return op == 17
+                       ? Code(o->SignOfRotationOfFaceAroundEdgeBuiltEdge(start, end, c.t1, c.t2))
+                       : Code(o->CompareFaceAroundEdgeBuiltEdge(start, end, c.t1, c.t2, s[0], s[1], &directions[k]));
+          });
+          CheckOutcome(context + " on " + std::string(Name(kConfigs[k])), op, kConfigs[k], results[k]);
+        }
+        if (op == 17 || (direction >= 1 && direction <= 3)) {
+          CheckAgreement(context, op, results[0], results[2]);
+        } else if (direction == 0 && directions[0] >= 1 && directions[0] <= 3 && IsSign(results[0].code)) {
+          // The filter chose its frame: the exact object in that frame must agree.
+          ArenaAllocator arena;
+          Scene scene(arena);
+          scene.Geometry();
+          LV* start = scene.world.MakeVF(kInner, kTriangle, InIT).second;
+          LV* end = scene.world.MakeEF(kPiercing, kTriangle, PositionUndefined, InIT).first;
+          auto exact = MakeObject(Config::kExact, Alloc::kArena, arena);
+          uint32_t d = directions[0];
+          const Outcome e = Code(exact->CompareFaceAroundEdgeBuiltEdge(start, end, c.t1, c.t2, s[0], s[1], &d));
+          CheckAgreement(context + " frame " + std::to_string(directions[0]), op, results[0], e);
+        }
       }
     }
   }
@@ -1156,6 +1176,7 @@ struct ConsistentScene {
   // line, then EE vertices on the triangle's edges and FE, TTT and CoplanarIE inner vertices.
   std::vector<LV*> records;
   std::vector<int> onEdgeElement[6];  // indices of the vertices measured on each edge element
+  double maxAbs = 0;                  // largest absolute coordinate of any point
   std::vector<Face> faces;
 };
 
@@ -1191,9 +1212,13 @@ ConsistentScene BuildConsistent(LVWorld& w, const Magnitude& m, uint64_t seed) {
     }
   }
   uint64_t next = 1000;
+  double maxAbs = 0;
   auto point = [&](const long long* integer) {
     const uint64_t id = next++;
     w.AddPoint(id, coordinate(0, integer[0]), coordinate(1, integer[1]), coordinate(2, integer[2]));
+    for (int k = 0; k < 3; ++k) {
+      maxAbs = std::max(maxAbs, std::fabs(coordinate(k, integer[k])));
+    }
     return id;
   };
   const uint64_t p[3] = {point(corner[0]), point(corner[1]), point(corner[2])};
@@ -1384,6 +1409,7 @@ ConsistentScene BuildConsistent(LVWorld& w, const Magnitude& m, uint64_t seed) {
     }
     scene.faces.push_back(t);
   }
+  scene.maxAbs = maxAbs;
   return scene;
 }
 
@@ -1400,7 +1426,7 @@ std::vector<DiffCall> DiffCalls(const ConsistentScene& scene, uint64_t seed) {
   auto any = [&] { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
   auto onLine = [&] { return kFirstOnLine + static_cast<int>(rng() % kOnLine); };
   std::vector<DiffCall> calls;
-  for (int op : {8, 9, 12, 13, 14, 16, 17, 18, 24}) {
+  for (int op : {8, 9, 12, 13, 14, 16, 17, 18, 22, 24}) {
     for (int j = 0; j < 150; ++j) {
       DiffCall c{op,
                  {any(), any(), any(), any()},
@@ -1443,6 +1469,9 @@ Outcome CallDiff(ZYLIR3DPredicates2& o, const ConsistentScene& scene, const Diff
       return Code(o.SignOfRotationOfFaceAroundEdgeBuiltEdge(a[0], a[1], t1, t2));
     case 18:
       return Code(o.CompareFaceAroundEdgeBuiltEdge(a[0], a[1], t1, t2, 1, -1, &direction));
+    case 22:
+      o.RoundToInitialCoordinatesType(a[0], out);
+      return NoCode();
     case 24:
       o.GetApproximateLocalCoordinates(a[0], out, true);
       return NoCode();
@@ -1451,15 +1480,70 @@ Outcome CallDiff(ZYLIR3DPredicates2& o, const ConsistentScene& scene, const Diff
   }
 }
 
+std::string HexInterval(const ZYLCldInterval& a) {
+  const double bounds[2] = {a.Lower(), a.Upper()};
+  return Hex(bounds, 2);
+}
+
+// Values a record's block holds: 1 on an edge, 2 on a triangle, none for a vertex-owned type.
+int StoredValues(int32_t type) {
+  switch (type) {
+    case EV:
+    case EE:
+    case EF:
+      return 1;
+    case FV:
+    case FE:
+    case TTT:
+    case CoplanarIE:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+// Wherever a record's block holds both a computed interval and a computed exact value, the interval
+// encloses the exact value (the scenes' coordinate differences are exact, so both describe one number).
+// Returns the number of values compared.
+int CheckEnclosures(const ConsistentScene& scene, const std::string& context) {
+  int compared = 0;
+  for (size_t i = 0; i < scene.records.size(); ++i) {
+    const LV* lv = scene.records[i];
+    const ZYLR3DBarycentricBlock* block = lv->BarycentricData;
+    if (block == nullptr || block->RationalPair == nullptr) {
+      continue;
+    }
+    const ZYLCldInterval* intervals[2] = {&block->FirstInterval, &block->SecondInterval};
+    for (int k = 0; k < StoredValues(lv->VertexType); ++k) {
+      const ZYLCldFloatFieldExtension& exact = block->RationalPair[k];
+      EXPECT_FALSE(exact.IsUndefined()) << "record " << i << " value " << k << "\n" << context;
+      if (exact.IsUndefined()) {
+        continue;
+      }
+      const mpq_class q(exact.ToFractionString());
+      if (IsNotComputed(*intervals[k]) || q == -1) {
+        continue;
+      }
+      ++compared;
+      EXPECT_TRUE(IntervalContains(*intervals[k], q))
+          << "record " << i << " type " << lv->VertexType << " value " << k << ": " << HexInterval(*intervals[k])
+          << " does not hold " << q.get_str() << "\n"
+          << context;
+    }
+  }
+  return compared;
+}
+
 TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
   const uint64_t seed = TestSeed();
   size_t run = 0;
   for (size_t mi = 0; mi < sizeof kMagnitudes / sizeof kMagnitudes[0]; ++mi) {
     const Magnitude& m = kMagnitudes[mi];
     std::vector<Outcome> results[2];
-    std::vector<std::array<double, 2>> coords[2];
+    std::vector<std::array<double, 3>> coords[2];
     std::vector<uint32_t> filterDirections;
     std::vector<DiffCall> calls;
+    double scale = 0;
     std::string geometry;
     for (int k = 0; k < 2; ++k) {
       const Config config = k == 0 ? Config::kFilter : Config::kExact;
@@ -1467,6 +1551,7 @@ TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
       LVWorld world;
       const ConsistentScene scene = BuildConsistent(world, m, seed + mi);
       calls = DiffCalls(scene, seed + 100 + mi);
+      scale = scene.maxAbs;
       if (k == 0) {
         geometry = "triangle " + Hex(scene.faces[0].q, 9);
       }
@@ -1478,7 +1563,7 @@ TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
                                     " operation " + std::to_string(c.op) + " records " + std::to_string(c.index[0]) +
                                     " " + std::to_string(c.index[1]) + " " + std::to_string(c.index[2]) + " " +
                                     std::to_string(c.index[3]) + " in " + env.Name();
-        std::array<double, 2> out = {-7, -7};
+        std::array<double, 3> out = {-7, -7, -7};
         uint32_t direction = k == 0 ? c.direction : filterDirections[i];
         const Outcome r = CallIn(env, context, [&] { return CallDiff(*o, scene, c, out.data(), direction); });
         if (k == 0) {
@@ -1488,6 +1573,7 @@ TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
         results[k].push_back(r);
         coords[k].push_back(out);
       }
+      CheckEnclosures(scene, std::string(m.name) + " seed " + std::to_string(seed) + " " + geometry);
       for (LV* lv : scene.records) {
         o->DeleteBarycentricCoordinates(lv);
       }
@@ -1503,11 +1589,23 @@ TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
       if (c.op == 24) {
         // Local coordinates of a truthful record are finite and within the triangle.
         for (int k = 0; k < 2; ++k) {
-          for (double x : coords[k][i]) {
+          for (int j = 0; j < 2; ++j) {
+            const double x = coords[k][i][static_cast<size_t>(j)];
             EXPECT_TRUE(x >= 0.0 && x <= 1.0)
                 << "local coordinate " << x << " from " << (k ? "exact" : "filter") << "\n"
                 << context;
           }
+        }
+      }
+      if (c.op == 22) {
+        // The filter rounds the point itself only from a narrow enclosure: it lies next to the exact
+        // object's rounding, on the scale of the scene's coordinates.
+        for (int j = 0; j < 3; ++j) {
+          const double f = coords[0][i][static_cast<size_t>(j)];
+          const double e = coords[1][i][static_cast<size_t>(j)];
+          EXPECT_TRUE(std::isfinite(f) && std::isfinite(e) && std::fabs(f - e) <= std::ldexp(scale, -36))
+              << "coordinate " << j << ": filter " << Hex(&f, 1) << ", exact object " << Hex(&e, 1) << "\n"
+              << context;
         }
       }
     }
@@ -1566,7 +1664,7 @@ TEST(HostileInputs, RecordsSharedBetweenObjects) {
       uint32_t direction = call.direction;
       for (int k = 0; k < 2; ++k) {
         const int which = k == 0 ? 0 : 2;
-        std::array<double, 2> out = {-7, -7};
+        std::array<double, 3> out = {-7, -7, -7};
         const CallerEnv& env = EnvFor(static_cast<size_t>(step * 2 + k));
         pair[k] = CallIn(env, context, [&] {
           if (op == 124) {
@@ -1580,7 +1678,7 @@ TEST(HostileInputs, RecordsSharedBetweenObjects) {
       }
       CheckAgreement(context, op, pair[0], pair[1]);
       const int other = static_cast<int>(rng() % 5);
-      std::array<double, 2> out = {-7, -7};
+      std::array<double, 3> out = {-7, -7, -7};
       uint32_t otherDirection = call.direction;
       const Outcome r = CallIn(EnvFor(static_cast<size_t>(step)), context, [&] {
         if (op == 124) {
@@ -1593,6 +1691,8 @@ TEST(HostileInputs, RecordsSharedBetweenObjects) {
         objects[rng() % 5]->DeleteBarycentricCoordinates(scene.records[rng() % scene.records.size()]);
       }
     }
+    EXPECT_GT(CheckEnclosures(scene, std::string(kMagnitudes[mi].name) + " seed " + std::to_string(seed)), 0)
+        << kMagnitudes[mi].name;
     // Release every record through a filter without exact object: its exact pair must go too.
     for (LV* lv : scene.records) {
       objects[1]->DeleteBarycentricCoordinates(lv);
@@ -1602,7 +1702,7 @@ TEST(HostileInputs, RecordsSharedBetweenObjects) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Faults found by the sweep in families still being built, kept as rows until they are fixed.
+// Faults the sweep found, kept as regression rows.
 
 struct InitEdgeRow {
   double t1[9];
@@ -1614,7 +1714,7 @@ struct InitEdgeRow {
 
 // Regression: the filter used to decide +1 / -1 from intervals of an infinite triangle coordinate, where
 // the exact object answers 0.
-TEST(OpenFaults, InitEdgeFilterDecidesOnInfiniteTriangle) {
+TEST(FixedFaults, InitEdgeFilterDecidesOnInfiniteTriangle) {
   const double start[3] = {0x0p+0, 0x0p+0, 0x0p+0};
   const double end[3] = {0x1p+0, 0x1p-2, 0x1p-3};
   const InitEdgeRow rows[] = {
