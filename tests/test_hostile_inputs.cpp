@@ -1177,6 +1177,7 @@ struct ConsistentScene {
   std::vector<LV*> records;
   std::vector<int> onEdgeElement[6];  // indices of the vertices measured on each edge element
   double maxAbs = 0;                  // largest absolute coordinate of any point
+  int distinct = 0;                   // records [distinct, 2 distinct) repeat records [0, distinct)
   std::vector<Face> faces;
 };
 
@@ -1409,6 +1410,15 @@ ConsistentScene BuildConsistent(LVWorld& w, const Magnitude& m, uint64_t seed) {
     }
     scene.faces.push_back(t);
   }
+  // A second record of every vertex, with the same type, keys, position, callback and twin.
+  scene.distinct = static_cast<int>(scene.records.size());
+  for (int i = 0; i < scene.distinct; ++i) {
+    const LV* original = scene.records[static_cast<size_t>(i)];
+    LV* copy = w.Make(original->VertexType, original->SupportKeys[0], original->SupportKeys[1],
+                      original->SupportKeys[2], original->SupportKeys[3], original->Position);
+    copy->Twin = original->Twin;
+    scene.records.push_back(copy);
+  }
   scene.maxAbs = maxAbs;
   return scene;
 }
@@ -1426,7 +1436,7 @@ std::vector<DiffCall> DiffCalls(const ConsistentScene& scene, uint64_t seed) {
   auto any = [&] { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
   auto onLine = [&] { return kFirstOnLine + static_cast<int>(rng() % kOnLine); };
   std::vector<DiffCall> calls;
-  for (int op : {8, 9, 12, 13, 14, 16, 17, 18, 22, 24}) {
+  for (int op : {8, 9, 10, 12, 13, 14, 16, 17, 18, 22, 24}) {
     for (int j = 0; j < 150; ++j) {
       DiffCall c{op,
                  {any(), any(), any(), any()},
@@ -1443,6 +1453,11 @@ std::vector<DiffCall> DiffCalls(const ConsistentScene& scene, uint64_t seed) {
         for (int& index : c.index) {
           index = onLine();
         }
+      }
+      if (op == 10) {
+        // Two records of the same support: a vertex and its repetition.
+        c.index[0] = static_cast<int>(rng() % static_cast<uint64_t>(scene.distinct));
+        c.index[1] = c.index[0] + scene.distinct;
       }
       calls.push_back(c);
     }
@@ -1534,9 +1549,106 @@ int CheckEnclosures(const ConsistentScene& scene, const std::string& context) {
   return compared;
 }
 
+// Exact local coordinates of a record from its position and its exact pair (computed through the
+// exact object when missing); false when they cannot be had.
+bool ReferenceLocal(ZYLIR3DPredicates2& exact, LV* lv, mpq_class& u, mpq_class& v) {
+  switch (lv->Position) {
+    case OnIV0:
+      u = 1;
+      v = 0;
+      return true;
+    case OnIV1:
+      u = 0;
+      v = 1;
+      return true;
+    case OnIV2:
+      u = 0;
+      v = 0;
+      return true;
+    default:
+      break;
+  }
+  if (lv->BarycentricData == nullptr || lv->BarycentricData->RationalPair == nullptr) {
+    exact.ComputeBarycentricCoordinates(lv, nullptr);
+  }
+  if (lv->BarycentricData == nullptr || lv->BarycentricData->RationalPair == nullptr ||
+      lv->BarycentricData->RationalPair[0].IsUndefined()) {
+    return false;
+  }
+  const mpq_class t(lv->BarycentricData->RationalPair[0].ToFractionString());
+  const mpq_class s =
+      lv->Position == InIT ? mpq_class(lv->BarycentricData->RationalPair[1].ToFractionString()) : mpq_class(0);
+  switch (lv->Position) {
+    case OnIE0:
+      u = 0;
+      v = t;
+      return true;
+    case OnIE1:
+      u = 1 - t;
+      v = 0;
+      return true;
+    case OnIE2:
+      u = t;
+      v = 1 - t;
+      return true;
+    case OnIE0Opposite:
+      u = 0;
+      v = 1 - t;
+      return true;
+    case OnIE1Opposite:
+      u = t;
+      v = 0;
+      return true;
+    case OnIE2Opposite:
+      u = 1 - t;
+      v = t;
+      return true;
+    case InIT:
+      u = t;
+      v = s;
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct Q2 {
+  mpq_class u;
+  mpq_class v;
+};
+
+int Orientation(const Q2& a, const Q2& b, const Q2& c) {
+  return sgn((b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u));
+}
+
+bool OnSegment(const Q2& a, const Q2& b, const Q2& p) {
+  return Orientation(a, b, p) == 0 && std::min(a.u, b.u) <= p.u && p.u <= std::max(a.u, b.u) &&
+         std::min(a.v, b.v) <= p.v && p.v <= std::max(a.v, b.v);
+}
+
+bool SegmentsMeet(const Q2& a1, const Q2& a2, const Q2& b1, const Q2& b2) {
+  const int o1 = Orientation(a1, a2, b1);
+  const int o2 = Orientation(a1, a2, b2);
+  const int o3 = Orientation(b1, b2, a1);
+  const int o4 = Orientation(b1, b2, a2);
+  if (o1 * o2 < 0 && o3 * o4 < 0) {
+    return true;
+  }
+  return OnSegment(a1, a2, b1) || OnSegment(a1, a2, b2) || OnSegment(b1, b2, a1) || OnSegment(b1, b2, a2);
+}
+
+// The above test is the same question for both objects when the edges share a u range of positive
+// length and have no point in common.
+bool AboveIsComparable(const Q2& a1, const Q2& a2, const Q2& b1, const Q2& b2) {
+  const mpq_class low = std::max(std::min(a1.u, a2.u), std::min(b1.u, b2.u));
+  const mpq_class high = std::min(std::max(a1.u, a2.u), std::max(b1.u, b2.u));
+  return low < high && !SegmentsMeet(a1, a2, b1, b2);
+}
+
 TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
   const uint64_t seed = TestSeed();
   size_t run = 0;
+  int comparedAbove = 0;
   for (size_t mi = 0; mi < sizeof kMagnitudes / sizeof kMagnitudes[0]; ++mi) {
     const Magnitude& m = kMagnitudes[mi];
     std::vector<Outcome> results[2];
@@ -1545,6 +1657,8 @@ TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
     std::vector<DiffCall> calls;
     double scale = 0;
     std::string geometry;
+    std::vector<Q2> local;  // exact local coordinates of the records, where known
+    std::vector<bool> known;
     for (int k = 0; k < 2; ++k) {
       const Config config = k == 0 ? Config::kFilter : Config::kExact;
       ArenaAllocator arena;
@@ -1574,6 +1688,13 @@ TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
         coords[k].push_back(out);
       }
       CheckEnclosures(scene, std::string(m.name) + " seed " + std::to_string(seed) + " " + geometry);
+      if (k == 1) {
+        for (LV* lv : scene.records) {
+          Q2 q;
+          known.push_back(ReferenceLocal(*o, lv, q.u, q.v));
+          local.push_back(q);
+        }
+      }
       for (LV* lv : scene.records) {
         o->DeleteBarycentricCoordinates(lv);
       }
@@ -1586,6 +1707,20 @@ TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
                                   std::to_string(c.index[3]) + " faces " + std::to_string(c.face[0]) + " " +
                                   std::to_string(c.face[1]) + " direction " + std::to_string(c.direction);
       CheckAgreement(context, c.op, results[0][i], results[1][i]);
+      if (c.op == 10) {
+        EXPECT_EQ(results[0][i].code, results[1][i].code) << "same support\n" << context;
+      }
+      if (c.op == 16) {
+        bool all = true;
+        for (int index : c.index) {
+          all = all && known[static_cast<size_t>(index)];
+        }
+        const auto at = [&](int j) { return local[static_cast<size_t>(c.index[j])]; };
+        if (all && AboveIsComparable(at(0), at(1), at(2), at(3))) {
+          EXPECT_EQ(results[0][i].code, results[1][i].code) << "above test on separate edges\n" << context;
+          ++comparedAbove;
+        }
+      }
       if (c.op == 24) {
         // Local coordinates of a truthful record are finite and within the triangle.
         for (int k = 0; k < 2; ++k) {
@@ -1610,6 +1745,7 @@ TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
       }
     }
   }
+  EXPECT_GT(comparedAbove, 0);
 }
 
 // ---------------------------------------------------------------------------------------------------
