@@ -1,0 +1,414 @@
+// The filter's static stages of operations 25/26 and 28/30, which run in the caller's floating-point
+// environment: against GMP in all 16 caller environments (four rounding modes, FTZ and DAZ on or off),
+// the caller's environment unchanged, the operations' answers the same in every environment, and the
+// rounding scope left unentered by the calls they decide. This program wraps the scope's constructor at
+// link time (tests/CMakeLists.txt) to count how often the library enters it.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interval/raw_signs.h"
+#include "platform/fp_env.h"
+#include "public/ZYLR3DPredicates2Imp2Inter.h"
+#include "support/caller_env.h"
+#include "support/raw_reference.h"
+
+namespace {
+uint64_t gScopesEntered = 0;
+}  // namespace
+
+// The library's calls of the scope's constructor land here (--wrap), and go on to the real one.
+extern "C" void RealScopeConstructor(ZYLFpEnvScope* scope) __asm__("__real__ZN13ZYLFpEnvScopeC1Ev");
+extern "C" void CountingScopeConstructor(ZYLFpEnvScope* scope) __asm__("__wrap__ZN13ZYLFpEnvScopeC1Ev");
+extern "C" void CountingScopeConstructor(ZYLFpEnvScope* scope) {
+  ++gScopesEntered;
+  RealScopeConstructor(scope);
+}
+
+namespace {
+
+uint64_t Seed() {
+  const char* text = std::getenv("ZYLR3D_SEED");
+  return text != nullptr ? std::strtoull(text, nullptr, 0) : 0x57a71c26u;
+}
+
+std::unique_ptr<ZYLIR3DPredicates2> MakeFilter() {
+  return std::unique_ptr<ZYLIR3DPredicates2>(
+      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates());
+}
+
+std::string Points(const rawref::PointCase& c, int n) {
+  double flat[18];
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      flat[3 * i + k] = c.p[i][k];
+    }
+  }
+  return rawref::Hex(flat, 3 * n);
+}
+
+// The families of the static stage: those of the other differential tests, plus points of every
+// magnitude inside the stage's range, and exactly coplanar (collinear) points of any scale nudged by
+// 1 to 2^30 ulps, whose determinants sweep across the stage's bound.
+enum class StaticFamily { kShared, kMixedInRange, kNudgedAcrossBound };
+
+struct FamilyDraw {
+  StaticFamily family;
+  rawref::Family shared;
+  const char* name;
+};
+
+std::vector<FamilyDraw> AllFamilies() {
+  std::vector<FamilyDraw> out;
+  for (rawref::Family f : rawref::kAllFamilies) {
+    out.push_back({StaticFamily::kShared, f, rawref::Name(f)});
+  }
+  out.push_back({StaticFamily::kMixedInRange, rawref::Family::kRandomUnit, "mixed-in-range"});
+  out.push_back({StaticFamily::kNudgedAcrossBound, rawref::Family::kRandomUnit, "nudged-across-bound"});
+  return out;
+}
+
+rawref::PointCase Draw(rawref::Generator& gen, const FamilyDraw& f, bool planar) {
+  if (f.family == StaticFamily::kShared) {
+    return gen.Draw(f.shared, planar);
+  }
+  if (f.family == StaticFamily::kMixedInRange) {
+    rawref::PointCase c{};
+    for (auto& pt : c.p) {
+      for (double& x : pt) {
+        x = std::ldexp(gen.Uniform(), static_cast<int>(gen.Index(251)) - 125);
+      }
+    }
+    return c;
+  }
+  // Exactly degenerate integers scaled by 2^k (still exact), then one coordinate of the last point
+  // nudged by a geometrically distributed number of ulps.
+  rawref::PointCase c = gen.Draw(rawref::Family::kCoplanarIntegers, planar);
+  const int scale = static_cast<int>(gen.Index(201)) - 100;
+  for (auto& pt : c.p) {
+    for (double& x : pt) {
+      x = std::ldexp(x, scale);
+    }
+  }
+  const int last = planar ? 3 : 5;
+  double& x = c.p[last][gen.Index(planar ? 2 : 3)];
+  const double ulp = x == 0.0 ? std::ldexp(1.0, scale) : std::fabs(std::nextafter(x, HUGE_VAL) - x);
+  const double ulps = std::ldexp(1.0 + static_cast<double>(gen.Index(1000)) / 1000.0, static_cast<int>(gen.Index(31)));
+  x += (gen.Index(2) == 0 ? 1.0 : -1.0) * std::floor(ulps) * ulp;
+  return c;
+}
+
+constexpr int kCasesPerFamily = 400;
+
+// Watches the caller's environment across calls made under one CallerEnvGuard.
+struct EnvWatch {
+  const CallerEnv& env;
+  uint32_t bits = CurrentControlBits();
+  bool Unchanged() const { return CurrentControlBits() == bits && CurrentRounding() == env.Rounding; }
+};
+
+// 3D: the stage's sign is 0 or the exact sign in every environment; operations 25 and 26 through the
+// filter give the exact sign in every environment and leave the environment as they found it.
+TEST(RawSignsStatic, MixedProductStageInEveryCallerEnvironment) {
+  const uint64_t seed = Seed();
+  std::printf("seed %#llx\n", static_cast<unsigned long long>(seed));
+  rawref::Generator gen(seed);
+  std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
+  for (const FamilyDraw& f : AllFamilies()) {
+    SCOPED_TRACE(f.name);
+    int failures = 0;
+    std::vector<int> decided(AllCallerEnvs().size(), 0);
+    for (int i = 0; i < kCasesPerFamily && failures < 5; ++i) {
+      const rawref::PointCase c = Draw(gen, f, false);
+      const auto& p = c.p;
+      const int ref26 = rawref::MixedProductSign(p[0], p[1], p[2], p[3], p[4], p[5]);
+      const int ref25 = rawref::Orientation3DSign(p[0], p[1], p[3], p[5]);
+      for (size_t e = 0; e < AllCallerEnvs().size(); ++e) {
+        const CallerEnv& env = AllCallerEnvs()[e];
+        int32_t stage26;
+        int32_t stage25;
+        int32_t op26;
+        int32_t op25;
+        bool unchanged;
+        {
+          CallerEnvGuard guard(env);
+          EnvWatch watch{env};
+          stage26 = StaticSignOfMixedProduct(p[0], p[1], p[2], p[3], p[4], p[5]);
+          stage25 = StaticSignOfMixedProduct(p[0], p[1], p[0], p[3], p[0], p[5]);
+          op26 = filter->SignOfMixedProductOfSegments3D(p[0], p[1], p[2], p[3], p[4], p[5]);
+          unchanged = watch.Unchanged();
+          op25 = filter->SignOfOrientation3D(p[0], p[1], p[3], p[5]);
+          unchanged = unchanged && watch.Unchanged();
+        }
+        decided[e] += stage26 != 0;
+        const bool ok = (stage26 == 0 || stage26 == ref26) && (stage25 == 0 || stage25 == ref25) && op26 == ref26 &&
+                        op25 == ref25 && unchanged;
+        if (!ok) {
+          ++failures;
+          ADD_FAILURE() << env.Name() << ": stage 26 " << stage26 << ", stage 25 " << stage25 << ", op 26 " << op26
+                        << ", op 25 " << op25 << ", references " << ref26 << " / " << ref25
+                        << (unchanged ? "" : ", environment changed") << " on {" << Points(c, 6) << "}";
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(failures, 0);
+    std::printf("%-28s decided by the stage:", f.name);
+    for (int d : decided) {
+      std::printf(" %d", d);
+    }
+    std::printf(" of %d\n", kCasesPerFamily);
+    if (f.family == StaticFamily::kShared && f.shared == rawref::Family::kRandomUnit) {
+      for (int d : decided) {
+        EXPECT_EQ(d, kCasesPerFamily);
+      }
+    }
+    if (f.family == StaticFamily::kShared && f.shared == rawref::Family::kCoplanarIntegers) {
+      for (int d : decided) {
+        EXPECT_EQ(d, 0);
+      }
+    }
+  }
+}
+
+// 2D: the stage's sign is 0 or the sign for the differences rounded to nearest (computed here, in the
+// test's round-to-nearest environment), in every caller environment, for 30 (q - p, r - p) and 28
+// (q - p, s - r); operations 30 and 28 through the filter give that sign everywhere.
+TEST(RawSignsStatic, RoundedDeterminantStageInEveryCallerEnvironment) {
+  ASSERT_EQ(CurrentRounding(), FE_TONEAREST);
+  const uint64_t seed = Seed() + 1;
+  std::printf("seed %#llx\n", static_cast<unsigned long long>(seed));
+  rawref::Generator gen(seed);
+  std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
+  for (const FamilyDraw& f : AllFamilies()) {
+    SCOPED_TRACE(f.name);
+    int failures = 0;
+    std::vector<int> decided(AllCallerEnvs().size(), 0);
+    for (int i = 0; i < kCasesPerFamily && failures < 5; ++i) {
+      const rawref::PointCase c = Draw(gen, f, true);
+      const auto& p = c.p;
+      const int ref30 = rawref::Orientation2DRoundedSign(p[0], p[1], p[3]);
+      const int ref28 =
+          rawref::Determinant2x2Sign(p[1][0] - p[0][0], p[1][1] - p[0][1], p[3][0] - p[2][0], p[3][1] - p[2][1]);
+      for (size_t e = 0; e < AllCallerEnvs().size(); ++e) {
+        const CallerEnv& env = AllCallerEnvs()[e];
+        int32_t stage30;
+        int32_t stage28;
+        int32_t op30;
+        int32_t op28;
+        bool unchanged;
+        {
+          CallerEnvGuard guard(env);
+          EnvWatch watch{env};
+          stage30 = StaticSignOfRoundedDeterminant2x2(p[0], p[1], p[0], p[3]);
+          stage28 = StaticSignOfRoundedDeterminant2x2(p[0], p[1], p[2], p[3]);
+          op30 = filter->SignOfOrientation2D(p[0], p[1], p[3]);
+          unchanged = watch.Unchanged();
+          op28 = filter->SignOfCrossProductOfSegments2D(p[0], p[1], p[2], p[3]);
+          unchanged = unchanged && watch.Unchanged();
+        }
+        decided[e] += stage30 != 0;
+        const bool ok = (stage30 == 0 || stage30 == ref30) && (stage28 == 0 || stage28 == ref28) && op30 == ref30 &&
+                        op28 == ref28 && unchanged;
+        if (!ok) {
+          ++failures;
+          ADD_FAILURE() << env.Name() << ": stage 30 " << stage30 << ", stage 28 " << stage28 << ", op 30 " << op30
+                        << ", op 28 " << op28 << ", references " << ref30 << " / " << ref28
+                        << (unchanged ? "" : ", environment changed") << " on {" << Points(c, 4) << "}";
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(failures, 0);
+    std::printf("%-28s decided by the stage:", f.name);
+    for (int d : decided) {
+      std::printf(" %d", d);
+    }
+    std::printf(" of %d\n", kCasesPerFamily);
+  }
+}
+
+// The orient2d grid of Kettner et al., p = (0.5 + i h, 0.5 + j h), q = (12, 12), r = (24, 24), with the
+// original step h = 2^-53 and a coarser one, 2^-48, whose determinants cross the stage's bound: the
+// differences round, and differently in each rounding mode, while 30 answers for those rounded to
+// nearest. The stage may decide only that sign, in every environment.
+TEST(RawSignsStatic, RoundedDeterminantStageOnTheKettnerGrid) {
+  std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
+  const double q[2] = {12, 12};
+  const double r[2] = {24, 24};
+  for (double step : {0x1p-53, 0x1p-48}) {
+    int failures = 0;
+    int decided = 0;
+    for (int i = 0; i < 256 && failures < 5; ++i) {
+      for (int j = 0; j < 256 && failures < 5; ++j) {
+        const double p[2] = {0.5 + i * step, 0.5 + j * step};
+        const int ref = rawref::Orientation2DRoundedSign(p, q, r);
+        for (const CallerEnv& env : AllCallerEnvs()) {
+          int32_t stage;
+          int32_t op30;
+          {
+            CallerEnvGuard guard(env);
+            stage = StaticSignOfRoundedDeterminant2x2(p, q, p, r);
+            op30 = filter->SignOfOrientation2D(p, q, r);
+          }
+          decided += stage != 0;
+          if ((stage != 0 && stage != ref) || op30 != ref) {
+            ++failures;
+            ADD_FAILURE() << env.Name() << ": stage " << stage << ", op 30 " << op30 << ", reference " << ref << " on {"
+                          << rawref::Hex(p, 2) << "}";
+            break;
+          }
+        }
+      }
+    }
+    EXPECT_EQ(failures, 0);
+    std::printf("grid step %a: decided by the stage in %d of %d calls\n", step, decided, 256 * 256 * 16);
+  }
+}
+
+constexpr double kNaN = NAN;
+constexpr double kInf = HUGE_VAL;
+
+// Rows at the edges of the stage's range and on inputs it must leave to the later stages: the stage's
+// answer in every environment (well-conditioned rows, so the same everywhere), operation 25's answer,
+// and whether the call enters the rounding scope.
+struct EdgeRow {
+  const char* name;
+  double v[4][3];  // p, q, r, s of operation 25
+  int32_t stage;   // the static stage's sign in every environment
+  int32_t op25;    // operation 25 through the filter
+};
+
+constexpr double kLow = 0x1p-128;   // smallest column maximum the stage takes
+constexpr double kHigh = 0x1p+128;  // first column maximum it refuses
+
+const EdgeRow kEdgeRows[] = {
+    {"unit tetrahedron", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1, 1},
+    {"unit tetrahedron mirrored", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, -1, -1},
+    {"column maxima 2^-128", {{0, 0, 0}, {kLow, 0, 0}, {0, kLow, 0}, {0, 0, kLow}}, 1, 1},
+    {"one column maximum 2^-129", {{0, 0, 0}, {kLow / 2, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 1},
+    {"column maxima just below 2^128",
+     {{0, 0, 0}, {0x1.fffffffffffffp+127, 0, 0}, {0, 0x1.fffffffffffffp+127, 0}, {0, 0, 0x1.fffffffffffffp+127}},
+     1,
+     1},
+    {"one column maximum 2^128", {{0, 0, 0}, {kHigh, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 1},
+    {"zero column (coplanar)", {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1}}, 0, 0},
+    {"coplanar, all columns in range", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.25, 0.25, 0}}, 0, 0},
+    // A column of subnormal differences: DAZ reads them as zero, FTZ flushes their products.
+    {"subnormal column", {{0x1p-1074, 0, 0}, {0x1p-1060, 1, 0}, {0, 0, 1}, {0x1.8p-1065, 0, 0}}, 0, 1},
+    // A normal column maximum far below the range beside a subnormal difference in the same column
+    // and large other columns: the flushed difference would outweigh a bound built on that maximum.
+    {"tiny column beside subnormals",
+     {{0, 0, 0}, {0x1p-1000, 0x1p100, 0}, {0x1p-1070, 0, 0x1p100}, {0x1p-1060, 0x1p100, 0x1p100}},
+     0,
+     -1},
+    // Differences that round: the rounded problem is positive, the exact one negative (a spread of
+    // 1e17 against 1: far inside the bound, so the stage must stay out).
+    {"unrepresentable differences", {{0, 1e17, 3}, {1e17, 3, 1e17}, {-1, 1, -1}, {1e17 + 16, 0, 1e17 + 16}}, 0, -1},
+    {"infinite coordinate", {{0, 0, 0}, {kInf, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 0},
+    {"infinite minus infinite", {{kInf, 0, 0}, {kInf, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 0},
+    // std::max(a, NaN) is a: the x maximum is 1 and in range, the determinant NaN.
+    {"NaN that a maximum hides", {{0, 0, 0}, {1, 0, 0}, {kNaN, 1, 0}, {0, 0, 1}}, 0, 0},
+    {"NaN hidden in the last column", {{0, 0, 0}, {1, 0, 1}, {0, 1, 0}, {0, 0, kNaN}}, 0, 0},
+};
+
+TEST(RawSignsStatic, EdgeRowsInEveryCallerEnvironment) {
+  std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
+  for (const EdgeRow& row : kEdgeRows) {
+    SCOPED_TRACE(row.name);
+    const auto& v = row.v;
+    // The exact answer, checked independently where the input is finite.
+    bool finite = true;
+    for (const auto& pt : v) {
+      for (double x : pt) {
+        finite = finite && std::isfinite(x);
+      }
+    }
+    if (finite) {
+      EXPECT_EQ(rawref::Orientation3DSign(v[0], v[1], v[2], v[3]), row.op25);
+    }
+    for (const CallerEnv& env : AllCallerEnvs()) {
+      SCOPED_TRACE(env.Name());
+      int32_t stage;
+      int32_t op25;
+      uint64_t scopes;
+      bool unchanged;
+      {
+        CallerEnvGuard guard(env);
+        EnvWatch watch{env};
+        stage = StaticSignOfMixedProduct(v[0], v[1], v[0], v[2], v[0], v[3]);
+        const uint64_t before = gScopesEntered;
+        op25 = filter->SignOfOrientation3D(v[0], v[1], v[2], v[3]);
+        scopes = gScopesEntered - before;
+        unchanged = watch.Unchanged();
+      }
+      EXPECT_EQ(stage, row.stage);
+      EXPECT_EQ(op25, row.op25);
+      EXPECT_TRUE(unchanged);
+      // A decided call enters no scope; an undecided one enters the filter's (and the exact object's).
+      if (row.stage != 0) {
+        EXPECT_EQ(scopes, 0u);
+      } else {
+        EXPECT_GE(scopes, 1u);
+      }
+    }
+  }
+}
+
+// Random points in the unit cube (the benchmark's W1): the stage decides every call, in every caller
+// environment, so neither the scope nor the exact object is reached; the counters keep their meaning
+// (the filter counts each call of 25 as one of 26, the exact object counts nothing). Exactly coplanar
+// points are the control: each call enters the scope and reaches the exact object.
+TEST(RawSignsStatic, RandomCallsDecidedWithoutTheScope) {
+  rawref::Generator gen(Seed() + 2);
+  constexpr int kCalls = 4096;
+  std::vector<rawref::PointCase> random(kCalls);
+  std::vector<rawref::PointCase> coplanar(64);
+  for (auto& c : random) {
+    c = gen.Draw(rawref::Family::kRandomUnit, false);
+  }
+  for (auto& c : coplanar) {
+    c = gen.Draw(rawref::Family::kCoplanarIntegers, false);
+  }
+  std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
+  for (const CallerEnv& env : AllCallerEnvs()) {
+    SCOPED_TRACE(env.Name());
+    const uint32_t calls = filter->GetIntervalCallCount();
+    const uint32_t fallbacks = filter->GetRationalCallCount();
+    uint64_t scopes25;
+    uint64_t scopes30;
+    uint64_t coplanarScopes;
+    {
+      CallerEnvGuard guard(env);
+      uint64_t before = gScopesEntered;
+      for (const auto& c : random) {
+        filter->SignOfOrientation3D(c.p[0], c.p[1], c.p[3], c.p[5]);
+      }
+      scopes25 = gScopesEntered - before;
+      before = gScopesEntered;
+      for (const auto& c : random) {
+        filter->SignOfOrientation2D(c.p[0], c.p[1], c.p[3]);
+      }
+      scopes30 = gScopesEntered - before;
+      before = gScopesEntered;
+      for (const auto& c : coplanar) {
+        filter->SignOfOrientation3D(c.p[0], c.p[1], c.p[3], c.p[5]);
+      }
+      coplanarScopes = gScopesEntered - before;
+    }
+    EXPECT_EQ(scopes25, 0u);
+    EXPECT_EQ(scopes30, 0u);
+    EXPECT_EQ(filter->GetIntervalCallCount() - calls, static_cast<uint32_t>(kCalls + coplanar.size()));
+    EXPECT_EQ(filter->GetRationalCallCount() - fallbacks, static_cast<uint32_t>(coplanar.size()));
+    // The filter's scope and the exact object's, for each coplanar call.
+    EXPECT_EQ(coplanarScopes, 2u * coplanar.size());
+  }
+}
+
+}  // namespace
