@@ -621,10 +621,12 @@ enum class Defect {
   kNestedSelf,
   kNestedCycle,
   kNestedDeepChain,
+  kNestedWrongType,
 };
-const Defect kDefects[] = {Defect::kNone,           Defect::kNoCallback,  Defect::kNoTwin,         Defect::kWrongTwin,
-                           Defect::kTwinNoCallback, Defect::kSelfTwin,    Defect::kOneWayTwin,     Defect::kNestedNull,
-                           Defect::kNestedSelf,     Defect::kNestedCycle, Defect::kNestedDeepChain};
+const Defect kDefects[] = {Defect::kNone,        Defect::kNoCallback,      Defect::kNoTwin,
+                           Defect::kWrongTwin,   Defect::kTwinNoCallback,  Defect::kSelfTwin,
+                           Defect::kOneWayTwin,  Defect::kNestedNull,      Defect::kNestedSelf,
+                           Defect::kNestedCycle, Defect::kNestedDeepChain, Defect::kNestedWrongType};
 
 const char* Name(Defect d) {
   switch (d) {
@@ -650,6 +652,8 @@ const char* Name(Defect d) {
       return "twin not linked back";
     case Defect::kNestedDeepChain:
       return "nested chain of 12";
+    case Defect::kNestedWrongType:
+      return "nested record inside a triangle";
   }
   return "?";
 }
@@ -683,6 +687,9 @@ LV* MakeRecord(LVWorld& w, int32_t type, int32_t position, Defect defect) {
       link(lv, nested);
       break;
     }
+    case Defect::kNestedWrongType:
+      link(lv, w.MakeVF(kInner, kTriangle, InIT).second);
+      break;
     case Defect::kNestedDeepChain: {
       LV* tail = w.MakeVE(kOnC, kCoplanarEdge).second;
       for (int k = 0; k < 12; ++k) {
@@ -1136,6 +1143,74 @@ TEST(HostileInputs, RecordsOverHostileGeometry) {
         const Outcome r =
             CallIn(env, context + " on " + Name(kConfigs[k]), [&] { return CallLV(*o, op, args, &direction); });
         CheckOutcome(context, op, kConfigs[k], r);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// A caller that mixes everything: every argument drawn from one pool of good and malformed records (the
+// same record in several slots, null where the operation tests it), records whose type, position, twin
+// or nested record the caller changes between calls, releases at random, on any allocator.
+
+TEST(HostileInputs, RandomCombinationsAndMutatedRecords) {
+  const uint64_t seed = TestSeed();
+  for (int batch = 0; batch < 24; ++batch) {
+    const Alloc alloc = kAllocs[batch % 6];
+    for (Config config : kConfigs) {
+      std::mt19937_64 rng(seed + 1000 + static_cast<uint64_t>(batch));
+      ArenaAllocator arena;
+      Scene scene(arena);
+      scene.Geometry();
+      Partners partners = MakePartners(scene.world);
+      std::vector<LV*> pool = {partners.corner2, partners.corner0, partners.inner, partners.innerEF, partners.onEdge};
+      for (int j = 0; j < 24; ++j) {
+        const int32_t type = static_cast<int32_t>(rng() % 16) - 3;
+        const int32_t position = static_cast<int32_t>(rng() % 13) - 1;
+        pool.push_back(
+            MakeRecord(scene.world, type, position, kDefects[rng() % (sizeof kDefects / sizeof kDefects[0])]));
+      }
+      auto o = MakeObject(config, alloc, arena);
+      const std::string base = std::string(Name(config)) + " " + Name(alloc) + " seed " + std::to_string(seed) +
+                               " batch " + std::to_string(batch);
+      for (int step = 0; step < 1000; ++step) {
+        const int op = kLVOperations[rng() % (sizeof kLVOperations / sizeof kLVOperations[0])];
+        LV* args[4];
+        for (LV*& a : args) {
+          a = rng() % 12 == 0 ? nullptr : pool[rng() % pool.size()];
+        }
+        if (op == 22 || op == 24 || op == 124) {
+          // Their output pointer and record are the caller's contract, the record is tested for null.
+          args[0] = args[0] == nullptr ? pool[0] : args[0];
+        }
+        const CallerEnv& env = EnvFor(static_cast<size_t>(step + batch));
+        const std::string context =
+            base + " step " + std::to_string(step) + " operation " + std::to_string(op) + " in " + env.Name();
+        uint32_t direction = static_cast<uint32_t>(rng() % 5);
+        const Outcome r = CallIn(env, context, [&] { return CallLV(*o, op, args, &direction); });
+        CheckOutcome(context, op, config, r);
+        // The caller changes a record between calls.
+        LV* victim = pool[rng() % pool.size()];
+        switch (rng() % 8) {
+          case 0:
+            victim->Position = static_cast<int32_t>(rng() % 13) - 1;
+            break;
+          case 1: {
+            victim->VertexType = static_cast<int32_t>(rng() % 16) - 3;
+            // A CoplanarIE record's fourth key must point to a record or be zero.
+            LV* nested = rng() % 3 == 0 ? nullptr : pool[rng() % pool.size()];
+            victim->SupportKeys[3] = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(nested));
+            break;
+          }
+          case 2:
+            victim->Twin = rng() % 3 == 0 ? nullptr : pool[rng() % pool.size()];
+            break;
+          case 3:
+            o->DeleteBarycentricCoordinates(victim);
+            break;
+          default:
+            break;
+        }
       }
     }
   }
