@@ -28,6 +28,7 @@
 #include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/lv_fixture.h"
+#include "support/raw_reference.h"
 #include "vertex/barycentric_block.h"
 
 namespace {
@@ -440,40 +441,119 @@ Outcome CallRaw(ZYLIR3DPredicates2& o, int op, const PointsCase& c, int32_t* lon
   return NoCode();
 }
 
+// The exact answer of a raw-coordinate operation from plain GMP, for finite input whose rounded
+// differences are finite too; false when there is none.
+bool RawReference(int op, const PointsCase& c, int32_t* expected, int32_t* longest) {
+  const double* v = &c.p[0][0];
+  if (!std::all_of(v, v + 18, [](double x) { return std::isfinite(x); })) {
+    return false;
+  }
+  const auto& p = c.p;
+  auto finite = [](std::initializer_list<double> xs) {
+    return std::all_of(xs.begin(), xs.end(), [](double x) { return std::isfinite(x); });
+  };
+  switch (op) {
+    case 21: {
+      bool ok = true;
+      for (int i = 0; i < 3; ++i) {
+        ok = ok && finite({p[1][i] - p[0][i], p[2][i] - p[0][i], p[2][i] - p[1][i]});
+      }
+      if (!ok) {
+        return false;
+      }
+      *expected = rawref::NullArea(v, longest) ? 1 : 0;
+      return true;
+    }
+    case 25:
+      *expected = rawref::Orientation3DSign(p[0], p[1], p[2], p[3]);
+      return true;
+    case 26:
+      *expected = rawref::MixedProductSign(p[0], p[1], p[2], p[3], p[4], p[5]);
+      return true;
+    case 27: {
+      bool ok = true;
+      for (int i = 0; i < 3; ++i) {
+        ok = ok && finite({p[1][i] - p[0][i], p[3][i] - p[2][i], p[5][i] - p[4][i]});
+      }
+      if (!ok) {
+        return false;
+      }
+      const bool inRange = c.contrib >= 0 && c.contrib <= 3 && c.degree >= 1 && c.degree <= 3;
+      *expected = inRange ? rawref::SOSCoefficientSign(p[0], p[1], p[2], p[3], p[4], p[5], c.contrib, c.degree) : 0;
+      return true;
+    }
+    case 28:
+      if (!finite({p[1][0] - p[0][0], p[1][1] - p[0][1], p[3][0] - p[2][0], p[3][1] - p[2][1]})) {
+        return false;
+      }
+      *expected =
+          rawref::Determinant2x2Sign(p[1][0] - p[0][0], p[1][1] - p[0][1], p[3][0] - p[2][0], p[3][1] - p[2][1]);
+      return true;
+    case 29:
+      *expected = rawref::Determinant2x2Sign(p[0][0], p[0][1], p[1][0], p[1][1]);
+      return true;
+    case 30:
+      if (!finite({p[1][0] - p[0][0], p[1][1] - p[0][1], p[2][0] - p[0][0], p[2][1] - p[0][1]})) {
+        return false;
+      }
+      *expected = rawref::Orientation2DRoundedSign(p[0], p[1], p[2]);
+      return true;
+  }
+  return false;
+}
+
+// Every case in every caller environment. Finite input: both objects give the exact answer, and a
+// filter without exact object is right whenever it answers +1 or -1.
 TEST(HostileInputs, RawCoordinateOperations) {
   const std::vector<PointsCase> cases = PointsCases();
-  size_t run = 0;
   for (int op : {21, 25, 26, 27, 28, 29, 30}) {
     for (size_t i = 0; i < cases.size(); ++i) {
       const PointsCase& c = cases[i];
-      const CallerEnv& env = EnvFor(run++);
-      const std::string context = std::string(c.name) + " points " + Hex(&c.p[0][0], 18) + " contrib " +
-                                  std::to_string(c.contrib) + " degree " + std::to_string(c.degree) + " in " +
-                                  env.Name();
-      Outcome results[3];
-      int32_t longest[3] = {-7, -7, -7};
+      int32_t expected = 0;
+      int32_t expectedLongest = -7;
+      const bool hasReference = RawReference(op, c, &expected, &expectedLongest);
+      ArenaAllocator arena;
+      DiagnosticsCapture quiet;
+      std::unique_ptr<ZYLIR3DPredicates2> objects[3];
       for (int k = 0; k < 3; ++k) {
-        ArenaAllocator arena;
-        DiagnosticsCapture quiet;
-        auto o = MakeObject(kConfigs[k], Alloc::kArena, arena);
-        results[k] = CallIn(env, context, [&] { return CallRaw(*o, op, c, &longest[k]); });
-        CheckOutcome(context, op, kConfigs[k], results[k]);
-        if (op == 21) {
-          // The longest edge is written only for a null area, and is then -1, 0, 1 or 2.
-          if (results[k].code == 1) {
-            EXPECT_TRUE(longest[k] >= -1 && longest[k] <= 2) << "longest edge " << longest[k] << "\n" << context;
-          } else {
-            EXPECT_EQ(longest[k], -7) << "longest edge written for a non-null area\n" << context;
+        objects[k] = MakeObject(kConfigs[k], Alloc::kArena, arena);
+      }
+      for (const CallerEnv& env : AllCallerEnvs()) {
+        const std::string context = "operation " + std::to_string(op) + " " + c.name + " points " +
+                                    Hex(&c.p[0][0], 18) + " contrib " + std::to_string(c.contrib) + " degree " +
+                                    std::to_string(c.degree) + " in " + env.Name();
+        Outcome results[3];
+        int32_t longest[3] = {-7, -7, -7};
+        for (int k = 0; k < 3; ++k) {
+          results[k] = CallIn(env, context, [&] { return CallRaw(*objects[k], op, c, &longest[k]); });
+          CheckOutcome(context, op, kConfigs[k], results[k]);
+          if (op == 21) {
+            // The longest edge is written only for a null area, and is then -1, 0, 1 or 2.
+            if (results[k].code == 1) {
+              EXPECT_TRUE(longest[k] >= -1 && longest[k] <= 2) << "longest edge " << longest[k] << "\n" << context;
+            } else {
+              EXPECT_EQ(longest[k], -7) << "longest edge written for a non-null area\n" << context;
+            }
           }
         }
-      }
-      CheckAgreement(context, op, results[0], results[2]);
-      if (op == 21 && results[0].code == 0) {
-        // The filter rules a null area out only when it is certain.
-        EXPECT_EQ(results[2].code, 0) << "filter says not null, exact object says null\n" << context;
-      }
-      if (op == 21 && results[0].code == 1 && results[2].code == 1) {
-        EXPECT_EQ(longest[0], longest[2]) << "longest edge\n" << context;
+        CheckAgreement(context, op, results[0], results[2]);
+        if (op == 21 && results[0].code == 0) {
+          // The filter rules a null area out only when it is certain.
+          EXPECT_EQ(results[2].code, 0) << "filter says not null, exact object says null\n" << context;
+        }
+        if (op == 21 && results[0].code == 1 && results[2].code == 1) {
+          EXPECT_EQ(longest[0], longest[2]) << "longest edge\n" << context;
+        }
+        if (hasReference) {
+          EXPECT_EQ(results[0].code, expected) << "filter against GMP\n" << context;
+          EXPECT_EQ(results[2].code, expected) << "exact object against GMP\n" << context;
+          if (op != 21 && (results[1].code == 1 || results[1].code == -1)) {
+            EXPECT_EQ(results[1].code, expected) << "filter without exact object against GMP\n" << context;
+          }
+          if (op == 21 && expected == 1) {
+            EXPECT_EQ(longest[2], expectedLongest) << "longest edge against GMP\n" << context;
+          }
+        }
       }
     }
   }
