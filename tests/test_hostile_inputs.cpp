@@ -1906,8 +1906,9 @@ TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
 // ---------------------------------------------------------------------------------------------------
 // Records shared by several objects, as a caller with more than one predicate object has them: blocks
 // made by one object and read, recomputed or released by another, each with its own allocator (one of
-// them failing, one missing). Truthful records must still get the same signs from the filter and the
-// exact object; every record's exact pair is released through whichever object the caller picks.
+// them failing, one missing, the others failing for a while now and then). Truthful records must still get the same
+// signs from the filter and the exact object; every record's exact pair is released through whichever object the caller
+// picks.
 
 TEST(HostileInputs, RecordsSharedBetweenObjects) {
   const uint64_t seed = TestSeed();
@@ -1980,6 +1981,18 @@ TEST(HostileInputs, RecordsSharedBetweenObjects) {
       CheckOutcome(context + " on object " + std::to_string(other), op, configs[other], r);
       if (rng() % 8 == 0) {
         objects[rng() % 5]->DeleteBarycentricCoordinates(scene.records[rng() % scene.records.size()]);
+      }
+      // The allocators fail for a while now and then, and recover.
+      ArenaAllocator& flaky = arenas[rng() % 3];
+      switch (rng() % 10) {
+        case 0:
+          flaky.FailAfter(static_cast<int>(rng() % 3));
+          break;
+        case 1:
+          flaky.FailFromNow(false);
+          break;
+        default:
+          break;
       }
     }
     EXPECT_GT(CheckEnclosures(scene, std::string(kMagnitudes[mi].name) + " seed " + std::to_string(seed)), 0)
