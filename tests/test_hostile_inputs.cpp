@@ -406,6 +406,18 @@ std::vector<PointsCase> PointsCases() {
   for (const PointsCase& c : degenerate) {
     cases.push_back(c);
   }
+  // Near-degenerate and out-of-range families of the raw-sign tests (planar ones for the 2D operations).
+  rawref::Generator generator(TestSeed() + 3);
+  for (rawref::Family f : rawref::kAllFamilies) {
+    for (int planar = 0; planar < 2; ++planar) {
+      for (int j = 0; j < 30; ++j) {
+        const rawref::PointCase drawn = generator.Draw(f, planar != 0);
+        PointsCase c{std::string(rawref::Name(f)) + (planar ? " planar" : ""), {}, j % 4, 1 + j % 3};
+        std::copy(&drawn.p[0][0], &drawn.p[0][0] + 18, &c.p[0][0]);
+        cases.push_back(c);
+      }
+    }
+  }
   // Random picks from the hostile values, with out-of-range SOS selectors now and then.
   std::mt19937_64 rng(TestSeed());
   const size_t n = sizeof kHostileValues / sizeof kHostileValues[0];
