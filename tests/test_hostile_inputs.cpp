@@ -2018,6 +2018,86 @@ TEST(HostileInputs, RecordsSharedBetweenObjects) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Vertices whose coordinate differences are not representable (1e17 against 1, 1e300 against 1e-300,
+// subnormal against 1), placed so that both objects measure along the same axis: edges along x, and
+// triangles in a plane z = constant. The filter's intervals must enclose the exact object's values of
+// the same record, and orders along one edge must agree.
+
+TEST(HostileInputs, UnrepresentableDifferences) {
+  const double kValues[] = {1e17,      -1e17,    1e17 + 16, 1.0,       -3.0,         0.5,
+                            1e300,     -1e300,   1e-300,    0x1p-1074, -0x1.8p-1060, 0x1.fffffffffffffp+1023,
+                            0x1p-1022, 12345.678};
+  const size_t n = sizeof kValues / sizeof kValues[0];
+  std::mt19937_64 rng(TestSeed() + 11);
+  int compared = 0;
+  for (int round = 0; round < 60; ++round) {
+    ArenaAllocator arena;
+    LVWorld world;
+    ConsistentScene scene;
+    const double y = kValues[rng() % n];
+    const double z = kValues[rng() % n];
+    // An edge along x, with vertices on it.
+    const double x0 = kValues[rng() % n];
+    double x1 = kValues[rng() % n];
+    if (x1 == x0) {
+      x1 = -x0 == x0 ? 1.0 : -x0;
+    }
+    world.AddPoint(1, x0, y, z);
+    world.AddPoint(2, x1, y, z);
+    world.AddEdge(10, 1, 2);
+    for (uint64_t id = 3; id < 7; ++id) {
+      world.AddPoint(id, kValues[rng() % n], y, z);
+      scene.records.push_back(world.MakeVE(id, 10, OnIE0).second);
+    }
+    // A triangle in the plane z = constant, with vertices in that plane.
+    world.AddPoint(20, kValues[rng() % n], kValues[rng() % n], z);
+    world.AddPoint(21, kValues[rng() % n], kValues[rng() % n], z);
+    world.AddPoint(22, kValues[rng() % n], kValues[rng() % n], z);
+    world.AddTriangle(30, 20, 21, 22);
+    for (uint64_t id = 23; id < 27; ++id) {
+      world.AddPoint(id, kValues[rng() % n], kValues[rng() % n], z);
+      scene.records.push_back(world.MakeVF(id, 30, InIT).second);
+    }
+    const std::string context = "round " + std::to_string(round) + " seed " + std::to_string(TestSeed()) + " edge x " +
+                                Hex(&x0, 1) + " " + Hex(&x1, 1) + " y " + Hex(&y, 1) + " z " + Hex(&z, 1);
+    DiagnosticsCapture quiet;
+    auto filter = MakeObject(Config::kFilterWithoutExact, Alloc::kArena, arena);
+    auto exact = MakeObject(Config::kExact, Alloc::kArena, arena);
+    for (size_t i = 0; i < scene.records.size(); ++i) {
+      const CallerEnv& env = EnvFor(static_cast<size_t>(round) + i);
+      CallIn(env, context, [&] {
+        CheckOutcome(context, 11, Config::kFilterWithoutExact,
+                     Code(filter->ComputeBarycentricCoordinates(scene.records[i], nullptr)));
+        CheckOutcome(context, 11, Config::kExact,
+                     Code(exact->ComputeBarycentricCoordinates(scene.records[i], nullptr)));
+        return NoCode();
+      });
+    }
+    compared += CheckEnclosures(scene, context);
+    // Orders of the edge's vertices: a filter with exact object against the exact object, on fresh
+    // copies of the records.
+    auto full = MakeObject(Config::kFilter, Alloc::kArena, arena);
+    for (int a = 0; a < 4; ++a) {
+      for (int b = 0; b < 4; ++b) {
+        LV* pa = scene.records[static_cast<size_t>(a)];
+        LV* pb = scene.records[static_cast<size_t>(b)];
+        const Outcome e = Code(exact->CompareLVOnEdge(pa, pb));
+        world.Release(pa);
+        world.Release(pb);
+        const Outcome f = CallIn(EnvFor(static_cast<size_t>(a * 4 + b)), context,
+                                 [&] { return Code(full->CompareLVOnEdge(pa, pb)); });
+        CheckOutcome(context, 8, Config::kFilter, f);
+        CheckAgreement(context + " records " + std::to_string(a) + " " + std::to_string(b), 8, f, e);
+      }
+    }
+    for (LV* lv : scene.records) {
+      world.Release(lv);
+    }
+  }
+  EXPECT_GT(compared, 0);
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Faults the sweep found, kept as regression rows.
 
 struct InitEdgeRow {
