@@ -2098,6 +2098,75 @@ TEST(HostileInputs, UnrepresentableDifferences) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// EF and TTT vertices choose no axis: their values are quotients of fixed expressions of the input. So
+// for any finite input, consistent or not, near-degenerate or of mixed magnitude, the filter's
+// intervals enclose the exact object's values of the same record.
+
+TEST(HostileInputs, PiercingAndThreePlaneVerticesOnAnyFiniteInput) {
+  std::mt19937_64 rng(TestSeed() + 13);
+  const double kValues[] = {1e17, -1e17, 1.0, -3.0, 0.5, 1e300, -1e300, 1e-300, 0x1p-1074, 0x1p-1022, 0.0, -0.0};
+  const size_t n = sizeof kValues / sizeof kValues[0];
+  auto draw = [&]() {
+    switch (rng() % 3) {
+      case 0:
+        return kValues[rng() % n];
+      case 1:
+        return RandomMixedDouble(rng);
+      default:
+        return static_cast<double>(static_cast<int>(rng() % 9) - 4);
+    }
+  };
+  int compared = 0;
+  for (int round = 0; round < 400; ++round) {
+    ArenaAllocator arena;
+    LVWorld world;
+    double coordinates[9][3];
+    for (auto& point : coordinates) {
+      for (double& x : point) {
+        x = draw();
+      }
+    }
+    // Near-degenerate now and then: the edge's end nudged onto the triangle's plane, or the three
+    // planes through one line.
+    if (round % 4 == 1) {
+      for (int k = 0; k < 3; ++k) {
+        coordinates[4][k] = coordinates[2][k] + (coordinates[3][k] - coordinates[2][k]) * 0.5;
+      }
+    }
+    for (uint64_t id = 0; id < 9; ++id) {
+      world.AddPoint(id + 1, coordinates[id][0], coordinates[id][1], coordinates[id][2]);
+    }
+    world.AddEdge(20, 1, 2);
+    world.AddTriangle(21, 3, 4, 5);
+    world.AddTriangle(22, 3, 6, 7);
+    world.AddTriangle(23, 3, 8, 9);
+    ConsistentScene scene;
+    const LVPair ef = world.MakeEF(20, 21, PositionUndefined, InIT);
+    scene.records = {ef.first, ef.second, world.MakeTTT(21, 22, 23, InIT)};
+    const std::string context = "round " + std::to_string(round) + " seed " + std::to_string(TestSeed()) + " points " +
+                                Hex(&coordinates[0][0], 27);
+    DiagnosticsCapture quiet;
+    auto filter = MakeObject(Config::kFilterWithoutExact, Alloc::kArena, arena);
+    auto exact = MakeObject(Config::kExact, Alloc::kArena, arena);
+    const CallerEnv& env = EnvFor(static_cast<size_t>(round));
+    CallIn(env, context, [&] {
+      CheckOutcome(context, 11, Config::kFilterWithoutExact,
+                   Code(filter->ComputeBarycentricCoordinates(ef.first, nullptr)));
+      CheckOutcome(context, 11, Config::kExact, Code(exact->ComputeBarycentricCoordinates(ef.second, nullptr)));
+      CheckOutcome(context, 15, Config::kFilterWithoutExact,
+                   Code(filter->ComputeCoordinateForTTTVertex(scene.records[2])));
+      CheckOutcome(context, 15, Config::kExact, Code(exact->ComputeCoordinateForTTTVertex(scene.records[2])));
+      return NoCode();
+    });
+    compared += CheckEnclosures(scene, context);
+    for (LV* lv : scene.records) {
+      world.Release(lv);
+    }
+  }
+  EXPECT_GT(compared, 0);
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Faults the sweep found, kept as regression rows.
 
 struct InitEdgeRow {
