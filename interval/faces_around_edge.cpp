@@ -51,7 +51,11 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromIntervalCoordinates& filt
                                   const ZYLR3DIntervalVector& d, const ZYLR3DIntervalVector& n1,
                                   const ZYLR3DIntervalVector& n2, int32_t s1, int32_t s2,
                                   uint32_t* direction) {
-  // 0. Non-finite data: the exact object answers.
+  // 0. An unknown direction is reported whatever the data; non-finite data: the exact object answers.
+  if (*direction > 3) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeCore : unknown direction !!!");
+    return kZYLUndecided666;
+  }
   if (!AllBoundsFinite(d) || !AllBoundsFinite(n1) || !AllBoundsFinite(n2)) {
     return kZYLUndecided666;
   }
@@ -60,11 +64,8 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromIntervalCoordinates& filt
                                         ZYLAxis<ZYLR3DIntervalVector>(3)};
   ZYLR3DIntervalVector w;
   // 2. A given axis is used as it is.
-  if (*direction >= 1 && *direction <= 3) {
+  if (*direction >= 1) {
     EdgeFrameFirstAxis(d, axes[*direction - 1], w);
-  } else if (*direction != kZYLNoDirection) {
-    ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeCore : unknown direction !!!");
-    return kZYLUndecided666;
   } else {
     // 3. Axis choice: the largest lower bound of |D x e_k|^2, three tests in a row so that a tie goes to
     // the later axis. A NaN bound passes none of them: no axis is chosen and the frame is undecided.

@@ -115,6 +115,9 @@ const InitEdgeRow kInitEdgeRows[] = {
     // compare equal to zero.
     {"NaN edge end", {0, 0, 0}, {NAN, 0, 0}, 0, 0, kNormalUpZ, kNormalDownY, 1, 1,
      666, 3, 3, 1, {kNullVx}, 1, 666, 3},
+    // The filter reports an invalid direction before it looks at the data.
+    {"invalid direction, NaN edge end", {0, 0, 0}, {NAN, 0, 0}, 0, 7, kNormalUpZ, kNormalDownY, 1, 1,
+     666, 7, 0, 1, {kUnknownDirection, kNullVy}, 1, 666, 7},
     {"infinite triangle coordinate", {0, 0, 0}, {1, 0, 0}, 0, 0, {{0, 0, 0, 1, 0, 0, 0, HUGE_VAL, 0}}, kNormalDownY,
      1, 1, 0, 2, 2, 1, {kDegenerate, kNulLengthEdge}, 1, 0, 2},
     // Subnormal edge: the filter proves W but V underflows; the exact object decides in the filter's
