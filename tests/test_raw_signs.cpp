@@ -9,24 +9,10 @@
 #include <memory>
 
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
+#include "support/object_kinds.h"
 #include "support/raw_reference.h"
 
 namespace {
-
-enum class Kind { kFilter, kFilterWithoutExact, kExact };
-
-std::unique_ptr<ZYLIR3DPredicates2> Make(Kind kind) {
-  if (kind == Kind::kExact) {
-    return std::unique_ptr<ZYLIR3DPredicates2>(
-        ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates());
-  }
-  std::unique_ptr<ZYLIR3DPredicates2> filter(
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates());
-  if (kind == Kind::kFilterWithoutExact) {
-    filter->SetRationalPredicates(nullptr);
-  }
-  return filter;
-}
 
 // Calls operation `op` on the points of `v`: 25 (p, q, r, s), 26 (six points), 28 (p, q, r, s in 2D),
 // 29 (a, b, c, d = v[0][0], v[0][1], v[1][0], v[1][1]), 30 (p, q, r in 2D).

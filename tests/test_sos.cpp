@@ -10,24 +10,10 @@
 
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
 #include "support/diagnostics_capture.h"
+#include "support/object_kinds.h"
 #include "support/raw_reference.h"
 
 namespace {
-
-enum class Kind { kFilter, kFilterWithoutExact, kExact };
-
-std::unique_ptr<ZYLIR3DPredicates2> Make(Kind kind) {
-  if (kind == Kind::kExact) {
-    return std::unique_ptr<ZYLIR3DPredicates2>(
-        ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates());
-  }
-  std::unique_ptr<ZYLIR3DPredicates2> filter(
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates());
-  if (kind == Kind::kFilterWithoutExact) {
-    filter->SetRationalPredicates(nullptr);
-  }
-  return filter;
-}
 
 const std::string kFilterContrib =
     "ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoeffForSOSInMS : unknown contrib !!!";
