@@ -1,11 +1,9 @@
-// Hostile inputs to every built operation of the interface, on a filter with its exact object, a filter
-// without exact object and an exact object alone: null records where an operation tests for them,
-// records of every vertex type and position, records without callback or twin, twins of the wrong
-// type, CoplanarIE records whose nested record is missing, itself or a cycle, non-finite, subnormal,
-// huge and mixed coordinates, degenerate geometry, missing or failing allocators, and every caller
-// rounding mode with and without FTZ/DAZ. Each call must answer a code of its operation's table and
-// leave the caller's FP environment as it was; the filter with an exact object never gives a sign or
-// order that contradicts the exact object's on the same input.
+// Hostile inputs to every operation of the interface, on a filter with its exact object, a filter without
+// exact object and an exact object alone: null and malformed records, non-finite, subnormal, huge and
+// mixed coordinates, degenerate geometry, missing or failing allocators, every caller rounding mode with
+// and without FTZ/DAZ. Each call answers a code of its operation's table and leaves the caller's FP
+// environment as it was; on truthful input the filter never contradicts the exact object, and its
+// intervals enclose the exact object's barycentric values.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
@@ -602,7 +600,6 @@ enum : uint64_t {
 };
 
 struct Scene {
-  explicit Scene(ArenaAllocator&) {}
   LVWorld world;
 
   void Geometry() {
@@ -899,7 +896,7 @@ TEST(HostileInputs, NullRecords) {
     for (int nullSlot = -1; nullSlot < slots; ++nullSlot) {
       for (Config c : kConfigs) {
         ArenaAllocator arena;
-        Scene scene(arena);
+        Scene scene;
         scene.Geometry();
         Partners p = MakePartners(scene.world);
         LV* args[4] = {p.corner2, p.corner0, p.inner, p.innerEF};
@@ -956,7 +953,7 @@ TEST(HostileInputs, MalformedRecords) {
             Outcome results[3];
             for (int k = 0; k < 3; ++k) {
               ArenaAllocator arena;
-              Scene scene(arena);
+              Scene scene;
               scene.Geometry();
               Partners p = MakePartners(scene.world);
               LV* args[4] = {p.corner2, p.corner0, p.inner, p.innerEF};
@@ -1104,7 +1101,7 @@ TEST(HostileInputs, FacesAroundABuiltEdge) {
         uint32_t directions[3];
         for (int k = 0; k < 3; ++k) {
           ArenaAllocator arena;
-          Scene scene(arena);
+          Scene scene;
           scene.Geometry();
           LV* start = scene.world.MakeVF(kInner, kTriangle, InIT).second;
           LV* end = scene.world.MakeEF(kPiercing, kTriangle, PositionUndefined, InIT).first;
@@ -1122,7 +1119,7 @@ TEST(HostileInputs, FacesAroundABuiltEdge) {
         } else if (direction == 0 && directions[0] >= 1 && directions[0] <= 3 && IsSign(results[0].code)) {
           // The filter chose its frame: the exact object in that frame must agree.
           ArenaAllocator arena;
-          Scene scene(arena);
+          Scene scene;
           scene.Geometry();
           LV* start = scene.world.MakeVF(kInner, kTriangle, InIT).second;
           LV* end = scene.world.MakeEF(kPiercing, kTriangle, PositionUndefined, InIT).first;
@@ -1225,7 +1222,7 @@ TEST(HostileInputs, RecordsOverHostileGeometry) {
                                   edit.name + " " + Name(alloc) + " in " + env.Name();
       for (int k = 0; k < 3; ++k) {
         ArenaAllocator arena;
-        Scene scene(arena);
+        Scene scene;
         scene.Geometry();
         edit.apply(scene.world);
         Partners p = MakePartners(scene.world);
@@ -1252,7 +1249,7 @@ TEST(HostileInputs, RandomCombinationsAndMutatedRecords) {
     for (Config config : kConfigs) {
       std::mt19937_64 rng(seed + 1000 + static_cast<uint64_t>(batch));
       ArenaAllocator arena;
-      Scene scene(arena);
+      Scene scene;
       scene.Geometry();
       Partners partners = MakePartners(scene.world);
       std::vector<LV*> pool = {partners.corner2, partners.corner0, partners.inner, partners.innerEF, partners.onEdge};
@@ -2020,8 +2017,8 @@ TEST(HostileInputs, RecordsSharedBetweenObjects) {
 // ---------------------------------------------------------------------------------------------------
 // Vertices whose coordinate differences are not representable (1e17 against 1, 1e300 against 1e-300,
 // subnormal against 1), placed so that both objects measure along the same axis: edges along x, and
-// triangles in a plane z = constant. The filter's intervals must enclose the exact object's values of
-// the same record, and orders along one edge must agree.
+// triangles and pairs of edges in a plane z = constant. The filter's intervals must enclose the exact object's values
+// of the same record, and orders along one edge must agree.
 
 TEST(HostileInputs, UnrepresentableDifferences) {
   const double kValues[] = {1e17,      -1e17,    1e17 + 16, 1.0,       -3.0,         0.5,
@@ -2058,6 +2055,15 @@ TEST(HostileInputs, UnrepresentableDifferences) {
       world.AddPoint(id, kValues[rng() % n], kValues[rng() % n], z);
       scene.records.push_back(world.MakeVF(id, 30, InIT).second);
     }
+    // Two edges in that plane (crossing or not): both objects measure along z.
+    for (uint64_t id = 40; id < 44; ++id) {
+      world.AddPoint(id, kValues[rng() % n], kValues[rng() % n], z);
+    }
+    world.AddEdge(50, 40, 41);
+    world.AddEdge(51, 42, 43);
+    const LVPair crossing = world.MakeEE(50, 51);
+    scene.records.push_back(crossing.first);
+    scene.records.push_back(crossing.second);
     const std::string context = "round " + std::to_string(round) + " seed " + std::to_string(TestSeed()) + " edge x " +
                                 Hex(&x0, 1) + " " + Hex(&x1, 1) + " y " + Hex(&y, 1) + " z " + Hex(&z, 1);
     DiagnosticsCapture quiet;
