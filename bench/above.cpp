@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_arena.h"
 #include "frame/interval_predicates.h"
 #include "frame/rational_predicates.h"
 #include "platform/exact_number.h"
@@ -20,23 +21,6 @@
 #include "vertex/barycentric_block.h"
 
 namespace {
-
-class AboveBenchArena : public ZYLIR3DPredicatesAllocator {
- public:
-  ~AboveBenchArena() override {
-    for (void* p : blocks_) {
-      ::operator delete(p, std::align_val_t(alignof(std::max_align_t)));
-    }
-  }
-  void* Allocate(std::size_t size) override {
-    void* p = ::operator new(size == 0 ? 1 : size, std::align_val_t(alignof(std::max_align_t)));
-    blocks_.push_back(p);
-    return p;
-  }
-
- private:
-  std::vector<void*> blocks_;
-};
 
 // Whether segments p1 p2 and q1 q2 (plane points) properly cross or touch, by double orientation
 // with a safety margin: pairs too close to call are dropped.
@@ -139,7 +123,7 @@ class AboveBenchScene {
     return lv;
   }
 
-  AboveBenchArena arena_;
+  ZYLBenchArena arena_;
   ZYLR3DPredicates2FromIntervalCoordinates* filter_;
   ZYLR3DPredicates2FromRationalCoordinates* exact_;
   std::deque<ZYLR3DLocalVertexDataForPredicates> records_;

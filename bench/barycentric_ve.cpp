@@ -10,29 +10,13 @@
 #include <random>
 #include <vector>
 
+#include "bench_arena.h"
 #include "frame/interval_predicates.h"
 #include "frame/rational_predicates.h"
 #include "public/ZYLIR3DPredicatesAllocator.h"
 #include "public/ZYLR3DLocalVertexDataForPredicates.h"
 
 namespace {
-
-class VEBenchArena : public ZYLIR3DPredicatesAllocator {
- public:
-  ~VEBenchArena() override {
-    for (void* p : blocks_) {
-      ::operator delete(p, std::align_val_t(alignof(std::max_align_t)));
-    }
-  }
-  void* Allocate(std::size_t size) override {
-    void* p = ::operator new(size == 0 ? 1 : size, std::align_val_t(alignof(std::max_align_t)));
-    blocks_.push_back(p);
-    return p;
-  }
-
- private:
-  std::vector<void*> blocks_;
-};
 
 // P0, P1, V of vertex i; the record's first key is i.
 std::vector<std::array<double, 9>> g_points;
@@ -75,7 +59,7 @@ struct VEBenchSet {
       filter.DeleteBarycentricCoordinates(&lv);
     }
   }
-  VEBenchArena arena;
+  ZYLBenchArena arena;
   std::vector<ZYLR3DLocalVertexDataForPredicates> records;
   ZYLR3DPredicates2FromIntervalCoordinates filter;
   ZYLR3DPredicates2FromRationalCoordinates exact;

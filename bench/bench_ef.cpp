@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_arena.h"
 #include "frame/interval_predicates.h"
 #include "frame/rational_predicates.h"
 #include "public/ZYLIR3DPredicatesAllocator.h"
@@ -32,23 +33,6 @@ constexpr int kConfigurations = 1024;
 struct EFConfiguration {
   double e[2][3];
   double t[3][3];
-};
-
-class BenchArena : public ZYLIR3DPredicatesAllocator {
- public:
-  ~BenchArena() override {
-    for (void* p : blocks_) {
-      ::operator delete(p, std::align_val_t(alignof(std::max_align_t)));
-    }
-  }
-  void* Allocate(std::size_t size) override {
-    void* p = ::operator new(size == 0 ? 1 : size, std::align_val_t(alignof(std::max_align_t)));
-    blocks_.push_back(p);
-    return p;
-  }
-
- private:
-  std::vector<void*> blocks_;
 };
 
 const std::vector<EFConfiguration>* g_configurations = nullptr;
@@ -163,7 +147,7 @@ int32_t RunOperation11(ZYLIR3DPredicates2& object, EFRecords& records) {
 
 // The objects and records of one benchmark; the destructor releases every block's contents.
 struct EFSetup {
-  BenchArena arena;
+  ZYLBenchArena arena;
   ZYLR3DPredicates2FromIntervalCoordinates filter;
   ZYLR3DPredicates2FromRationalCoordinates exact;
   EFRecords filterRecords{kConfigurations};
