@@ -45,34 +45,21 @@ inline bool InSemiStaticRange(double value) {
 // else 0 (undecided).
 int32_t SemiStaticSignOfMixedProduct(const double* p1, const double* p2, const double* p3,
                                      const double* p4, const double* p5, const double* p6) {
-  const double ux = p2[0] - p1[0];
-  const double uy = p2[1] - p1[1];
-  const double uz = p2[2] - p1[2];
-  const double vx = p4[0] - p3[0];
-  const double vy = p4[1] - p3[1];
-  const double vz = p4[2] - p3[2];
-  const double wx = p6[0] - p5[0];
-  const double wy = p6[1] - p5[1];
-  const double wz = p6[2] - p5[2];
-  const bool inRange = InSemiStaticRange(ux) & InSemiStaticRange(uy) & InSemiStaticRange(uz) &
-                       InSemiStaticRange(vx) & InSemiStaticRange(vy) & InSemiStaticRange(vz) &
-                       InSemiStaticRange(wx) & InSemiStaticRange(wy) & InSemiStaticRange(wz);
+  using DoubleVector = ZYLR3DVector<double>;
+  const DoubleVector u = ZYLRoundedDifference<DoubleVector>(p2, p1);
+  const DoubleVector v = ZYLRoundedDifference<DoubleVector>(p4, p3);
+  const DoubleVector w = ZYLRoundedDifference<DoubleVector>(p6, p5);
+  const bool inRange = InSemiStaticRange(u.x) & InSemiStaticRange(u.y) & InSemiStaticRange(u.z) &
+                       InSemiStaticRange(v.x) & InSemiStaticRange(v.y) & InSemiStaticRange(v.z) &
+                       InSemiStaticRange(w.x) & InSemiStaticRange(w.y) & InSemiStaticRange(w.z);
   if (!inRange) {
     return 0;
   }
-  const double yz = uy * vz;
-  const double zy = uz * vy;
-  const double zx = uz * vx;
-  const double xz = ux * vz;
-  const double xy = ux * vy;
-  const double yx = uy * vx;
-  const double tx = yz - zy;
-  const double ty = zx - xz;
-  const double tz = xy - yx;
-  double m = (tx * wx + ty * wy) + tz * wz;
-  const double permanent = ((std::fabs(yz) + std::fabs(zy)) * std::fabs(wx) +
-                            (std::fabs(zx) + std::fabs(xz)) * std::fabs(wy)) +
-                           (std::fabs(xy) + std::fabs(yx)) * std::fabs(wz);
+  double m = MixedProduct(u, v, w);
+  // The permanent: the mixed product's monomials in absolute value.
+  const double permanent = ((std::fabs(u.y * v.z) + std::fabs(u.z * v.y)) * std::fabs(w.x) +
+                            (std::fabs(u.z * v.x) + std::fabs(u.x * v.z)) * std::fabs(w.y)) +
+                           (std::fabs(u.x * v.y) + std::fabs(u.y * v.x)) * std::fabs(w.z);
   double bound = kMixedProductErrorFactor * permanent;
   ZYLFpBarrier(m, bound);
   if (m > bound) {

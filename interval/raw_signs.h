@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "arith/vector.h"
+
 // Error model of one operation in any caller environment: x op y comes back as (x op y)(1 + d) + e with
 // |d| < 2^-52 (a directed rounding errs by up to one ulp, not half) and |e| <= 2^-1020 (a subnormal result
 // flushed by FTZ, subnormal operands read as zero by DAZ). Each column maximum m of the magnitudes of the
@@ -42,36 +44,18 @@ constexpr double kStaticMixedProductErrorFactor = 47.0 * 0x1p-52;
 // Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact differences when the bound proves it, else 0.
 inline int32_t StaticSignOfMixedProduct(const double* p1, const double* p2, const double* p3, const double* p4,
                                         const double* p5, const double* p6) {
-  const double ux = p2[0] - p1[0];
-  const double uy = p2[1] - p1[1];
-  const double uz = p2[2] - p1[2];
-  const double vx = p4[0] - p3[0];
-  const double vy = p4[1] - p3[1];
-  const double vz = p4[2] - p3[2];
-  const double wx = p6[0] - p5[0];
-  const double wy = p6[1] - p5[1];
-  const double wz = p6[2] - p5[2];
-  const double maxX = std::max(std::max(std::fabs(ux), std::fabs(vx)), std::fabs(wx));
-  const double maxY = std::max(std::max(std::fabs(uy), std::fabs(vy)), std::fabs(wy));
-  const double maxZ = std::max(std::max(std::fabs(uz), std::fabs(vz)), std::fabs(wz));
+  using DoubleVector = ZYLR3DVector<double>;
+  const DoubleVector u = ZYLRoundedDifference<DoubleVector>(p2, p1);
+  const DoubleVector v = ZYLRoundedDifference<DoubleVector>(p4, p3);
+  const DoubleVector w = ZYLRoundedDifference<DoubleVector>(p6, p5);
+  const double maxX = std::max(std::max(std::fabs(u.x), std::fabs(v.x)), std::fabs(w.x));
+  const double maxY = std::max(std::max(std::fabs(u.y), std::fabs(v.y)), std::fabs(w.y));
+  const double maxZ = std::max(std::max(std::fabs(u.z), std::fabs(v.z)), std::fabs(w.z));
   const uint64_t offsets = StaticRangeOffset(maxX) | StaticRangeOffset(maxY) | StaticRangeOffset(maxZ);
   if ((offsets >> kStaticRangeShift) != 0) {
     return 0;
   }
-  const double yz = uy * vz;
-  const double zy = uz * vy;
-  const double zx = uz * vx;
-  const double xz = ux * vz;
-  const double xy = ux * vy;
-  const double yx = uy * vx;
-  const double tx = yz - zy;
-  const double ty = zx - xz;
-  const double tz = xy - yx;
-  const double sx = tx * wx;
-  const double sy = ty * wy;
-  const double sz = tz * wz;
-  const double sxy = sx + sy;
-  const double m = sxy + sz;
+  const double m = MixedProduct(u, v, w);
   const double bx = kStaticMixedProductErrorFactor * maxX;
   const double bxy = bx * maxY;
   const double bound = bxy * maxZ;
