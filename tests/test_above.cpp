@@ -29,7 +29,7 @@ using LV = ZYLR3DLocalVertexDataForPredicates;
 
 // A local vertex as a test describes it: a position code and its barycentric values t and s (as
 // doubles, or as exact numbers with their enclosing intervals).
-struct PointSpec {
+struct PointData {
   int32_t position;
   double t;
   double s;
@@ -37,10 +37,10 @@ struct PointSpec {
   bool bare;         // no barycentric block at all
 };
 
-PointSpec Corner(int k) { return {k, 0.0, 0.0, 0.0, false}; }
-PointSpec OnEdge(int32_t position, double t, double w = 0.0) { return {position, t, 0.0, w, false}; }
-PointSpec Inside(double u, double v, double w = 0.0) { return {InIT, u, v, w, false}; }
-PointSpec Bare(int32_t position) { return {position, 0.0, 0.0, 0.0, true}; }
+PointData Corner(int k) { return {k, 0.0, 0.0, 0.0, false}; }
+PointData OnEdge(int32_t position, double t, double w = 0.0) { return {position, t, 0.0, w, false}; }
+PointData Inside(double u, double v, double w = 0.0) { return {InIT, u, v, w, false}; }
+PointData Bare(int32_t position) { return {position, 0.0, 0.0, 0.0, true}; }
 
 struct ExactPoint {
   mpq_class u;
@@ -101,7 +101,7 @@ class AboveScene {
   ZYLR3DPredicates2FromIntervalCoordinates& Filter() { return *filter_; }
   ZYLR3DPredicates2FromRationalCoordinates& Exact() { return *exact_; }
 
-  LV* Add(const PointSpec& p) {
+  LV* Add(const PointData& p) {
     return AddExact(p.position, p.t, p.s, ZYLCldInterval::FromBounds(p.t - p.halfWidth, p.t + p.halfWidth),
                     ZYLCldInterval::FromBounds(p.s - p.halfWidth, p.s + p.halfWidth), p.bare);
   }
@@ -144,7 +144,7 @@ class AboveScene {
 // shared record), and the expected answers. -1 for an object means "not asked".
 struct AboveRow {
   const char* name;
-  std::vector<PointSpec> points;
+  std::vector<PointData> points;
   int a1, a2, b1, b2;
   int filterAnswer;
   int exactAnswer;
@@ -226,7 +226,7 @@ TEST(Above, RulesAndWorkedExamples) {
     SCOPED_TRACE(row.name);
     AboveScene scene;
     std::vector<LV*> lv;
-    for (const PointSpec& p : row.points) {
+    for (const PointData& p : row.points) {
       lv.push_back(scene.Add(p));
     }
     DiagnosticsCapture capture;
@@ -376,7 +376,7 @@ TEST(Above, NonFiniteValuesAnswerFalse) {
 // ---- Differential ----
 
 struct Generated {
-  PointSpec spec;
+  PointData point;
   ExactPoint exact;
 };
 
@@ -444,11 +444,11 @@ class PointGenerator {
       // Exactly repeated coordinates: the same u or the same height as an earlier inner point.
       if (!previous.empty() && Pick(4) == 0) {
         const Generated& g = previous[Pick(static_cast<int>(previous.size()))];
-        if (g.spec.position == InIT) {
+        if (g.point.position == InIT) {
           if (Pick(2) == 0) {
-            u = g.spec.t;
+            u = g.point.t;
           } else {
-            v = g.spec.s;
+            v = g.point.s;
           }
         }
       }
@@ -475,8 +475,8 @@ class PointGenerator {
     return Make(Inside(du, dv));
   }
 
-  static Generated Make(const PointSpec& spec) {
-    return {spec, LocalOf(spec.position, mpq_class(spec.t), mpq_class(spec.s))};
+  static Generated Make(const PointData& point) {
+    return {point, LocalOf(point.position, mpq_class(point.t), mpq_class(point.s))};
   }
 
  private:
@@ -484,7 +484,7 @@ class PointGenerator {
 };
 
 std::string Describe(const Generated& g) {
-  return "{" + std::to_string(g.spec.position) + ", " + Hex(g.spec.t) + ", " + Hex(g.spec.s) + "}";
+  return "{" + std::to_string(g.point.position) + ", " + Hex(g.point.t) + ", " + Hex(g.point.s) + "}";
 }
 
 // Filter, exact object and the test's own exact answer agree on every eligible pair. Some pairs get
@@ -526,11 +526,11 @@ TEST(Above, DifferentialOnNonCrossingPairs) {
     AboveScene scene;
     LV* lv[4];
     for (int i = 0; i < 4; ++i) {
-      PointSpec spec = g[i].spec;
+      PointData point = g[i].point;
       if (wide) {
-        spec.halfWidth = std::ldexp(1.0, -(10 + gen.Pick(40)));
+        point.halfWidth = std::ldexp(1.0, -(10 + gen.Pick(40)));
       }
-      lv[i] = scene.Add(spec);
+      lv[i] = scene.Add(point);
     }
     const int mode = modes[gen.Pick(4)];
     std::fesetround(mode);
