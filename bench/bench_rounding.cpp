@@ -2,10 +2,8 @@
 // differences of point intervals, a cross product, a dot product: 23 interval operations), ns per chain:
 //   Plain          doubles, no enclosure (the floor)
 //   NearestStep    the library's design: round-to-nearest, each bound stepped one ulp outward; with the
-//                  library's scope (an arithmetic probe of the environment, the control word read and
-//                  written only when the probe finds it is not the default one) once per chain, in a
-//                  default caller environment and in a caller environment with FTZ set; and, for
-//                  comparison, with the earlier scope that always read the control word (stmxcsr)
+//                  library's scope (stmxcsr, write only when the caller's environment differs) once per
+//                  chain, in a default caller environment and in a caller environment with FTZ set
 //   Directed*      round-down arithmetic without steps (Low and NegHigh both rounded down), the mode set
 //                  and restored once per chain or around each interval operation, with the glibc pair
 //                  fegetround/fesetround or with stmxcsr/ldmxcsr directly
@@ -147,35 +145,6 @@ __attribute__((noinline)) ZYLCldInterval NearestStepInScope(const Quad& x) {
   return r;
 }
 
-// The earlier scope: the control word read on every entry (stmxcsr), written only when it differs.
-class ControlWordScope {
- public:
-  __attribute__((noipa)) ControlWordScope() : saved_(_mm_getcsr()), changed_((saved_ & 0xE040u) != 0) {
-    if (changed_) {
-      _mm_setcsr(saved_ & ~0xE040u);
-    }
-  }
-  __attribute__((noipa)) ~ControlWordScope() {
-    if (changed_) {
-      _mm_setcsr((saved_ & ~0x3Fu) | (_mm_getcsr() & 0x3Fu));
-    }
-  }
-
- private:
-  unsigned saved_;
-  bool changed_;
-};
-
-__attribute__((noinline)) ZYLCldInterval NearestStepInControlWordScope(const Quad& x) {
-  ControlWordScope fp;
-  ZYLR3DIntervalVector a = ZYLDifference<ZYLR3DIntervalVector>(x.q, x.p);
-  ZYLR3DIntervalVector b = ZYLDifference<ZYLR3DIntervalVector>(x.r, x.p);
-  ZYLR3DIntervalVector c = ZYLDifference<ZYLR3DIntervalVector>(x.s, x.p);
-  ZYLCldInterval r = MixedProduct(a, b, c);
-  ZYLFpBarrier(r.Low, r.NegHigh);
-  return r;
-}
-
 __attribute__((noinline)) ZYLCldInterval NearestStepNoScope(const Quad& x) {
   ZYLR3DIntervalVector a = ZYLDifference<ZYLR3DIntervalVector>(x.q, x.p);
   ZYLR3DIntervalVector b = ZYLDifference<ZYLR3DIntervalVector>(x.r, x.p);
@@ -240,13 +209,6 @@ void BM_Rounding_NearestStep_Scope_FtzCaller(benchmark::State& s) {
   CallerFtz ftz;
   Run(s, NearestStepInScope);
 }
-void BM_Rounding_NearestStep_ControlWordScope_DefaultCaller(benchmark::State& s) {
-  Run(s, NearestStepInControlWordScope);
-}
-void BM_Rounding_NearestStep_ControlWordScope_FtzCaller(benchmark::State& s) {
-  CallerFtz ftz;
-  Run(s, NearestStepInControlWordScope);
-}
 void BM_Rounding_Directed_Glibc_PerChain(benchmark::State& s) { Run(s, DirectedPerChain<GlibcMode>); }
 void BM_Rounding_Directed_Csr_PerChain(benchmark::State& s) { Run(s, DirectedPerChain<CsrMode>); }
 void BM_Rounding_Directed_Glibc_PerOperation(benchmark::State& s) { Run(s, DirectedPerOperation<GlibcMode>); }
@@ -261,19 +223,6 @@ void BM_Rounding_ScopeAlone_FtzCaller(benchmark::State& s) {
   CallerFtz ftz;
   for (auto _ : s) {
     ZYLFpEnvScope fp;
-    benchmark::ClobberMemory();
-  }
-}
-void BM_Rounding_ControlWordScopeAlone_DefaultCaller(benchmark::State& s) {
-  for (auto _ : s) {
-    ControlWordScope fp;
-    benchmark::ClobberMemory();
-  }
-}
-void BM_Rounding_ControlWordScopeAlone_FtzCaller(benchmark::State& s) {
-  CallerFtz ftz;
-  for (auto _ : s) {
-    ControlWordScope fp;
     benchmark::ClobberMemory();
   }
 }
@@ -299,15 +248,11 @@ BENCHMARK(BM_Rounding_Plain);
 BENCHMARK(BM_Rounding_NearestStep_NoScope);
 BENCHMARK(BM_Rounding_NearestStep_Scope_DefaultCaller);
 BENCHMARK(BM_Rounding_NearestStep_Scope_FtzCaller);
-BENCHMARK(BM_Rounding_NearestStep_ControlWordScope_DefaultCaller);
-BENCHMARK(BM_Rounding_NearestStep_ControlWordScope_FtzCaller);
 BENCHMARK(BM_Rounding_Directed_Glibc_PerChain);
 BENCHMARK(BM_Rounding_Directed_Csr_PerChain);
 BENCHMARK(BM_Rounding_Directed_Glibc_PerOperation);
 BENCHMARK(BM_Rounding_Directed_Csr_PerOperation);
 BENCHMARK(BM_Rounding_ScopeAlone_DefaultCaller);
 BENCHMARK(BM_Rounding_ScopeAlone_FtzCaller);
-BENCHMARK(BM_Rounding_ControlWordScopeAlone_DefaultCaller);
-BENCHMARK(BM_Rounding_ControlWordScopeAlone_FtzCaller);
 BENCHMARK(BM_Rounding_GlibcPairAlone);
 BENCHMARK(BM_Rounding_CsrPairAlone);
