@@ -15,6 +15,8 @@
 // IsLVEqualOnSameSupport, filter: false for every failure (null record: ErrorFlag set).
 #include "interval/order_along_edge.h"
 
+#include <cstring>
+
 #include "arith/signs.h"
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"
@@ -45,45 +47,53 @@ int32_t ObtainBarycentricData(ZYLR3DPredicates2FromIntervalCoordinates& filter, 
   return kZYLSuccess;
 }
 
-// Operation 8: order of a and b by their first barycentric value (their parameter on the edge that
-// carries both). Counted.
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVOnEdge(ZYLR3DLocalVertexDataForPredicates* a,
-                                                                  ZYLR3DLocalVertexDataForPredicates* b) {
+namespace {
+
+// True when the block holds a computed first value: its upper bound is zero or above. Read on the bits
+// of the negated upper bound, so that no floating-point environment (denormals-are-zero) can change it;
+// a NaN is not a computed value.
+bool HoldsComputedFirstValue(const ZYLR3DBarycentricBlock* block) {
+  if (block == nullptr) {
+    return false;
+  }
+  uint64_t bits;
+  std::memcpy(&bits, &block->FirstInterval.NegHigh, sizeof bits);
+  const bool negative = (bits >> 63) != 0;
+  const bool isNaN = (bits & 0x7FFFFFFFFFFFFFFFull) > 0x7FF0000000000000ull;
+  return !isNaN && (negative || bits == 0);
+}
+
+// Operation 8, second stage: everything the first stage could not decide, in the library's
+// floating-point environment.
+int32_t CompareLVOnEdgeInScope(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* a,
+                               ZYLR3DLocalVertexDataForPredicates* b) {
   ZYLFpEnvScope fp;
-  // 1. Count, exact object, arguments.
-  ++CallCount;
-  if (RationalPredicates == nullptr) {
-    return 0;
-  }
-  if (a == nullptr || b == nullptr) {
-    return kZYLNullArgument;
-  }
-  auto askExact = [&]() { return RationalPredicates->CompareLVOnEdge(a, b); };
+  auto askExact = [&]() { return filter.RationalPredicates->CompareLVOnEdge(a, b); };
   // 2. The two blocks.
   ZYLR3DBarycentricBlock* blockA = nullptr;
-  const int32_t obtainedA = ObtainBarycentricData(*this, a, &blockA);
+  const int32_t obtainedA = ObtainBarycentricData(filter, a, &blockA);
   if (obtainedA == kZYLUndecided) {
     return askExact();
   }
   if (obtainedA != kZYLSuccess) {
-    ErrorFlag = 1;
+    filter.ErrorFlag = 1;
     return obtainedA;
   }
   if (blockA == nullptr) {
-    ErrorFlag = 1;
+    filter.ErrorFlag = 1;
     return kOnEdgeFirstDataMissing;
   }
   ZYLR3DBarycentricBlock* blockB = nullptr;
-  const int32_t obtainedB = ObtainBarycentricData(*this, b, &blockB);
+  const int32_t obtainedB = ObtainBarycentricData(filter, b, &blockB);
   if (obtainedB == kZYLUndecided) {
     return askExact();
   }
   if (obtainedB != kZYLSuccess) {
-    ErrorFlag = 1;
+    filter.ErrorFlag = 1;
     return obtainedB;
   }
   if (blockB == nullptr) {
-    ErrorFlag = 1;
+    filter.ErrorFlag = 1;
     return kOnEdgeSecondDataMissing;
   }
   // 3. Marker or overlap: the exact object decides.
@@ -97,6 +107,32 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVOnEdge(ZYLR3DLocalVer
   // 4. Decided.
   return order;
 }
+
+}  // namespace
+
+// Operation 8: order of a and b by their first barycentric value (their parameter on the edge that
+// carries both). Counted.
+// First stage, before the environment scope: when both blocks already hold computed values, comparing
+// two stored intervals rounds nothing, and flushing subnormals to zero keeps the order of the bounds
+// (a flushed a > b still means a > b), so a decided comparison is right in any caller environment.
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVOnEdge(ZYLR3DLocalVertexDataForPredicates* a,
+                                                                  ZYLR3DLocalVertexDataForPredicates* b) {
+  ++CallCount;
+  if (RationalPredicates == nullptr) {
+    return 0;
+  }
+  if (a == nullptr || b == nullptr) {
+    return kZYLNullArgument;
+  }
+  if (HoldsComputedFirstValue(a->BarycentricData) && HoldsComputedFirstValue(b->BarycentricData)) {
+    const int32_t order = CompareIntervals(a->BarycentricData->FirstInterval, b->BarycentricData->FirstInterval);
+    if (!Undecided(order)) {
+      return order;
+    }
+  }
+  return CompareLVOnEdgeInScope(*this, a, b);
+}
+
 
 // Operation 9: order of P and Q, two LVs inside the triangle, along the local edge from A to B, read on
 // the first local axis on which A and B are proved to differ. Counted.
