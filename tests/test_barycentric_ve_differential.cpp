@@ -1,7 +1,7 @@
 // Differential test of the VE/EV helpers: the filter's interval for t encloses the exact t on its axis,
 // the exact object's t is exact on its axis, and on vertices exactly on their edge both give the same t.
 // Random, mixed-magnitude (long offsets, short edges, vertex nudged by a few ulps) and exactly-on-edge
-// inputs. The seed is printed; ZYLR3D_SEED overrides it.
+// inputs. The seed comes from TestSeed (ZYLR3D_TEST_SEED replays a run).
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -60,16 +61,10 @@ std::string Hex(const std::array<double, 9>& p) {
   return text;
 }
 
-uint64_t Seed() {
-  const char* text = std::getenv("ZYLR3D_SEED");
-  return text != nullptr ? std::strtoull(text, nullptr, 10) : 20261222u;
-}
-
 }  // namespace
 
 TEST(VEDifferential, FilterEnclosesExact) {
-  const uint64_t seed = Seed();
-  std::printf("seed %" PRIu64 "\n", seed);
+  const uint64_t seed = TestSeed("VEDifferential.FilterEnclosesExact");
   std::mt19937_64 random(seed);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::uniform_int_distribution<int> exponent(-30, 30);

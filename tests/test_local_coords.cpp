@@ -17,14 +17,9 @@
 #include "rational/local_coords.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
+#include "support/test_seed.h"
 
 namespace {
-
-// The seed of a differential run: ZYLR3D_TEST_SEED replays one, otherwise a fresh one.
-unsigned TestSeed() {
-  const char* given = std::getenv("ZYLR3D_TEST_SEED");
-  return given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
-}
 
 // A block owned by the test, with its exact pair, holding t and s in both arithmetics.
 struct TestBlock {
@@ -298,8 +293,7 @@ TEST(LocalCoords, CallerRoundingModeIsKept) {
 // Differential: for random t and s the filter's (u, v) enclose the exact values computed here, and the
 // exact object's values equal them, for every position with barycentric data.
 TEST(LocalCoords, DifferentialAgainstExact) {
-  const unsigned seed = TestSeed();
-  std::printf("LocalCoords.DifferentialAgainstExact seed %u\n", seed);
+  const uint64_t seed = TestSeed("LocalCoords.DifferentialAgainstExact");
   std::mt19937_64 rng(seed);
   // Barycentric values lie in [0, 1] (a negative upper bound is the not-computed marker); the ends
   // themselves come up as exactly degenerate rows.

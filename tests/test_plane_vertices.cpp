@@ -17,6 +17,7 @@
 #include "support/arena_allocator.h"
 #include "support/diagnostics_capture.h"
 #include "vertex/barycentric_block.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -188,9 +189,7 @@ TEST(TTTVertex, NonFiniteInputIsDegenerate) {
 // Random planes, and planes built through one line then nudged by an ulp: every decided filter interval
 // contains the exact value, and the exact point lies exactly on the three planes.
 TEST(TTTVertex, DifferentialAgainstExactPlanes) {
-  const unsigned seed = 20261222;
-  std::printf("seed %u\n", seed);
-  std::mt19937_64 rng(seed);
+  std::mt19937_64 rng(TestSeed("TTTVertex.DifferentialAgainstExactPlanes"));
   std::uniform_real_distribution<double> coordinate(-10.0, 10.0);
   Objects o;
   DiagnosticsCapture quiet;
@@ -378,9 +377,7 @@ TEST(CoplanarEdgeVertex, CyclicNestedChainIsAMissingRecord) {
 // Random triangles with edge ends built in their plane from small dyadic weights (exact in doubles):
 // the filter's intervals contain the exact values, and the exact values place the vertex exactly.
 TEST(CoplanarEdgeVertex, DifferentialAgainstExactProjection) {
-  const unsigned seed = 7122026;
-  std::printf("seed %u\n", seed);
-  std::mt19937_64 rng(seed);
+  std::mt19937_64 rng(TestSeed("CoplanarEdgeVertex.DifferentialAgainstExactProjection"));
   std::uniform_int_distribution<int> integer(-1000, 1000);
   std::uniform_int_distribution<int> weight(-64, 128);
   Objects o;

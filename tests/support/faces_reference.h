@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_seed.h"
+
 struct Q3 {
   mpq_class x;
   mpq_class y;
@@ -179,14 +181,6 @@ inline std::vector<size_t> InsertionSort(size_t n, const std::function<bool(size
     order.insert(order.begin() + static_cast<long>(at), i);
   }
   return order;
-}
-
-// The seed of a differential test: ZYLR3D_TEST_SEED replays a run; printed either way.
-inline uint64_t TestSeed(const char* test) {
-  const char* given = std::getenv("ZYLR3D_TEST_SEED");
-  const uint64_t seed = given != nullptr ? std::strtoull(given, nullptr, 10) : std::random_device{}();
-  std::printf("%s seed %llu\n", test, static_cast<unsigned long long>(seed));
-  return seed;
 }
 
 // Calls `call` with the caller's rounding mode set to `mode`; fails when the call leaves another mode
