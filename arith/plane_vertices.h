@@ -30,14 +30,10 @@ struct ZYLThreePlanes {
   N muNumerator;
 };
 
-// `points` are 27 doubles: the first (own) triangle p0, p1, p2, then the two other triangles.
+// `p` are 9 points in the arithmetic: the first (own) triangle p0, p1, p2, then the two other triangles.
 template <class V>
-ZYLThreePlanes<decltype(V::x)> ZYLSolveThreePlanes(const double* points) {
+ZYLThreePlanes<decltype(V::x)> ZYLSolveThreePlanesOfPoints(const V* p) {
   using N = decltype(V::x);
-  V p[9];
-  for (int i = 0; i < 9; ++i) {
-    p[i] = ZYLPoint<V>(points + 3 * i);
-  }
   const V e0 = ZYLVectorDifference(p[0], p[2]);
   const V e1 = ZYLVectorDifference(p[1], p[2]);
   N a[2];
@@ -52,7 +48,7 @@ ZYLThreePlanes<decltype(V::x)> ZYLSolveThreePlanes(const double* points) {
     b[j] = MixedProduct(e1, s, t);
     c[j] = -MixedProduct(u, s, t);
   }
-  ZYLThreePlanes<N> r{a[0], b[0], c[0], a[1], b[1], c[1], N(0.0), N(0.0), N(0.0)};
+  ZYLThreePlanes<N> r{a[0], b[0], c[0], a[1], b[1], c[1], N(), N(), N()};
   const N a1b2 = r.a1 * r.b2;
   const N a2b1 = r.a2 * r.b1;
   r.det = a1b2 - a2b1;
@@ -64,6 +60,16 @@ ZYLThreePlanes<decltype(V::x)> ZYLSolveThreePlanes(const double* points) {
   const N minusC1a2 = minusC1 * r.a2;
   r.muNumerator = a1c2 + minusC1a2;
   return r;
+}
+
+// The same from 27 doubles, each taken exactly in the arithmetic (a point interval, or exact).
+template <class V>
+ZYLThreePlanes<decltype(V::x)> ZYLSolveThreePlanes(const double* points) {
+  V p[9];
+  for (int i = 0; i < 9; ++i) {
+    p[i] = ZYLPoint<V>(points + 3 * i);
+  }
+  return ZYLSolveThreePlanesOfPoints(p);
 }
 
 // Projection of a point Q onto the triangle (A, B, C): with e1 = A - C, e2 = B - C, N = e1 x e2 and
