@@ -1,6 +1,7 @@
 // EE vertices, exact object: the crossing point of an edge of each mesh, one barycentric value on each
-// edge, stored exactly in the exact pairs of both records from one callback of the main record.
-// Divides along the first axis where N = U x V is not zero.
+// edge, stored exactly in the exact pairs of both records from one callback of the main record. The
+// products run on the input points as integers over their common power of two; each value is kept as
+// a quotient along the first axis where N = U x V is not zero.
 //
 // Roles: the main record is the first argument, or the second when the first is null; the partner is
 // the second argument when the first is given. The main record's callback lists its own edge P0, P1,
@@ -49,16 +50,18 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromRationalCoordinates
     main->GeometryCallback(main->SupportKeys, main->VertexType, g, false);
   }
   // 3. N, E, F exactly.
-  ZYLEEBarycentricTerms<ZYLR3DRationalVector> terms;
-  EEBarycentricTerms(g, g + 3, g + 6, g + 9, terms);
+  ZYLR3DIntegerVector points[4];
+  ZYLScaledIntegerPoints(g, 4, points);
+  ZYLEEBarycentricTerms<ZYLR3DIntegerVector> terms;
+  EEBarycentricTerms(&points[0], &points[1], &points[2], &points[3], terms);
   // 4.
   const uint32_t k = ZYLFirstNonZeroAxis(terms.N);
-  ZYLCldFloatFieldExtension lambda;
-  ZYLCldFloatFieldExtension mu;
+  ZYLCldExactQuotient lambda;
+  ZYLCldExactQuotient mu;
   if (k != 0) {
-    const ZYLCldFloatFieldExtension& nk = ZYLAxisCoordinate(terms.N, k);
-    lambda = ZYLAxisCoordinate(terms.E, k) / nk;
-    mu = ZYLAxisCoordinate(terms.F, k) / nk;
+    const ZYLCldExactInteger& nk = ZYLAxisCoordinate(terms.N, k);
+    lambda = ZYLCldExactQuotient(ZYLAxisCoordinate(terms.E, k), nk);
+    mu = ZYLCldExactQuotient(ZYLAxisCoordinate(terms.F, k), nk);
   }
   // 5. N = 0, or a value that would be undefined (a non-finite input point); nothing is stored.
   if (k == 0 || lambda.IsUndefined() || (partner != nullptr && mu.IsUndefined())) {
@@ -67,7 +70,7 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromRationalCoordinates
     return kZYLDegenerateIntersection;
   }
   // 6. The main record keeps its value when the partner's pair cannot be had.
-  ZYLCldFloatFieldExtension* mainPair = GetOrCreateRationalPair(exact, main);
+  ZYLCldExactQuotient* mainPair = GetOrCreateRationalPair(exact, main);
   if (mainPair == nullptr) {
     return kEEMainBlockMissing;
   }
@@ -75,7 +78,7 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromRationalCoordinates
   if (partner == nullptr) {
     return kZYLSuccess;
   }
-  ZYLCldFloatFieldExtension* partnerPair = GetOrCreateRationalPair(exact, partner);
+  ZYLCldExactQuotient* partnerPair = GetOrCreateRationalPair(exact, partner);
   if (partnerPair == nullptr) {
     return kEEPartnerBlockMissing;
   }

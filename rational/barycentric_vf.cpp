@@ -1,6 +1,7 @@
 // VF and FV vertices, exact object: the barycentric values (t, s) of a mesh vertex inside a triangle of
-// the other mesh, stored exactly in the exact pair of the FV record's block. Divides along the first
-// axis where the triangle's normal is not zero; the quotients equal the filter's whatever its axis.
+// the other mesh, stored exactly in the exact pair of the FV record's block. The products run on the
+// input points as integers over their common power of two; t and s are kept as quotients along the
+// first axis where the triangle's normal is not zero (they equal the filter's whatever its axis).
 //
 // Result codes of ComputeBarycentricCoordinatesVF:
 //   0   t and s stored; also a zero-area triangle or an undefined value (message, error flag, nothing
@@ -38,16 +39,18 @@ int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromRationalCoordinates
     fv->GeometryCallback(fv->SupportKeys, fv->VertexType, g, false);
   }
   // 3. Normal N and the two cross products E, F, exactly.
-  ZYLVFBarycentricTerms<ZYLR3DRationalVector> terms;
-  VFBarycentricTerms(g, g + 3, g + 6, g + 9, terms);
+  ZYLR3DIntegerVector points[4];
+  ZYLScaledIntegerPoints(g, 4, points);
+  ZYLVFBarycentricTerms<ZYLR3DIntegerVector> terms;
+  VFBarycentricTerms(&points[0], &points[1], &points[2], &points[3], terms);
   // 4.
   const uint32_t k = ZYLFirstNonZeroAxis(terms.N);
-  ZYLCldFloatFieldExtension t;
-  ZYLCldFloatFieldExtension s;
+  ZYLCldExactQuotient t;
+  ZYLCldExactQuotient s;
   if (k != 0) {
-    const ZYLCldFloatFieldExtension& nk = ZYLAxisCoordinate(terms.N, k);
-    t = ZYLAxisCoordinate(terms.E, k) / nk;
-    s = ZYLAxisCoordinate(terms.F, k) / nk;
+    const ZYLCldExactInteger& nk = ZYLAxisCoordinate(terms.N, k);
+    t = ZYLCldExactQuotient(ZYLAxisCoordinate(terms.E, k), nk);
+    s = ZYLCldExactQuotient(ZYLAxisCoordinate(terms.F, k), nk);
   }
   // 5. Zero-area triangle, or a value that would be undefined (the vertex's point is not finite).
   if (k == 0 || t.IsUndefined() || s.IsUndefined()) {
@@ -56,7 +59,7 @@ int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromRationalCoordinates
     return kZYLSuccess;
   }
   // 6.
-  ZYLCldFloatFieldExtension* pair = GetOrCreateRationalPair(exact, fv);
+  ZYLCldExactQuotient* pair = GetOrCreateRationalPair(exact, fv);
   if (pair == nullptr) {
     return kVFBlockMissing;
   }

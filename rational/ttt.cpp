@@ -1,9 +1,9 @@
 // TTT vertices, exact object: the common point of three triangle planes, as barycentric values
-// (lambda, mu) in the first triangle, computed exactly from the 27 input doubles (operation 15). The
-// exact object looks at the determinant before it asks for the block.
+// (lambda, mu) in the first triangle, computed exactly from the 27 input doubles (operation 15) taken as
+// integers over their common power of two, and kept as the quotients of the numerators by the
+// determinant. The exact object looks at the determinant before it asks for the block.
 #include "arith/plane_vertices.h"
 #include "frame/codes.h"
-#include "frame/constants.h"
 #include "frame/rational_predicates.h"
 #include "platform/fp_env.h"
 #include "platform/output.h"
@@ -37,22 +37,24 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex(
   if (lv->GeometryCallback != nullptr) {
     lv->GeometryCallback(lv->SupportKeys, TTT, points, false);
   }
-  // 3, 4. The plane equations and their determinant.
-  const ZYLThreePlanes<ZYLCldFloatFieldExtension> planes = ZYLSolveThreePlanes<ZYLR3DRationalVector>(points);
+  // 3, 4. The plane equations and their determinant (an undefined one has sign 0).
+  ZYLR3DIntegerVector p[9];
+  ZYLScaledIntegerPoints(points, 9, p);
+  const ZYLThreePlanes<ZYLCldExactInteger> planes = ZYLSolveThreePlanesOfPoints(p);
   // 5. Planes that do not meet in one point.
-  if (compare(planes.det, kZYLExactZero) == 0) {
+  if (planes.det.Sign() == 0) {
     ZYLWriteDiagnostic(
         " ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex : intersection is not a point !!!");
     ErrorFlag = 1;
     return kZYLPlanesDoNotMeet;
   }
   // 6. The exact pair.
-  ZYLCldFloatFieldExtension* pair = GetOrCreateRationalPair(*this, lv);
+  ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*this, lv);
   if (pair == nullptr) {
     return kTTTNoPair;
   }
   // 7. lambda and mu.
-  pair[0] = planes.lambdaNumerator / planes.det;
-  pair[1] = planes.muNumerator / planes.det;
+  pair[0] = ZYLCldExactQuotient(planes.lambdaNumerator, planes.det);
+  pair[1] = ZYLCldExactQuotient(planes.muNumerator, planes.det);
   return kZYLSuccess;
 }
