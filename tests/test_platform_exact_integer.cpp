@@ -22,46 +22,15 @@
 #include "platform/fixed_integer.h"
 #include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
+#include "support/quotient_reference.h"
 #include "support/test_seed.h"
 
 namespace {
-
-mpz_class MpzOf(const ZYLCldLimbSpan& span) {
-  mpz_class z;
-  for (int32_t i = span.count - 1; i >= 0; --i) {
-    z <<= 64;
-    z += mpz_class(static_cast<unsigned long>(span.limbs[i]));
-  }
-  return span.negative ? mpz_class(-z) : z;
-}
-
-mpz_class MpzOf(const ZYLCldExactInteger& x) { return MpzOf(x.Span()); }
 
 template <int K>
 mpz_class MpzOf(const ZYLCldFixedInteger<K>& x) {
   uint64_t magnitude[K];
   return MpzOf(ZYLMagnitudeSpan(x, magnitude));
-}
-
-// n / d in lowest terms with a positive denominator (mpq_class(n, d) alone is not canonical).
-mpq_class Fraction(const mpz_class& n, const mpz_class& d) {
-  mpq_class q(n, d);
-  q.canonicalize();
-  return q;
-}
-
-mpq_class MpqOf(const ZYLCldExactQuotient& q) { return Fraction(MpzOf(q.NumeratorSpan()), MpzOf(q.DenominatorSpan())); }
-
-// Limbs of |z| (least significant first).
-std::vector<uint64_t> LimbsOf(const mpz_class& z) {
-  std::vector<uint64_t> limbs;
-  mpz_class rest = abs(z);
-  while (rest != 0) {
-    const mpz_class low = rest & mpz_class("18446744073709551615");
-    limbs.push_back(static_cast<uint64_t>(low.get_ui()));
-    rest >>= 64;
-  }
-  return limbs;
 }
 
 ZYLCldExactInteger IntegerOf(const mpz_class& z) {
@@ -365,6 +334,8 @@ TEST(ExactInteger, RoundedQuotientsAgainstNearestDouble) {
   check(1, 1, -1075);                           // half the smallest subnormal: a tie to +0
   check(3, 2, -1075);                           // three quarters of it: the smallest subnormal
   check(-1, 3, -1074);                          // a third of it, negative: -0
+  check(-1, 1, -1100);                          // far below it, negative: -0
+  check(1, -7, -2000);
   check(0, 5, 100);
 }
 
