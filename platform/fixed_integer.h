@@ -224,3 +224,12 @@ inline bool ZYLScaleToSmallIntegers(const double* values, int count, int bits, i
   }
   return true;
 }
+
+// The same integer in the arithmetic of any size.
+template <int K>
+inline ZYLCldExactInteger ZYLIntegerOf(const ZYLCldFixedInteger<K>& x) {
+  uint64_t magnitude[K];
+  return ZYLCldExactInteger::FromSpan(ZYLMagnitudeSpan(x, magnitude));
+}
+
+inline const ZYLCldExactInteger& ZYLIntegerOf(const ZYLCldExactInteger& x) { return x; }
