@@ -61,18 +61,21 @@ class ZYLCldExactQuotient {
   // Stores num / den (den positive and non-zero unless undefined); drops the reduced copy.
   void Assign(const ZYLCldLimbSpan& num, const ZYLCldLimbSpan& den, bool undefined);
   void DropReduced();
+  void KeepReduced(const ZYLCldFloatFieldExtension& value) const;
+  static constexpr int32_t kReducedLimbs =
+      static_cast<int32_t>((sizeof(ZYLCldFloatFieldExtension) + sizeof(uint64_t) - 1) / sizeof(uint64_t));
   const ZYLCldQuotientKey& Key() const;
 
   int32_t numSize_;  // signed limb count of the numerator: the sign of the value
   int32_t denSize_;  // limb count of the positive denominator (0 only when undefined)
   int32_t capacity_;
   bool undefined_;
-  mutable bool reduced_;  // cache_ holds the value in lowest terms
-  mutable bool keyed_;    // key_ holds the 64-bit approximation of a non-zero value
+  mutable bool keyed_;  // key_ holds the 64-bit approximation of a non-zero value
   mutable ZYLCldQuotientKey key_;
-  uint64_t* heap_;        // null while the limbs are inline
+  uint64_t* heap_;  // null while the limbs are inline
+  // The value in lowest terms once a reader asked for it (memory from GMP's allocation functions).
+  mutable ZYLCldFloatFieldExtension* reduced_;
   uint64_t inline_[kInlineLimbs];
-  alignas(ZYLCldFloatFieldExtension) mutable unsigned char cache_[sizeof(ZYLCldFloatFieldExtension)];
 };
 
 // q = num / den from the integers of either arithmetic (undefined as the constructor makes it).
