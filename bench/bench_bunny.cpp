@@ -354,7 +354,7 @@ void BM_BunnyShiftedCopy(benchmark::State& state) {
   ZYLR3DPredicates2FromIntervalCoordinates filter;
   filter.SetAllocator(&arena);
   std::array<Clock::duration, 3> ours{};
-  std::array<Clock::duration, 3> theirs{};
+  [[maybe_unused]] std::array<Clock::duration, 3> theirs{};
   double checksum = 0.0;
   double exactVertices = 0.0;
   for (auto _ : state) {
