@@ -16,6 +16,9 @@ struct Mesh {
   std::string name;  // the file it was read from, or a description of a built-in mesh
   std::vector<std::array<double, 3>> points;
   std::vector<std::array<uint32_t, 3>> triangles;
+  // What reading changed or left out ("file: text"): polygons fan-triangulated, other primitives left
+  // out, data after the mesh not read. Reported to the user; the mesh is usable.
+  std::vector<std::string> notes;
 };
 
 // One intersection curve, rounded to doubles for output: consecutive points are joined by segments;
