@@ -328,6 +328,24 @@ TEST(ExactInteger, RoundedQuotientsAgainstNearestDouble) {
     check(-(2 * m + 1), 2, e);
     check(2 * m + 1, -2, e);
   }
+  // Within a few parts in 2^64 of a half-way point, either side: where the quick rounding from the
+  // leading bits must give way to the division.
+  for (int i = 0; i < 4000; ++i) {
+    const mpz_class m = mpz_class(static_cast<unsigned long>(rng() >> 11)) | (mpz_class(1) << 52);
+    const mpz_class scale = (mpz_class(1) << (64 + static_cast<int>(rng() % 64))) + static_cast<unsigned long>(rng() % 1000);
+    const long offset = static_cast<long>(rng() % 64) - 32;
+    const int64_t e = static_cast<int64_t>(rng() % 200) - 100;
+    check((2 * m + 1) * scale + offset, 2 * scale, e);
+    check(-((2 * m + 1) * scale - offset), 2 * scale, e);
+    check(m * scale + offset, scale, e);  // near a double itself
+  }
+  // Around the ends of the normal range, where the quick rounding hands over.
+  for (int64_t e = -1090; e <= -1060; ++e) {
+    check((mpz_class(1) << 60) + 12345, mpz_class(1) << 7, e);
+  }
+  for (int64_t e = 960; e <= 975; ++e) {
+    check((mpz_class(1) << 60) - 1, 3, e);
+  }
   check((mpz_class(1) << 53) - 1, 1, 971);      // DBL_MAX
   check((mpz_class(1) << 54) - 1, 2, 971);      // DBL_MAX + half an ulp: a tie going to infinity
   check((mpz_class(1) << 54) - 3, 2, 971);      // just below that: DBL_MAX
