@@ -233,3 +233,21 @@ inline ZYLCldExactInteger ZYLIntegerOf(const ZYLCldFixedInteger<K>& x) {
 }
 
 inline const ZYLCldExactInteger& ZYLIntegerOf(const ZYLCldExactInteger& x) { return x; }
+
+// The integer of the span in K limbs; false when its magnitude needs K limbs or more (it would not keep
+// its sign).
+template <int K>
+inline bool ZYLFixedFromSpan(const ZYLCldLimbSpan& span, ZYLCldFixedInteger<K>* out) {
+  if (span.count >= K) {
+    return false;
+  }
+  ZYLCldFixedInteger<K> r;
+  for (int32_t i = 0; i < span.count; ++i) {
+    r.limb[i] = span.limbs[i];
+  }
+  if (span.negative) {
+    zyl_fixed_detail::Negate<K>(r.limb, r.limb);
+  }
+  *out = r;
+  return true;
+}

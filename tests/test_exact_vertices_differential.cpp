@@ -495,7 +495,7 @@ Observed Run(World& w, const Step& s, bool reference, DiagnosticsCapture& diagno
   double out[3] = {kUntouched, kUntouched, kUntouched};
   LV* a = w.At(s.a);
   LV* b = w.At(s.b);
-  LV* c = w.At(s.c);
+  LV* c = s.op == 11 ? nullptr : w.At(s.c);
   LV* d = w.At(s.d);
   ZYLR3DPredicates2FromRationalCoordinates& e = *w.exact;
   {
@@ -541,8 +541,16 @@ Observed Run(World& w, const Step& s, bool reference, DiagnosticsCapture& diagno
       case 9:  // the caller gives the record another type
         a->VertexType = s.b;
         break;
-      default:  // the caller's geometry of the record changes
+      case 11:  // a value written into an existing pair, as other tests do: undefined, or any rational
+        if (a->BarycentricData != nullptr && a->BarycentricData->RationalPair != nullptr) {
+          a->BarycentricData->RationalPair[s.c] =
+              s.b < 0 ? ZYLCldFloatFieldExtension(NAN) : ZYLCldFloatFieldExtension(s.b) / ZYLCldFloatFieldExtension(7.0);
+        }
+        break;
+      case 10:  // the caller's geometry of the record changes
         a->SupportKeys[0] = static_cast<uint64_t>(s.b);
+        break;
+      default:
         break;
     }
     o.flags = std::fetestexcept(FE_ALL_EXCEPT);
@@ -606,7 +614,7 @@ std::vector<Step> MakeProgram(Generator& g, const CaseBuilder& c, int length) {
   edgeEnds.insert(edgeEnds.end(), c.edgeRecords.begin(), c.edgeRecords.end());
   std::vector<Step> program;
   for (int i = 0; i < length; ++i) {
-    Step s{g.Int(0, 10), -1, -1, -1, -1, g.Int(0, static_cast<int>(AllCallerEnvs().size()) - 1)};
+    Step s{g.Int(0, 11), -1, -1, -1, -1, g.Int(0, static_cast<int>(AllCallerEnvs().size()) - 1)};
     switch (s.op) {
       case 0:
         s.a = Pick(g, {}, n);
@@ -643,6 +651,17 @@ std::vector<Step> MakeProgram(Generator& g, const CaseBuilder& c, int length) {
         s.a = Pick(g, {}, n);
         if (g.Int(0, 3) != 0) {
           s.op = 0;
+        }
+        break;
+      case 11:
+        // A value written into a pair, one step in three of these.
+        s.a = g.Int(0, n - 1);
+        s.b = g.Int(-3, 9);
+        s.c = g.Int(0, 1);
+        if (g.Int(0, 2) != 0) {
+          s.op = 0;
+          s.b = -1;
+          s.c = -1;
         }
         break;
       default:
