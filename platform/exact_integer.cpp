@@ -619,19 +619,13 @@ ZYLCldQuotientKey ZYLQuotientKey(const ZYLCldLimbSpan& num, const ZYLCldLimbSpan
   return {q, exponent};
 }
 
-int ZYLCompareQuotientKeys(const ZYLCldQuotientKey& a, const ZYLCldQuotientKey& b) {
-  // Align on the smaller exponent; two or more apart, the leading bits alone decide.
-  const int64_t gap = a.exponent - b.exponent;
-  if (gap >= 2) {
-    return 1;
-  }
-  if (gap <= -2) {
-    return -1;
-  }
-  const Wide qa = static_cast<Wide>(a.mantissa) << (gap > 0 ? 1 : 0);
-  const Wide qb = static_cast<Wide>(b.mantissa) << (gap < 0 ? 1 : 0);
-  const Wide ea = gap > 0 ? 8 : 4;  // half-widths of the intervals after alignment
-  const Wide eb = gap < 0 ? 8 : 4;
+int ZYLCompareQuotientKeysOneApart(const ZYLCldQuotientKey& a, const ZYLCldQuotientKey& b) {
+  // Exponents one apart: the larger mantissa doubled, with its half-width.
+  const bool aHigher = a.exponent > b.exponent;
+  const Wide qa = static_cast<Wide>(a.mantissa) << (aHigher ? 1 : 0);
+  const Wide qb = static_cast<Wide>(b.mantissa) << (aHigher ? 0 : 1);
+  const Wide ea = aHigher ? 8 : 4;  // half-widths of the intervals after alignment
+  const Wide eb = aHigher ? 4 : 8;
   if (qa + ea <= qb - eb) {
     return -1;
   }

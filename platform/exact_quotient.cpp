@@ -157,33 +157,15 @@ ZYLCldExactInteger ZYLCldExactQuotient::Denominator() const {
   return ZYLCldExactInteger::FromSpan(DenominatorSpan(), undefined_);
 }
 
-const ZYLCldQuotientKey& ZYLCldExactQuotient::Key() const {
-  if (!keyed_) {
-    key_ = ZYLQuotientKey(NumeratorSpan(), DenominatorSpan());
-    keyed_ = true;
-  }
-  return key_;
+void ZYLCldExactQuotient::ComputeKey() const {
+  key_ = ZYLQuotientKey(NumeratorSpan(), DenominatorSpan());
+  keyed_ = true;
 }
 
-// n_a / d_a against n_b / d_b with positive denominators: the signs; then the cached 64-bit keys of the
-// magnitudes; then the numerators alone when the denominators are the same integer; else the sign of
-// n_a d_b - n_b d_a.
-int compare(const ZYLCldExactQuotient& a, const ZYLCldExactQuotient& b) {
-  if (a.undefined_ || b.undefined_) {
-    return 0;
-  }
-  const int sa = (a.numSize_ > 0) - (a.numSize_ < 0);
-  const int sb = (b.numSize_ > 0) - (b.numSize_ < 0);
-  if (sa != sb) {
-    return sa < sb ? -1 : 1;
-  }
-  if (sa == 0) {
-    return 0;
-  }
-  const int byKeys = ZYLCompareQuotientKeys(a.Key(), b.Key());
-  if (byKeys != 0) {
-    return sa > 0 ? byKeys : -byKeys;
-  }
+// n_a / d_a against n_b / d_b with positive denominators (compare() has tried the signs and the cached
+// 64-bit keys of the magnitudes): the numerators alone when the denominators are the same integer, else
+// the sign of n_a d_b - n_b d_a.
+int ZYLCldExactQuotient::CompareExactly(const ZYLCldExactQuotient& a, const ZYLCldExactQuotient& b) {
   const ZYLCldLimbSpan da = a.DenominatorSpan();
   const ZYLCldLimbSpan db = b.DenominatorSpan();
   if (ZYLEqualSpans(da, db)) {

@@ -50,7 +50,24 @@ class ZYLCldExactQuotient {
   ZYLCldExactInteger Denominator() const;
 
   // Sign of a - b; 0 when either is undefined.
-  friend int compare(const ZYLCldExactQuotient& a, const ZYLCldExactQuotient& b);
+  friend int compare(const ZYLCldExactQuotient& a, const ZYLCldExactQuotient& b) {
+    if (a.undefined_ || b.undefined_) {
+      return 0;
+    }
+    const int sa = (a.numSize_ > 0) - (a.numSize_ < 0);
+    const int sb = (b.numSize_ > 0) - (b.numSize_ < 0);
+    if (sa != sb) {
+      return sa < sb ? -1 : 1;
+    }
+    if (sa == 0) {
+      return 0;
+    }
+    const int byKeys = ZYLCompareQuotientKeys(a.Key(), b.Key());
+    if (byKeys != 0) {
+      return sa > 0 ? byKeys : -byKeys;
+    }
+    return CompareExactly(a, b);
+  }
   friend ZYLCldExactQuotient operator-(const ZYLCldExactQuotient& a, const ZYLCldExactQuotient& b);
   // Nearest double, ties to even; NaN for the undefined value; +-Inf beyond the double range.
   friend double to_double(const ZYLCldExactQuotient& a);
@@ -64,7 +81,15 @@ class ZYLCldExactQuotient {
   void KeepReduced(const ZYLCldFloatFieldExtension& value) const;
   static constexpr int32_t kReducedLimbs =
       static_cast<int32_t>((sizeof(ZYLCldFloatFieldExtension) + sizeof(uint64_t) - 1) / sizeof(uint64_t));
-  const ZYLCldQuotientKey& Key() const;
+  const ZYLCldQuotientKey& Key() const {
+    if (!keyed_) {
+      ComputeKey();
+    }
+    return key_;
+  }
+  void ComputeKey() const;
+  // Sign of a - b for defined values of one sign that the keys did not tell apart.
+  static int CompareExactly(const ZYLCldExactQuotient& a, const ZYLCldExactQuotient& b);
 
   int32_t numSize_;  // signed limb count of the numerator: the sign of the value
   int32_t denSize_;  // limb count of the positive denominator (0 only when undefined)
