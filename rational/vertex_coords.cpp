@@ -31,23 +31,24 @@ struct HomogeneousPoint {
   }
 };
 
-// The fixed-width path of the point: t and s over their common denominator in at most 3 limbs (those of
-// the EF, VF and EE vertices), scaled points below 2^62. The numbers t, s, d, d - t and (d - t) - s stay
-// below 3 2^192 (4 limbs), each product by a coordinate below 3 2^254 and a sum of three below 2^258
-// (5 limbs).
+// The fixed-width path of the point: t and s over their common denominator in at most K - 1 limbs (3 for
+// the EF, VF and EE vertices, 6 for TTT), scaled points below 2^62. The numbers t, s, d, d - t and
+// (d - t) - s stay below 3 2^(64 (K - 1)) (K limbs), each product by a coordinate below
+// 3 2^(64 (K - 1) + 62) and a sum of three below 2^(64 K + 2) (K + 1 limbs).
 constexpr int kPointFixedBits = 62;
-using PointNumber = ZYLCldFixedInteger<4>;
-using PointCoordinate = ZYLCldFixedInteger<5>;
 
 // Writes the rounded point from t (and s) in fixed-width integers; false, with out untouched, when the
 // values are undefined or they or the points do not fit.
+template <int K>
 bool RoundedPointFixed(const ZYLCldExactQuotient* pair, bool triangle, const double* points, double* out) {
+  using Number = ZYLCldFixedInteger<K>;
+  using Coordinate = ZYLCldFixedInteger<K + 1>;
   if (pair[0].IsUndefined() || (triangle && pair[1].IsUndefined())) {
     return false;
   }
-  PointNumber t;
-  PointNumber s;
-  PointNumber d;
+  Number t;
+  Number s;
+  Number d;
   if (!ZYLFixedFromSpan(pair[0].NumeratorSpan(), &t) || !ZYLFixedFromSpan(pair[0].DenominatorSpan(), &d)) {
     return false;
   }
@@ -60,18 +61,18 @@ bool RoundedPointFixed(const ZYLCldExactQuotient* pair, bool triangle, const dou
     return false;
   }
   const int32_t scale = ZYLCommonScaleExponent(points, triangle ? 9 : 6);
-  uint64_t magnitude[5];
-  uint64_t denominator[4];
+  uint64_t magnitude[K + 1];
+  uint64_t denominator[K];
   const ZYLCldLimbSpan den = ZYLMagnitudeSpan(d, denominator);
-  const PointNumber oneMinusT = d - t;
+  const Number oneMinusT = d - t;
   double rounded[3];
   for (int k = 0; k < 3; ++k) {
     const ZYLCldFixedInteger<1>& a = k == 0 ? p[0].x : (k == 1 ? p[0].y : p[0].z);
     const ZYLCldFixedInteger<1>& b = k == 0 ? p[1].x : (k == 1 ? p[1].y : p[1].z);
-    PointCoordinate x;
+    Coordinate x;
     if (triangle) {
       const ZYLCldFixedInteger<1>& c = k == 0 ? p[2].x : (k == 1 ? p[2].y : p[2].z);
-      const PointNumber rest = oneMinusT - s;
+      const Number rest = oneMinusT - s;
       x = ZYLTrianglePointCoordinate(t, s, rest, a, b, c);
     } else {
       x = ZYLEdgePointCoordinate(t, oneMinusT, a, b);
@@ -201,8 +202,11 @@ void ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType(ZYL
     ZYLWriteDiagnostic(" ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType : error in computing 3D rational coordinates !!!");
     return;
   }
-  if (pair != nullptr && RoundedPointFixed(pair, IsTriangleOwned(lv->VertexType), points, out)) {
-    return;
+  if (pair != nullptr) {
+    const bool triangle = IsTriangleOwned(lv->VertexType);
+    if (RoundedPointFixed<4>(pair, triangle, points, out) || RoundedPointFixed<7>(pair, triangle, points, out)) {
+      return;
+    }
   }
   HomogeneousPoint point;
   HomogeneousPointOf(lv->VertexType, points, pair, &point);
