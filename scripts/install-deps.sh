@@ -3,7 +3,8 @@
 # groups as arguments: clang (Clang and its sanitizer runtimes), threads (valgrind, for the thread test's
 # second race detector). The aarch64 cross tools: scripts/install-cross-deps.sh.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libgmp-dev libgtest-dev libgmock-dev libbenchmark-dev libcgal-dev binutils)
+packages=(cmake g++ make pkg-config libgmp-dev libgtest-dev libgmock-dev libbenchmark-dev libcgal-dev binutils
+  libassimp-dev assimp-testmodels)
 for group in "$@"; do
   case "$group" in
     clang) packages+=(clang libclang-rt-14-dev) ;;
