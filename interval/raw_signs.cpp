@@ -18,6 +18,7 @@
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"
 #include "platform/fp_env.h"
+#include "rational/raw_signs.h"
 
 // Semi-static stages: the bounds and their derivation are in interval/raw_signs.h.
 int32_t SemiStaticSignOfMixedProduct(const double* p1, const double* p2, const double* p3, const double* p4,
@@ -47,7 +48,8 @@ namespace {
 // decided call runs none of their set-up.
 __attribute__((noinline)) int32_t ScopedSignOfMixedProduct(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                                            const double* p1, const double* p2, const double* p3,
-                                                           const double* p4, const double* p5, const double* p6) {
+                                                           const double* p4, const double* p5, const double* p6,
+                                                           bool inWindow) {
   ZYLFpEnvScope fp;
   // 3. Semi-static bound on the rounded differences.
   const int32_t semiStatic = SemiStaticSignOfMixedProduct(p1, p2, p3, p4, p5, p6);
@@ -55,8 +57,23 @@ __attribute__((noinline)) int32_t ScopedSignOfMixedProduct(ZYLR3DPredicates2From
     return semiStatic;
   }
   // 4. Interval enclosure of the exact differences and of their mixed product; a non-finite
-  // coordinate leaves the question undecided.
-  if (AllFinite(p1, p2, p3, p4, p5, p6)) {
+  // coordinate leaves the question undecided. Inputs in the static window take the paired evaluation
+  // of the same enclosure.
+#if defined(__SSE2__)
+  if (inWindow) {
+    __m128d m = PairedIntervalMixedProduct(p1, p2, p3, p4, p5, p6);
+    ZYLFpBarrier(m);
+    const double low = _mm_cvtsd_f64(m);
+    const double negHigh = _mm_cvtsd_f64(_mm_unpackhi_pd(m, m));
+    if (low > 0.0) {
+      return 1;
+    }
+    if (negHigh > 0.0) {
+      return -1;
+    }
+  } else
+#endif
+      if (AllFinite(p1, p2, p3, p4, p5, p6)) {
     const ZYLR3DIntervalVector u = ZYLDifference<ZYLR3DIntervalVector>(p2, p1);
     const ZYLR3DIntervalVector v = ZYLDifference<ZYLR3DIntervalVector>(p4, p3);
     const ZYLR3DIntervalVector w = ZYLDifference<ZYLR3DIntervalVector>(p6, p5);
@@ -67,20 +84,85 @@ __attribute__((noinline)) int32_t ScopedSignOfMixedProduct(ZYLR3DPredicates2From
       return sign;
     }
   }
-  // 5. Undecided: the exact object answers, or 0 without one.
-  if (filter.RationalPredicates == nullptr) {
+  // 5. Undecided: the exact object answers, or 0 without one. The one this filter created is of this
+  // library's class and is asked inside this scope.
+  ZYLIR3DPredicates2* exact = filter.RationalPredicates;
+  if (exact == nullptr) {
     return 0;
   }
-  return filter.RationalPredicates->SignOfMixedProductOfSegments3D(p1, p2, p3, p4, p5, p6);
+  if (exact == filter.CreatedRationalPredicates) {
+    return HandedOverSignOfMixedProduct(exact, p1, p2, p3, p4, p5, p6, inWindow);
+  }
+  return exact->SignOfMixedProductOfSegments3D(p1, p2, p3, p4, p5, p6);
 }
 
-// Operations 28 and 30 past their static stage: the rows q - p and s - r rounded to nearest, under the
-// rounding scope, and operation 29 on them, called through the interface. A difference of finite
-// coordinates that overflows goes to the exact object's 28 or 30, which takes it exactly (666 without
-// one, as for any undecided determinant). Out of line, so that a decided call runs none of its set-up.
+// Operation 29 past its zero-row test, under the rounding scope (by-value entries already through a
+// barrier). In range, the semi-static stage decides whenever fl(a d) != fl(b c); when they are equal the
+// interval determinant of the point intervals cannot decide either (each product's interval contains its
+// rounded value, so their difference contains 0), so only entries out of range go through the intervals.
+int32_t FilterSignOfDeterminant2x2InScope(ZYLR3DPredicates2FromIntervalCoordinates& filter, double a, double b,
+                                          double c, double d) {
+  double det;
+  int32_t sign = kZYLUndecided666;
+  if (SemiStaticDeterminant2x2Value(a, b, c, d, det)) {
+    ZYLFpBarrier(det);
+    if (det != 0.0) {
+      return det > 0.0 ? 1 : -1;
+    }
+  } else if (std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d)) {
+    sign = SignOfIntervalDeterminant(ZYLCldInterval(a), ZYLCldInterval(b), ZYLCldInterval(c), ZYLCldInterval(d));
+  }
+  // Undecided: the exact object answers (the one this filter created inside this scope), or 666 without
+  // one.
+  ZYLIR3DPredicates2* exact = filter.RationalPredicates;
+  if (sign == kZYLUndecided666 && exact != nullptr) {
+    if (exact == filter.CreatedRationalPredicates) {
+      return HandedOverSignOfDeterminant2x2(exact, a, b, c, d);
+    }
+    return exact->SignOfDeterminant2x2(a, b, c, d);
+  }
+  return sign;
+}
+
+// Operation 29 on rows whose determinant the caller knows to be exactly 0 in its rounded-to-nearest
+// differences: the zero-row answer, else what the exact object answers (the filter's stages cannot decide
+// an exact zero), or 666 without one.
+int32_t FilterSignOfExactZeroDeterminant2x2(ZYLR3DPredicates2FromIntervalCoordinates& filter, double a, double b,
+                                            double c, double d) {
+  if ((a == 0.0 && b == 0.0) || (c == 0.0 && d == 0.0)) {
+    return 0;
+  }
+  ZYLIR3DPredicates2* exact = filter.RationalPredicates;
+  if (exact == nullptr) {
+    return kZYLUndecided666;
+  }
+  if (exact == filter.CreatedRationalPredicates) {
+    return HandedOverExactAnswer(exact, 0);
+  }
+  return exact->SignOfDeterminant2x2(a, b, c, d);
+}
+
+// Operations 28 and 30 past their static stage. Small integer points: the differences are exact in the
+// caller's mode, so they are the rounded ones, and so is their determinant: a nonzero one is what the
+// semi-static stage decides, a zero one goes to the exact object. Otherwise the rows q - p and s - r are
+// rounded to nearest under the rounding scope and operation 29 evaluates them (the class is final: its
+// 29 is this one). A difference of finite coordinates that overflows goes to the exact object's 28 or 30,
+// which takes it exactly (666 without one, as for any undecided determinant). Out of line, so that a
+// decided call runs none of its set-up.
 __attribute__((noinline)) int32_t ScopedSignOfRoundedDifferences(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                                                  const double* p, const double* q, const double* r,
-                                                                 const double* s, bool orientation) {
+                                                                 const double* s, bool orientation, bool inWindow) {
+  if (inWindow && SmallIntegerPoints2D(p, q, r, s)) {
+    const double a = q[0] - p[0];
+    const double b = q[1] - p[1];
+    const double c = s[0] - r[0];
+    const double d = s[1] - r[1];
+    const double det = a * d - b * c;
+    if (det != 0.0) {
+      return det > 0.0 ? 1 : -1;
+    }
+    return FilterSignOfExactZeroDeterminant2x2(filter, a, b, c, d);
+  }
   ZYLFpEnvScope fp;
   if (AnyOverflowingDifference(q, p, 2) || AnyOverflowingDifference(s, r, 2)) {
     if (filter.RationalPredicates == nullptr) {
@@ -93,8 +175,62 @@ __attribute__((noinline)) int32_t ScopedSignOfRoundedDifferences(ZYLR3DPredicate
   const double b = q[1] - p[1];
   const double c = s[0] - r[0];
   const double d = s[1] - r[1];
-  ZYLIR3DPredicates2* self = &filter;
-  return self->SignOfDeterminant2x2(a, b, c, d);
+  if ((a == 0.0 && b == 0.0) || (c == 0.0 && d == 0.0)) {
+    return 0;
+  }
+  return FilterSignOfDeterminant2x2InScope(filter, a, b, c, d);
+}
+
+// Operation 26 past an undecided static stage (inWindow: its inputs passed the stage's window, m its
+// value). Small integer points: the double value is exact, so a nonzero one's sign is what the
+// semi-static stage would prove, and an exact zero, which no stage of the filter can decide, goes to the
+// exact object (0 without one). Otherwise the scoped stages. Out of line, so that a decided call runs
+// none of this.
+__attribute__((noinline)) int32_t UndecidedSignOfMixedProduct(ZYLR3DPredicates2FromIntervalCoordinates& filter,
+                                                              const double* p1, const double* p2, const double* p3,
+                                                              const double* p4, const double* p5, const double* p6,
+                                                              bool inWindow, double m) {
+  if (inWindow && SmallIntegerPoints3D(p1, p2, p3, p4, p5, p6)) {
+    if (m != 0.0) {
+      return m > 0.0 ? 1 : -1;
+    }
+    ZYLIR3DPredicates2* exact = filter.RationalPredicates;
+    if (exact == nullptr) {
+      return 0;
+    }
+    if (exact == filter.CreatedRationalPredicates) {
+      return HandedOverExactAnswer(exact, 0);
+    }
+    return exact->SignOfMixedProductOfSegments3D(p1, p2, p3, p4, p5, p6);
+  }
+  return ScopedSignOfMixedProduct(filter, p1, p2, p3, p4, p5, p6, inWindow);
+}
+
+// Operation 26: count, the static stage in the caller's environment, the rest out of line. Inlined into
+// 25 too (shared: the static stage that reads the repeated point once).
+template <bool kShared>
+__attribute__((always_inline)) inline int32_t CountedSignOfMixedProduct(
+    ZYLR3DPredicates2FromIntervalCoordinates& filter, const double* p1, const double* p2, const double* p3,
+    const double* p4, const double* p5, const double* p6) {
+  // 1. Count the call.
+  ++filter.CallCount;
+  // 2. Static stage in the caller's environment; only an undecided call pays for the rounding scope.
+  double m = 0.0;
+  double maxX;
+  double maxY;
+  double maxZ;
+  const bool inWindow = kShared ? StaticOrientationParts(p1, p2, p4, p6, m, maxX, maxY, maxZ)
+                                : StaticMixedProductParts(p1, p2, p3, p4, p5, p6, m, maxX, maxY, maxZ);
+  if (inWindow) {
+    const double bound = kStaticMixedProductErrorFactor * maxX * maxY * maxZ;
+    // Branch-free: the sign of random input is not predictable.
+    const int32_t sign = static_cast<int32_t>(m > bound) - static_cast<int32_t>(m < -bound);
+    if (sign != 0) {
+      return sign;
+    }
+  }
+  // 3.-5. Small integers, or under the rounding scope: semi-static bound, interval enclosure, exact object.
+  return UndecidedSignOfMixedProduct(filter, p1, p2, p3, p4, p5, p6, inWindow, m);
 }
 
 }  // namespace
@@ -104,8 +240,8 @@ __attribute__((noinline)) int32_t ScopedSignOfRoundedDifferences(ZYLR3DPredicate
 // scope: 26 sets its own where it needs one.
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation3D(const double* p, const double* q, const double* r,
                                                                       const double* s) {
-  ZYLIR3DPredicates2* self = this;
-  return self->SignOfMixedProductOfSegments3D(p, q, p, r, p, s);
+  // Through the interface: the class is final, so this object's 26 is the one below, inlined.
+  return CountedSignOfMixedProduct<true>(*this, p, q, p, r, p, s);
 }
 
 // 26. Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact input points. Counted.
@@ -113,27 +249,25 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation3D(const doub
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfMixedProductOfSegments3D(const double* p1, const double* p2,
                                                                                  const double* p3, const double* p4,
                                                                                  const double* p5, const double* p6) {
-  // 1. Count the call.
-  ++CallCount;
-  // 2. Static stage in the caller's environment; only an undecided call pays for the rounding scope.
-  const int32_t fast = StaticSignOfMixedProduct(p1, p2, p3, p4, p5, p6);
-  if (!Undecided(fast)) {
-    return fast;
-  }
-  // 3.-5. Under the rounding scope: semi-static bound, interval enclosure, exact object.
-  return ScopedSignOfMixedProduct(*this, p1, p2, p3, p4, p5, p6);
+  return CountedSignOfMixedProduct<false>(*this, p1, p2, p3, p4, p5, p6);
 }
 
 // 28. Sign of the 2x2 determinant of the rows q - p and s - r, each difference rounded to double:
-// operation 29 on them, called through the interface and counted as 29 is (the filter does not count).
-// A static stage first proves the sign for those differences, when it can, without the rounding scope.
+// operation 29 on them, counted as 29 is (the filter does not count). A static stage first proves the
+// sign for those differences, when it can, without the rounding scope.
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfCrossProductOfSegments2D(const double* p, const double* q,
                                                                                  const double* r, const double* s) {
-  const int32_t fast = StaticSignOfRoundedDeterminant2x2(p, q, r, s);
-  if (!Undecided(fast)) {
-    return fast;
+  double det;
+  double permanent;
+  const bool inWindow = StaticDeterminant2x2Parts(p, q, r, s, det, permanent);
+  if (inWindow) {
+    const double bound = kStaticDeterminant2x2ErrorFactor * permanent;
+    const int32_t sign = static_cast<int32_t>(det > bound) - static_cast<int32_t>(det < -bound);
+    if (sign != 0) {
+      return sign;
+    }
   }
-  return ScopedSignOfRoundedDifferences(*this, p, q, r, s, false);
+  return ScopedSignOfRoundedDifferences(*this, p, q, r, s, false, inWindow);
 }
 
 // 29. Sign of a d - b c. Not counted by the filter.
@@ -149,21 +283,9 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfDeterminant2x2(double a,
   if (c == 0.0 && d == 0.0) {
     return 0;
   }
-  // 2. Semi-static bound, then the interval determinant of the point intervals; a non-finite entry
-  // leaves the question undecided.
-  const int32_t semiStatic = SemiStaticSignOfDeterminant2x2(a, b, c, d);
-  if (!Undecided(semiStatic)) {
-    return semiStatic;
-  }
-  int32_t sign = kZYLUndecided666;
-  if (std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d)) {
-    sign = SignOfIntervalDeterminant(ZYLCldInterval(a), ZYLCldInterval(b), ZYLCldInterval(c), ZYLCldInterval(d));
-  }
-  // 3. Undecided: the exact object answers, or 666 without one.
-  if (sign == kZYLUndecided666 && RationalPredicates != nullptr) {
-    return RationalPredicates->SignOfDeterminant2x2(a, b, c, d);
-  }
-  return sign;
+  // 2. Semi-static stage, then (out of its range) the interval determinant of the point intervals; a
+  // non-finite entry leaves the question undecided. 3. Undecided: the exact object, or 666 without one.
+  return FilterSignOfDeterminant2x2InScope(*this, a, b, c, d);
 }
 
 // 30. Sign of the 2x2 determinant of the rows q - p and r - p, each difference rounded to double:
@@ -171,9 +293,15 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfDeterminant2x2(double a,
 // A static stage first proves the sign for those differences, when it can, without the rounding scope.
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation2D(const double* p, const double* q,
                                                                       const double* r) {
-  const int32_t fast = StaticSignOfRoundedDeterminant2x2(p, q, p, r);
-  if (!Undecided(fast)) {
-    return fast;
+  double det;
+  double permanent;
+  const bool inWindow = StaticDeterminant2x2Parts(p, q, p, r, det, permanent);
+  if (inWindow) {
+    const double bound = kStaticDeterminant2x2ErrorFactor * permanent;
+    const int32_t sign = static_cast<int32_t>(det > bound) - static_cast<int32_t>(det < -bound);
+    if (sign != 0) {
+      return sign;
+    }
   }
-  return ScopedSignOfRoundedDifferences(*this, p, q, p, r, true);
+  return ScopedSignOfRoundedDifferences(*this, p, q, p, r, true, inWindow);
 }

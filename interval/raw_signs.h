@@ -37,16 +37,17 @@
 #include "arith/vector.h"
 
 // ---------------------------------------------------------------------------------------------------------
-// Input window of the static stages: every input coordinate is zero or has |x| in [2^-256, 2^256).
+// Input window of the static stages: every input coordinate is zero or has |x| in [2^-250, 2^262) (the
+// window of the exact object's adaptive stages too, arith/signs.h).
 //
 // The test is on the bits, with integer operations only (no floating-point operation touches an input
 // before it passed, so a NaN, an infinity or a subnormal raises nothing and DAZ cannot hide it). For the
-// bits b of x (sign s, magnitude a), t = b - bits(2^-256) has bits 61 and 62 clear exactly when a lies in
+// bits b of x (sign s, magnitude a), t = b - bits(2^-250) has bits 61 and 62 clear exactly when a lies in
 // the window of 512 binades: with s = 0, a in the window gives t in [0, 2^61), a above it t in [2^61, 2^63)
 // and a below it a wrapped t >= 2^64 - 2^62; with s = 1 the same shifted by 2^63 (bit 63, ignored), a below
-// the window giving t in [2^63 - bits(2^-256), 2^63), above 2^62. So one subtraction per value and one OR
+// the window giving t in [2^63 - bits(2^-250), 2^63), above 2^62. So one subtraction per value and one OR
 // test all of them; zero (and -0.0) fails this fast test and is accepted by the precise one.
-constexpr uint64_t kStaticInputLowBits = uint64_t{1023 - 256} << 52;  // the bits of 2^-256
+constexpr uint64_t kStaticInputLowBits = uint64_t{1023 - 250} << 52;  // the bits of 2^-250
 constexpr uint64_t kStaticInputWindowBits = uint64_t{3} << 61;
 
 inline uint64_t StaticWindowOffset(double x) {
@@ -55,19 +56,24 @@ inline uint64_t StaticWindowOffset(double x) {
   return bits - kStaticInputLowBits;
 }
 
-// Zero, or a magnitude in [2^-256, 2^256).
+// Zero, or a magnitude in [2^-250, 2^262).
 inline bool StaticInputAllowed(double x) {
   uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
   return (bits << 1) == 0 || (StaticWindowOffset(x) & kStaticInputWindowBits) == 0;
 }
 
-// The precise test of n points of dim coordinates, for calls with a zero coordinate (or out of range).
-inline bool StaticPointsAllowed(const double* const* points, int n, int dim) {
+// The precise test of the points' coordinates (two or three each), for calls with a zero coordinate (or
+// out of range): out of line, off the common path.
+__attribute__((noinline, cold)) inline bool StaticPointsAllowed(int dim, const double* p1, const double* p2,
+                                                                const double* p3, const double* p4,
+                                                                const double* p5 = nullptr,
+                                                                const double* p6 = nullptr) {
+  const double* const points[6] = {p1, p2, p3, p4, p5, p6};
   bool allowed = true;
-  for (int i = 0; i < n; ++i) {
-    for (int k = 0; k < dim; ++k) {
-      allowed = allowed && StaticInputAllowed(points[i][k]);
+  for (const double* p : points) {
+    for (int k = 0; p != nullptr && k < dim; ++k) {
+      allowed = allowed && StaticInputAllowed(p[k]);
     }
   }
   return allowed;
@@ -80,10 +86,10 @@ inline bool StaticPointsAllowed(const double* const* points, int n, int dim) {
 // and a difference), m~ = (tx wx + ty wy) + tz wz; mj the maximum of |uj|, |vj|, |wj| for each column j,
 // and M = mx my mz.
 //
-// Ranges. Inputs zero or in [2^-256, 2^256): by the grid argument the differences are zero or at least
-// 2^-308, the products and minors zero or at least 2^-616, the products by w and the sums zero or at least
-// 2^-924, the bound's partial products at least 28 e 2^-308, 28 e 2^-616 and 28 e 2^-924 (> 2^-1022).
-// Above, the differences are at most 2^257, products 2^514, minors 2^515, products by w 2^772, sums 2^774.
+// Ranges. Inputs zero or in [2^-250, 2^262): by the grid argument the differences are zero or at least
+// 2^-302, the products and minors zero or at least 2^-604, the products by w and the sums zero or at least
+// 2^-906, the bound's partial products at least 28 e 2^-302, 28 e 2^-604 and 28 e 2^-906 (> 2^-1022).
+// Above, the differences are at most 2^263, products 2^526, minors 2^527, products by w 2^790, sums 2^792.
 // (A zero column gives M = 0, a bound of 0 and m~ exactly 0: undecided, as the exact value is 0.)
 //
 // Error, first order in e, any rounding mode:
@@ -114,7 +120,7 @@ inline bool StaticMixedProductPartsPortable(const double* p1, const double* p2, 
   for (const double* p : points) {
     offsets |= StaticWindowOffset(p[0]) | StaticWindowOffset(p[1]) | StaticWindowOffset(p[2]);
   }
-  if ((offsets & kStaticInputWindowBits) != 0 && !StaticPointsAllowed(points, 6, 3)) {
+  if ((offsets & kStaticInputWindowBits) != 0 && !StaticPointsAllowed(3, p1, p2, p3, p4, p5, p6)) {
     return false;
   }
   using DoubleVector = ZYLR3DVector<double>;
@@ -158,11 +164,9 @@ inline bool StaticMixedProductParts(const double* p1, const double* p2, const do
   offsets =
       _mm_or_si128(offsets, _mm_or_si128(WindowOffsets(z13), _mm_or_si128(WindowOffsets(z24), WindowOffsets(z56))));
   offsets = _mm_or_si128(offsets, _mm_unpackhi_epi64(offsets, offsets));
-  if ((static_cast<uint64_t>(_mm_cvtsi128_si64(offsets)) & kStaticInputWindowBits) != 0) {
-    const double* const points[6] = {p1, p2, p3, p4, p5, p6};
-    if (!StaticPointsAllowed(points, 6, 3)) {
-      return false;
-    }
+  if ((static_cast<uint64_t>(_mm_cvtsi128_si64(offsets)) & kStaticInputWindowBits) != 0 &&
+      !StaticPointsAllowed(3, p1, p2, p3, p4, p5, p6)) {
+    return false;
   }
   const __m128d uxy = _mm_sub_pd(xy2, xy1);
   const __m128d vxy = _mm_sub_pd(xy4, xy3);
@@ -189,11 +193,56 @@ inline bool StaticMixedProductParts(const double* p1, const double* p2, const do
   m = (Low(sxy) + High(sxy)) + tz * wz;
   return true;
 }
+// The same for the orientation of four points, (p, q, p, r, p, s): the shared point read once.
+inline bool StaticOrientationParts(const double* p, const double* q, const double* r, const double* s, double& m,
+                                   double& maxX, double& maxY, double& maxZ) {
+  using namespace zyl_static_detail;
+  const __m128d xyP = _mm_loadu_pd(p);
+  const __m128d xyQ = _mm_loadu_pd(q);
+  const __m128d xyR = _mm_loadu_pd(r);
+  const __m128d xyS = _mm_loadu_pd(s);
+  const __m128d zQR = _mm_loadh_pd(_mm_load_sd(q + 2), r + 2);
+  const __m128d zSP = _mm_loadh_pd(_mm_load_sd(s + 2), p + 2);
+  __m128i offsets = _mm_or_si128(_mm_or_si128(WindowOffsets(xyP), WindowOffsets(xyQ)),
+                                 _mm_or_si128(WindowOffsets(xyR), WindowOffsets(xyS)));
+  offsets = _mm_or_si128(offsets, _mm_or_si128(WindowOffsets(zQR), WindowOffsets(zSP)));
+  offsets = _mm_or_si128(offsets, _mm_unpackhi_epi64(offsets, offsets));
+  if ((static_cast<uint64_t>(_mm_cvtsi128_si64(offsets)) & kStaticInputWindowBits) != 0 &&
+      !StaticPointsAllowed(3, p, q, r, s)) {
+    return false;
+  }
+  const __m128d uxy = _mm_sub_pd(xyQ, xyP);
+  const __m128d vxy = _mm_sub_pd(xyR, xyP);
+  const __m128d wxy = _mm_sub_pd(xyS, xyP);
+  const __m128d uvz = _mm_sub_pd(zQR, _mm_unpackhi_pd(zSP, zSP));  // (uz, vz)
+  const double wz = Low(zSP) - High(zSP);
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  const __m128d maxUV = _mm_max_pd(_mm_and_pd(vxy, magnitude), _mm_and_pd(uxy, magnitude));
+  const __m128d maxXY = _mm_max_pd(_mm_and_pd(wxy, magnitude), maxUV);
+  const __m128d absUVZ = _mm_and_pd(uvz, magnitude);
+  maxX = Low(maxXY);
+  maxY = High(maxXY);
+  maxZ = std::max(std::max(Low(absUVZ), High(absUVZ)), std::fabs(wz));
+  const __m128d uyz = _mm_shuffle_pd(uxy, uvz, 1);
+  const __m128d vzx = _mm_shuffle_pd(uvz, vxy, 1);
+  const __m128d uzx = _mm_shuffle_pd(uvz, uxy, 0);
+  const __m128d vyz = _mm_shuffle_pd(vxy, uvz, 3);
+  const __m128d txy = _mm_sub_pd(_mm_mul_pd(uyz, vzx), _mm_mul_pd(uzx, vyz));
+  const __m128d zProducts = _mm_mul_pd(uxy, _mm_shuffle_pd(vxy, vxy, 1));
+  const double tz = Low(zProducts) - High(zProducts);
+  const __m128d sxy = _mm_mul_pd(txy, wxy);
+  m = (Low(sxy) + High(sxy)) + tz * wz;
+  return true;
+}
 #else
 inline bool StaticMixedProductParts(const double* p1, const double* p2, const double* p3, const double* p4,
                                     const double* p5, const double* p6, double& m, double& maxX, double& maxY,
                                     double& maxZ) {
   return StaticMixedProductPartsPortable(p1, p2, p3, p4, p5, p6, m, maxX, maxY, maxZ);
+}
+inline bool StaticOrientationParts(const double* p, const double* q, const double* r, const double* s, double& m,
+                                   double& maxX, double& maxY, double& maxZ) {
+  return StaticMixedProductPartsPortable(p, q, p, r, p, s, m, maxX, maxY, maxZ);
 }
 #endif
 
@@ -214,14 +263,96 @@ inline int32_t StaticSignOfMixedProduct(const double* p1, const double* p2, cons
   return static_cast<int32_t>(m > bound) - static_cast<int32_t>(m < -bound);
 }
 
+#if defined(__SSE2__)
+// ---------------------------------------------------------------------------------------------------------
+// The interval enclosure of the mixed product of the exact differences, as the filter's interval stage
+// computes it with the templates of arith/vector.h on ZYLCldInterval (platform/interval.h: each operation
+// rounds to nearest and steps each bound one ulp outward), bound for bound: the same operations in the
+// same order, on the pair (lower bound, negated upper bound) at once. For inputs in the static window
+// (finite, so no NaN or infinity can arise and the NaN tests of the generic operations never fire), under
+// the rounding scope. Tested against the templates bit for bit.
+namespace zyl_static_detail {
+
+// ZYLStepDown on both lanes, for finite values: both zeros give the negative subnormal closest to zero,
+// other values step one ulp (down for positive ones, away from zero for negative ones, on the bits).
+inline __m128d StepDownPair(__m128d v) {
+  const __m128i bits = _mm_castpd_si128(v);
+  const __m128i zero32 = _mm_cmpeq_epi32(bits, _mm_setzero_si128());
+  const __m128i zero64 = _mm_and_si128(zero32, _mm_shuffle_epi32(zero32, _MM_SHUFFLE(2, 3, 0, 1)));
+  const __m128i sign = _mm_set1_epi64x(static_cast<long long>(uint64_t{1} << 63));
+  const __m128i signedBits = _mm_or_si128(bits, _mm_and_si128(zero64, sign));
+  const __m128i twiceSign = _mm_slli_epi64(_mm_srli_epi64(signedBits, 63), 1);
+  const __m128i next = _mm_sub_epi64(_mm_add_epi64(signedBits, twiceSign), _mm_set1_epi64x(1));
+  return _mm_castsi128_pd(next);
+}
+
+// (x, -x): the point interval.
+inline __m128d PointPair(double x) {
+  return _mm_xor_pd(_mm_set1_pd(x), _mm_castsi128_pd(_mm_set_epi64x(static_cast<long long>(uint64_t{1} << 63), 0)));
+}
+
+// a - b: (a.Low + b.NegHigh, a.NegHigh + b.Low), each stepped.
+inline __m128d SubPair(__m128d a, __m128d b) { return StepDownPair(_mm_add_pd(a, _mm_shuffle_pd(b, b, 1))); }
+// a + b.
+inline __m128d AddPair(__m128d a, __m128d b) { return StepDownPair(_mm_add_pd(a, b)); }
+
+// a b: the hull of the four corner products, grouped as the generic operation groups them.
+inline __m128d MulPair(__m128d a, __m128d b) {
+  const __m128d flip = _mm_castsi128_pd(_mm_set_epi64x(static_cast<long long>(uint64_t{1} << 63), 0));
+  const __m128d aBounds = _mm_xor_pd(a, flip);                                    // (al, ah)
+  const __m128d bBounds = _mm_xor_pd(b, flip);                                    // (bl, bh)
+  const __m128d byLow = _mm_mul_pd(aBounds, _mm_unpacklo_pd(bBounds, bBounds));   // (al bl, ah bl)
+  const __m128d byHigh = _mm_mul_pd(aBounds, _mm_unpackhi_pd(bBounds, bBounds));  // (al bh, ah bh)
+  // Generic: lo12 = min(al bl, al bh), lo34 = min(ah bl, ah bh), lo = min(lo12, lo34); the same for hi.
+  // Without NaN the minimum and maximum are the same values whatever the order.
+  const __m128d lows = _mm_min_pd(byLow, byHigh);
+  const __m128d highs = _mm_max_pd(byLow, byHigh);
+  const __m128d low = _mm_min_sd(lows, _mm_unpackhi_pd(lows, lows));
+  const __m128d high = _mm_max_sd(highs, _mm_unpackhi_pd(highs, highs));
+  const __m128d negHigh =
+      _mm_xor_pd(high, _mm_castsi128_pd(_mm_set_epi64x(0, static_cast<long long>(uint64_t{1} << 63))));
+  return StepDownPair(_mm_unpacklo_pd(low, negHigh));
+}
+
+}  // namespace zyl_static_detail
+
+// The enclosure (lower bound, negated upper bound) of ((p2 - p1) x (p4 - p3)) . (p6 - p5).
+inline __m128d PairedIntervalMixedProduct(const double* p1, const double* p2, const double* p3, const double* p4,
+                                          const double* p5, const double* p6) {
+  using namespace zyl_static_detail;
+  __m128d u[3];
+  __m128d v[3];
+  __m128d w[3];
+  for (int k = 0; k < 3; ++k) {
+    u[k] = SubPair(PointPair(p2[k]), PointPair(p1[k]));
+    v[k] = SubPair(PointPair(p4[k]), PointPair(p3[k]));
+    w[k] = SubPair(PointPair(p6[k]), PointPair(p5[k]));
+  }
+  // CrossProduct, then DotProduct, in the templates' order.
+  const __m128d yz = MulPair(u[1], v[2]);
+  const __m128d zy = MulPair(u[2], v[1]);
+  const __m128d tx = SubPair(yz, zy);
+  const __m128d zx = MulPair(u[2], v[0]);
+  const __m128d xz = MulPair(u[0], v[2]);
+  const __m128d ty = SubPair(zx, xz);
+  const __m128d xy = MulPair(u[0], v[1]);
+  const __m128d yx = MulPair(u[1], v[0]);
+  const __m128d tz = SubPair(xy, yx);
+  const __m128d xx = MulPair(tx, w[0]);
+  const __m128d yy = MulPair(ty, w[1]);
+  const __m128d zz = MulPair(tz, w[2]);
+  return AddPair(AddPair(xx, yy), zz);
+}
+#endif
+
 // ---------------------------------------------------------------------------------------------------------
 // Static stage of the 2x2 determinant a d - b c of the rows (a, b) = q - p and (c, d) = s - r, whose sign
 // is asked for the differences rounded to nearest, A' = fl_nearest(A), while the stage rounds them in the
 // caller's mode, a = fl(A).
 //
-// Ranges: inputs zero or in [2^-256, 2^256): differences zero or at least 2^-308 and at most 2^257,
-// products, their difference and the permanent P~ = |fl(a d)| + |fl(b c)| zero or at least 2^-616 and at
-// most 2^515, the bound zero or at least 3 e 2^-616.
+// Ranges: inputs zero or in [2^-250, 2^262): differences zero or at least 2^-302 and at most 2^263,
+// products, their difference and the permanent P~ = |fl(a d)| + |fl(b c)| zero or at least 2^-604 and at
+// most 2^527, the bound zero or at least 3 e 2^-604.
 //
 // Error against the target a'd' - b'c': a and a' are both neighbours of A (the doubles just below and
 // above it, or A itself), so |a - a'| <= ulp(A) <= e |a|, and |a'd' - a d| <= (2 e + e^2) |a d|; the two
@@ -237,11 +368,8 @@ inline bool StaticDeterminant2x2Parts(const double* p, const double* q, const do
   const uint64_t offsets = StaticWindowOffset(p[0]) | StaticWindowOffset(p[1]) | StaticWindowOffset(q[0]) |
                            StaticWindowOffset(q[1]) | StaticWindowOffset(r[0]) | StaticWindowOffset(r[1]) |
                            StaticWindowOffset(s[0]) | StaticWindowOffset(s[1]);
-  if ((offsets & kStaticInputWindowBits) != 0) {
-    const double* const points[4] = {p, q, r, s};
-    if (!StaticPointsAllowed(points, 4, 2)) {
-      return false;
-    }
+  if ((offsets & kStaticInputWindowBits) != 0 && !StaticPointsAllowed(2, p, q, r, s)) {
+    return false;
   }
   const double a = q[0] - p[0];
   const double b = q[1] - p[1];
