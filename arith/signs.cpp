@@ -75,8 +75,10 @@ int TrailingZeros(double x) {
 #if defined(__SSE2__)
 namespace {
 
-// All lanes of the n pairs integers of magnitude at most limit. Magnitudes first: a conversion of a value
-// beyond 2^31 would be invalid.
+// All lanes of the n pairs integers of magnitude at most limit. Magnitudes first (most inputs fail there,
+// and a conversion of a value beyond 2^31 would be invalid), then integrality: the truncation converted
+// back equals the value exactly for integers, in every rounding mode (inexact is the only exception the
+// conversion raises).
 bool SmallIntegerPairs(const __m128d* v, int n, double limit) {
   const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
   const __m128d bound = _mm_set1_pd(limit);
@@ -290,14 +292,11 @@ bool AdaptiveMixedProductInputs(const double* p1, const double* p2, const double
   return allowed;
 }
 
-int32_t AdaptiveSignOfMixedProduct(const double* p1, const double* p2, const double* p3, const double* p4,
-                                   const double* p5, const double* p6) {
-  int stage;
-  return AdaptiveSignOfMixedProduct(p1, p2, p3, p4, p5, p6, stage);
-}
+namespace {
 
-int32_t AdaptiveSignOfMixedProduct(const double* p1, const double* p2, const double* p3, const double* p4,
-                                   const double* p5, const double* p6, int& stage) {
+template <bool kStageA>
+int32_t AdaptiveSign(const double* p1, const double* p2, const double* p3, const double* p4, const double* p5,
+                     const double* p6, int& stage) {
   // Differences and their rounding errors.
   double d[3][3];
   double t[3][3];
@@ -330,10 +329,10 @@ int32_t AdaptiveSignOfMixedProduct(const double* p1, const double* p2, const dou
       (std::fabs(xy) + std::fabs(yx)) * std::fabs(w[2]);
   const double boundA = kStageAFactor * permanent;
   stage = 'A';
-  if (m > boundA) {
+  if (kStageA && m > boundA) {
     return 1;
   }
-  if (m < -boundA) {
+  if (kStageA && m < -boundA) {
     return -1;
   }
   // Stage B: the minors to twice the working precision.
@@ -425,4 +424,23 @@ int32_t AdaptiveSignOfMixedProduct(const double* p1, const double* p2, const dou
   // Stage D.
   stage = 'D';
   return ExactSignFromTails(d, t);
+}
+
+}  // namespace
+
+int32_t AdaptiveSignOfMixedProduct(const double* p1, const double* p2, const double* p3, const double* p4,
+                                   const double* p5, const double* p6) {
+  int stage;
+  return AdaptiveSign<true>(p1, p2, p3, p4, p5, p6, stage);
+}
+
+int32_t AdaptiveSignOfMixedProduct(const double* p1, const double* p2, const double* p3, const double* p4,
+                                   const double* p5, const double* p6, int& stage) {
+  return AdaptiveSign<true>(p1, p2, p3, p4, p5, p6, stage);
+}
+
+int32_t AdaptiveSignOfMixedProductPastSemiStatic(const double* p1, const double* p2, const double* p3, const double* p4,
+                                                 const double* p5, const double* p6) {
+  int stage;
+  return AdaptiveSign<false>(p1, p2, p3, p4, p5, p6, stage);
 }

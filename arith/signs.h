@@ -31,13 +31,13 @@ int32_t SignOfRationalDeterminant(const ZYLCldFloatFieldExtension& a, const ZYLC
 // ---------------------------------------------------------------------------------------------------------
 // Exact signs of raw double determinants, without rationals.
 
-// Inputs that make every operation of a double evaluation exact, tested without any operation that could
-// round, trap or depend on the environment. For callers whose inputs already passed the static window of
-// interval/raw_signs.h (zero or [2^-250, 2^262): no NaN, no infinity, no subnormal).
-// Mixed product: integers of magnitude at most 2^14 - 1. The differences are then below 2^15, products
-// below 2^30, minors 2^31, products by a third difference 2^46, sums 2^48: every operation exact in any
-// rounding mode, so the double value is the exact value. (And a nonzero exact value, at least 1, lies
-// above 3.5 2^-52 times the permanent, at most 6 2^45: the semi-static bound decides it.)
+// Inputs that make every operation of a double evaluation exact, tested in the caller's environment with
+// an answer that does not depend on it (the test raises nothing but inexact). For callers whose inputs already passed
+// the static window of interval/raw_signs.h (zero or [2^-250, 2^262): no NaN, no infinity, no subnormal). Mixed
+// product: integers of magnitude at most 2^14 - 1. The differences are then below 2^15, products below 2^30, minors
+// 2^31, products by a third difference 2^46, sums 2^48: every operation exact in any rounding mode, so the double value
+// is the exact value. (And a nonzero exact value, at least 1, lies above 3.5 2^-52 times the permanent, at most 6 2^45:
+// the semi-static bound decides it.)
 bool SmallIntegerPoints3D(const double* p1, const double* p2, const double* p3, const double* p4, const double* p5,
                           const double* p6);
 // 2x2 determinant of differences: integers of magnitude at most 2^25 - 1, differences below 2^26, products
@@ -63,6 +63,10 @@ bool AdaptiveMixedProductInputs(const double* p1, const double* p2, const double
 // stages on doubles and floating-point expansions that stop as soon as the sign is certain; no heap.
 int32_t AdaptiveSignOfMixedProduct(const double* p1, const double* p2, const double* p3, const double* p4,
                                    const double* p5, const double* p6);
+// The same for a call that a filter's semi-static stage (the same bound as stage A on the same doubles)
+// left undecided: stage A is skipped.
+int32_t AdaptiveSignOfMixedProductPastSemiStatic(const double* p1, const double* p2, const double* p3, const double* p4,
+                                                 const double* p5, const double* p6);
 // The same, telling which stage decided ('A' to 'D'), for the tests.
 int32_t AdaptiveSignOfMixedProduct(const double* p1, const double* p2, const double* p3, const double* p4,
                                    const double* p5, const double* p6, int& stage);

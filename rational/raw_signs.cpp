@@ -143,7 +143,7 @@ int32_t HandedOverSignOfMixedProduct(ZYLIR3DPredicates2* exact, const double* p1
                                      const double* p4, const double* p5, const double* p6, bool inWindow) {
   ++static_cast<ZYLR3DPredicates2FromRationalCoordinates*>(exact)->CallCount;
   int32_t sign = (inWindow || AdaptiveMixedProductInputs(p1, p2, p3, p4, p5, p6))
-                     ? AdaptiveSignOfMixedProduct(p1, p2, p3, p4, p5, p6)
+                     ? AdaptiveSignOfMixedProductPastSemiStatic(p1, p2, p3, p4, p5, p6)
                      : ExactNumberSignOfMixedProduct(p1, p2, p3, p4, p5, p6);
   ZYLFpBarrier(sign);
   return sign;
