@@ -195,6 +195,22 @@ struct Objects {
 
 const char* const kObjectNames[] = {"filter", "exact object", "filter without exact object"};
 
+// Answers the case with the traps unmasked; false when a SIGFPE interrupted it. Everything that lives
+// across the jump is in memory reached through the pointers.
+__attribute__((noinline)) bool AnswerWithTraps(ZYLIR3DPredicates2* o, const TrapCase* c, const TrapSet* traps,
+                                               int32_t* answers, uint32_t* masks) {
+  if (sigsetjmp(gJump, 1) != 0) {
+    MaskAll();
+    return false;
+  }
+  Unmask(*traps);
+  masks[0] = Masks();
+  Answer(o, *c, answers);
+  masks[1] = Masks();
+  MaskAll();
+  return true;
+}
+
 TEST(RawSignsTraps, NoOperationTrapsAndAnswersStayTheSame) {
   DiagnosticsCapture quiet;  // coinciding points write the null-area message on every call
   Objects objects;
@@ -219,21 +235,14 @@ TEST(RawSignsTraps, NoOperationTrapsAndAnswersStayTheSame) {
       for (const CallerEnv& env : envs) {
         for (const TrapSet& traps : kTrapSets) {
           int32_t answers[kAnswers] = {};
-          volatile bool trapped = false;
-          volatile uint32_t masksBefore = 0;
-          volatile uint32_t masksAfter = 0;
+          uint32_t masks[2] = {0, 0};
+          bool trapped;
           {
             CallerEnvGuard guard(env);
-            if (sigsetjmp(gJump, 1) == 0) {
-              Unmask(traps);
-              masksBefore = Masks();
-              Answer(objects.Get(o), c, answers);
-              masksAfter = Masks();
-            } else {
-              trapped = true;
-            }
-            MaskAll();
+            trapped = !AnswerWithTraps(objects.Get(o), &c, &traps, answers, masks);
           }
+          const uint32_t masksBefore = masks[0];
+          const uint32_t masksAfter = masks[1];
           const bool same = std::memcmp(answers, masked, sizeof answers) == 0;
           if (trapped || !same || masksAfter != masksBefore) {
             ++failures;
