@@ -19,6 +19,7 @@
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
+#include "support/block_access.h"
 
 namespace {
 
@@ -53,14 +54,6 @@ std::string Describe(const EEPoints& g) {
     s += HexPoint(p) + " ";
   }
   return s;
-}
-
-bool IsMarker(const ZYLCldInterval& a) {
-  return a.Lower() == kZYLNotComputedMarker && a.Upper() == kZYLNotComputedMarker;
-}
-
-const ZYLCldFloatFieldExtension* Pair(const LV* lv) {
-  return lv->BarycentricData == nullptr ? nullptr : lv->BarycentricData->RationalPair;
 }
 
 // l P0 + (1 - l) P1 = m Q0 + (1 - m) Q1 on exact rationals.

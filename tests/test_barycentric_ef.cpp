@@ -20,6 +20,7 @@
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
+#include "support/block_access.h"
 
 namespace {
 
@@ -88,14 +89,6 @@ bool SolveEF(const EFPoints& g, EFReference& r) {
 }
 
 ZYLR3DBarycentricBlock* Block(const LV* lv) { return lv->BarycentricData; }
-
-bool IsMarker(const ZYLCldInterval& a) {
-  return a.Lower() == kZYLNotComputedMarker && a.Upper() == kZYLNotComputedMarker;
-}
-
-const ZYLCldFloatFieldExtension* Pair(const LV* lv) {
-  return lv->BarycentricData == nullptr ? nullptr : lv->BarycentricData->RationalPair;
-}
 
 // How a test reaches the EF helper: the records as the helper receives them (EF, FE).
 enum class Entry { Helper };

@@ -16,12 +16,9 @@
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
+#include "support/gmp_exact_bridge.h"
 
 namespace {
-
-bool Contains(const ZYLCldInterval& a, const mpq_class& x) {
-  return mpq_class(a.Lower()) <= x && x <= mpq_class(a.Upper());
-}
 
 mpq_class ExactEdgeParameter(const std::array<double, 9>& p, int k) {
   return (mpq_class(p[3 + k]) - mpq_class(p[6 + k])) / (mpq_class(p[3 + k]) - mpq_class(p[k]));
@@ -149,13 +146,13 @@ TEST(VEDifferential, FilterEnclosesExact) {
     ASSERT_EQ(filterResult, 0) << Hex(p);
     const ZYLCldInterval& filterT = forFilter.second->BarycentricData->FirstInterval;
     const int filterAxis = FilterAxis(p);
-    EXPECT_TRUE(Contains(filterT, ExactEdgeParameter(p, filterAxis)))
+    EXPECT_TRUE(IntervalContains(filterT, ExactEdgeParameter(p, filterAxis)))
         << Hex(p) << " axis " << filterAxis << " [" << filterT.Lower() << ", " << filterT.Upper() << "]";
     if (filterAxis == exactAxis) {
       ++sameAxis;  // the enclosure above is then one of the exact object's own t
     }
     if (onEdge) {
-      EXPECT_TRUE(Contains(filterT, trueT)) << Hex(p);
+      EXPECT_TRUE(IntervalContains(filterT, trueT)) << Hex(p);
       EXPECT_EQ(compare(exactT, ZYLCldFloatFieldExtension(trueT.get_d())), 0) << Hex(p);
     }
   }

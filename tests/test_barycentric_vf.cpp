@@ -18,6 +18,7 @@
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
+#include "support/block_access.h"
 
 namespace {
 
@@ -50,14 +51,6 @@ std::string Describe(const VFPoints& g) {
     s += HexPoint(p) + " ";
   }
   return s;
-}
-
-bool IsMarker(const ZYLCldInterval& a) {
-  return a.Lower() == kZYLNotComputedMarker && a.Upper() == kZYLNotComputedMarker;
-}
-
-const ZYLCldFloatFieldExtension* Pair(const LV* lv) {
-  return lv->BarycentricData == nullptr ? nullptr : lv->BarycentricData->RationalPair;
 }
 
 // V = t T0 + s T1 + (1 - t - s) T2 on exact rationals.

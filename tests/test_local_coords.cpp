@@ -18,6 +18,8 @@
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
+#include "support/gmp_exact_bridge.h"
+#include "support/exact_reference.h"
 
 namespace {
 
@@ -41,30 +43,6 @@ ZYLR3DLocalVertexDataForPredicates MakeLV(int32_t position, ZYLR3DBarycentricBlo
   lv.Position = position;
   lv.BarycentricData = block;
   return lv;
-}
-
-bool Contains(const ZYLCldInterval& a, const mpq_class& x) {
-  return mpq_class(a.Lower()) <= x && x <= mpq_class(a.Upper());
-}
-
-bool IsEvenMantissa(double d) {
-  uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  return (bits & 1u) == 0;
-}
-
-// The double nearest to x, ties to even (mpq_class::get_d truncates).
-double NearestDouble(const mpq_class& x) {
-  const double d = x.get_d();
-  double best = d;
-  for (double c : {std::nextafter(d, -HUGE_VAL), std::nextafter(d, HUGE_VAL)}) {
-    const mpq_class errorC = abs(mpq_class(c) - x);
-    const mpq_class errorBest = abs(mpq_class(best) - x);
-    if (errorC < errorBest || (errorC == errorBest && IsEvenMantissa(c))) {
-      best = c;
-    }
-  }
-  return best;
 }
 
 struct Objects {
@@ -96,8 +74,8 @@ TEST(LocalCoords, PositionTable) {
     ZYLR3DLocalVertexDataForPredicates lv = MakeLV(row.position, &tb.block);
     ZYLCldInterval u(-7.0), v(-7.0);
     ASSERT_EQ(GetIntervalLocalCoords(o.filter, &lv, &u, &v), 0);
-    EXPECT_TRUE(Contains(u, mpq_class(row.u)));
-    EXPECT_TRUE(Contains(v, mpq_class(row.v)));
+    EXPECT_TRUE(IntervalContains(u, mpq_class(row.u)));
+    EXPECT_TRUE(IntervalContains(v, mpq_class(row.v)));
     ZYLCldFloatFieldExtension eu, ev;
     ASSERT_EQ(GetRationalLocalCoords(o.exact(), &lv, &eu, &ev), 0);
     EXPECT_EQ(compare(eu, ZYLCldFloatFieldExtension(row.u)), 0);
@@ -323,7 +301,7 @@ TEST(LocalCoords, DifferentialAgainstExact) {
       ASSERT_EQ(GetIntervalLocalCoords(o.filter, &lv, &u, &v), 0);
       const mpq_class& eu = expected[position - OnIE0][0];
       const mpq_class& ev = expected[position - OnIE0][1];
-      if (!Contains(u, eu) || !Contains(v, ev)) {
+      if (!IntervalContains(u, eu) || !IntervalContains(v, ev)) {
         ADD_FAILURE() << "position " << position << " t " << std::hexfloat << t << " s " << s;
       }
       ZYLCldFloatFieldExtension ru, rv;
@@ -375,8 +353,8 @@ TEST(LocalCoords, ComputedRecords) {
     EXPECT_EQ(GetIntervalLocalCoords(*world.filter, ev, &u, &v), row.intervalResult);
     EXPECT_EQ(ev->BarycentricData != nullptr, row.blockAfter);
     if (row.intervalResult == 0) {
-      EXPECT_TRUE(Contains(u, mpq_class(row.u)));
-      EXPECT_TRUE(Contains(v, mpq_class(row.v)));
+      EXPECT_TRUE(IntervalContains(u, mpq_class(row.u)));
+      EXPECT_TRUE(IntervalContains(v, mpq_class(row.v)));
     }
     EXPECT_EQ(world.filter->ErrorFlag, 0u);
     ZYLCldFloatFieldExtension exactU(5.0), exactV(5.0);

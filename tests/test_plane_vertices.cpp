@@ -18,6 +18,7 @@
 #include "support/diagnostics_capture.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
+#include "support/gmp_exact_bridge.h"
 
 namespace {
 
@@ -80,15 +81,6 @@ struct Objects {
 
 mpq_class Q(double x) { return mpq_class(x); }
 
-bool Contains(const ZYLCldInterval& i, const mpq_class& v) {
-  if (std::isnan(i.Lower()) || std::isnan(i.Upper())) {
-    return false;
-  }
-  const bool aboveLower = std::isinf(i.Lower()) ? i.Lower() < 0 : Q(i.Lower()) <= v;
-  const bool belowUpper = std::isinf(i.Upper()) ? i.Upper() > 0 : v <= Q(i.Upper());
-  return aboveLower && belowUpper;
-}
-
 mpq_class ToMpq(const ZYLCldFloatFieldExtension& x) { return mpq_class(x.ToFractionString()); }
 
 struct Mv {
@@ -110,8 +102,8 @@ TEST(TTTVertex, WorkedExampleInBothImplementations) {
   ZYLR3DLocalVertexDataForPredicates lv = MakeRecord(TTT, 1, kWorkedTTT);
   EXPECT_EQ(o.filter->ComputeCoordinateForTTTVertex(&lv), 0);
   ASSERT_NE(lv.BarycentricData, nullptr);
-  EXPECT_TRUE(Contains(lv.BarycentricData->FirstInterval, mpq_class(1, 4)));
-  EXPECT_TRUE(Contains(lv.BarycentricData->SecondInterval, mpq_class(1, 2)));
+  EXPECT_TRUE(IntervalContains(lv.BarycentricData->FirstInterval, mpq_class(1, 4)));
+  EXPECT_TRUE(IntervalContains(lv.BarycentricData->SecondInterval, mpq_class(1, 2)));
   EXPECT_EQ(lv.BarycentricData->RationalPair, nullptr);
 
   EXPECT_EQ(o.exact->ComputeCoordinateForTTTVertex(&lv), 0);
@@ -240,8 +232,8 @@ TEST(TTTVertex, DifferentialAgainstExactPlanes) {
     const mpq_class mu = ToMpq(lv.BarycentricData->RationalPair[1]);
     if (filterResult == 0) {
       ++decided;
-      EXPECT_TRUE(Contains(lv.BarycentricData->FirstInterval, lambda)) << iteration;
-      EXPECT_TRUE(Contains(lv.BarycentricData->SecondInterval, mu)) << iteration;
+      EXPECT_TRUE(IntervalContains(lv.BarycentricData->FirstInterval, lambda)) << iteration;
+      EXPECT_TRUE(IntervalContains(lv.BarycentricData->SecondInterval, mu)) << iteration;
     } else {
       ++undecided;
     }
@@ -292,8 +284,8 @@ TEST(CoplanarEdgeVertex, WorkedExampleInBothImplementations) {
     NestedVertex nested(o, 0.5, true);
     ZYLR3DLocalVertexDataForPredicates lv = MakeCoplanar(10, *points, &nested.lv);
     EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 0);
-    EXPECT_TRUE(Contains(lv.BarycentricData->FirstInterval, mpq_class(1, 4)));
-    EXPECT_TRUE(Contains(lv.BarycentricData->SecondInterval, mpq_class(1, 4)));
+    EXPECT_TRUE(IntervalContains(lv.BarycentricData->FirstInterval, mpq_class(1, 4)));
+    EXPECT_TRUE(IntervalContains(lv.BarycentricData->SecondInterval, mpq_class(1, 4)));
     EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 0);
     EXPECT_EQ(ToMpq(lv.BarycentricData->RationalPair[0]), mpq_class(1, 4));
     EXPECT_EQ(ToMpq(lv.BarycentricData->RationalPair[1]), mpq_class(1, 4));
@@ -416,8 +408,8 @@ TEST(CoplanarEdgeVertex, DifferentialAgainstExactProjection) {
       EXPECT_EQ(t * a.z + s * b.z + r * c.z, x.z) << iteration;
       if (filterResult == 0) {
         ++decided;
-        EXPECT_TRUE(Contains(lv.BarycentricData->FirstInterval, t)) << iteration;
-        EXPECT_TRUE(Contains(lv.BarycentricData->SecondInterval, s)) << iteration;
+        EXPECT_TRUE(IntervalContains(lv.BarycentricData->FirstInterval, t)) << iteration;
+        EXPECT_TRUE(IntervalContains(lv.BarycentricData->SecondInterval, s)) << iteration;
       }
     }
     o.Release(lv);
@@ -436,7 +428,7 @@ TEST(PlaneVertices, ThroughTheDispatcherAndRounded) {
   Objects o;
   ZYLR3DLocalVertexDataForPredicates ttt = MakeRecord(TTT, 30, kWorkedTTT);
   EXPECT_EQ(o.filter->ComputeBarycentricCoordinates(&ttt, nullptr), 0);
-  EXPECT_TRUE(Contains(ttt.BarycentricData->FirstInterval, mpq_class(1, 4)));
+  EXPECT_TRUE(IntervalContains(ttt.BarycentricData->FirstInterval, mpq_class(1, 4)));
   EXPECT_EQ(o.exact->ComputeBarycentricCoordinates(&ttt, nullptr), 0);
   EXPECT_EQ(ToMpq(ttt.BarycentricData->RationalPair[1]), mpq_class(1, 2));
 
@@ -452,8 +444,8 @@ TEST(PlaneVertices, ThroughTheDispatcherAndRounded) {
   EXPECT_EQ(o.filter->ComputeBarycentricCoordinates(&coplanar, nullptr), 22);
   o.Release(nested);
   EXPECT_EQ(o.filter->ComputeBarycentricCoordinates(&coplanar, nullptr), 0);
-  EXPECT_TRUE(Contains(coplanar.BarycentricData->FirstInterval, mpq_class(1, 4)));
-  EXPECT_TRUE(Contains(coplanar.BarycentricData->SecondInterval, mpq_class(1, 4)));
+  EXPECT_TRUE(IntervalContains(coplanar.BarycentricData->FirstInterval, mpq_class(1, 4)));
+  EXPECT_TRUE(IntervalContains(coplanar.BarycentricData->SecondInterval, mpq_class(1, 4)));
 
   // Operation 22: the own triangle's points, weighted by the stored values.
   double point[3] = {-7, -7, -7};
