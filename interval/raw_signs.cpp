@@ -184,12 +184,10 @@ __attribute__((noinline)) int32_t ScopedSignOfRoundedDifferences(ZYLR3DPredicate
 // Operation 26 past an undecided static stage (inWindow: its inputs passed the stage's window, m its
 // value). Small integer points: the double value is exact, so a nonzero one's sign is what the
 // semi-static stage would prove, and an exact zero, which no stage of the filter can decide, goes to the
-// exact object (0 without one). Otherwise the scoped stages. Out of line, so that a decided call runs
-// none of this.
-__attribute__((noinline)) int32_t UndecidedSignOfMixedProduct(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                                                              const double* p1, const double* p2, const double* p3,
-                                                              const double* p4, const double* p5, const double* p6,
-                                                              bool inWindow, double m) {
+// exact object (0 without one). Otherwise the scoped stages.
+int32_t UndecidedSignOfMixedProduct(ZYLR3DPredicates2FromIntervalCoordinates& filter, const double* p1,
+                                    const double* p2, const double* p3, const double* p4, const double* p5,
+                                    const double* p6, bool inWindow, double m) {
   if (inWindow && SmallIntegerPoints3D(p1, p2, p3, p4, p5, p6)) {
     if (m != 0.0) {
       return m > 0.0 ? 1 : -1;
@@ -206,42 +204,65 @@ __attribute__((noinline)) int32_t UndecidedSignOfMixedProduct(ZYLR3DPredicates2F
   return ScopedSignOfMixedProduct(filter, p1, p2, p3, p4, p5, p6, inWindow);
 }
 
-// Operation 26: count, the static stage in the caller's environment, the rest out of line. Inlined into
-// 25 too (shared: the static stage that reads the repeated point once).
+// The static stage's result: its sign (0 when undecided), whether the inputs were in its window, and the
+// double value.
+struct StaticResult {
+  int32_t sign;
+  bool inWindow;
+  double m;
+};
+
 template <bool kShared>
-__attribute__((always_inline)) inline int32_t CountedSignOfMixedProduct(
-    ZYLR3DPredicates2FromIntervalCoordinates& filter, const double* p1, const double* p2, const double* p3,
-    const double* p4, const double* p5, const double* p6) {
-  // 1. Count the call.
-  ++filter.CallCount;
-  // 2. Static stage in the caller's environment; only an undecided call pays for the rounding scope.
-  double m = 0.0;
+__attribute__((always_inline)) inline StaticResult StaticStageOfMixedProduct(const double* p1, const double* p2,
+                                                                             const double* p3, const double* p4,
+                                                                             const double* p5, const double* p6) {
+  StaticResult r{0, false, 0.0};
   double maxX;
   double maxY;
   double maxZ;
-  const bool inWindow = kShared ? StaticOrientationParts(p1, p2, p4, p6, m, maxX, maxY, maxZ)
-                                : StaticMixedProductParts(p1, p2, p3, p4, p5, p6, m, maxX, maxY, maxZ);
-  if (inWindow) {
+  r.inWindow = kShared ? StaticOrientationParts(p1, p2, p4, p6, r.m, maxX, maxY, maxZ)
+                       : StaticMixedProductParts(p1, p2, p3, p4, p5, p6, r.m, maxX, maxY, maxZ);
+  if (r.inWindow) {
     const double bound = kStaticMixedProductErrorFactor * maxX * maxY * maxZ;
     // Branch-free: the sign of random input is not predictable.
-    const int32_t sign = static_cast<int32_t>(m > bound) - static_cast<int32_t>(m < -bound);
-    if (sign != 0) {
-      return sign;
-    }
+    r.sign = static_cast<int32_t>(r.m > bound) - static_cast<int32_t>(r.m < -bound);
   }
-  // 3.-5. Small integers, or under the rounding scope: semi-static bound, interval enclosure, exact object.
-  return UndecidedSignOfMixedProduct(filter, p1, p2, p3, p4, p5, p6, inWindow, m);
+  return r;
+}
+
+// Operation 25 (26 on (p, q, p, r, p, s)) and 26 past an undecided static stage, out of line and with few
+// arguments, so that a decided call runs none of their set-up: the static stage is run again there (it is
+// cheap next to what follows) for its window and value.
+__attribute__((noinline)) int32_t UndecidedOrientation(ZYLR3DPredicates2FromIntervalCoordinates& filter,
+                                                       const double* p, const double* q, const double* r,
+                                                       const double* s) {
+  const StaticResult stage = StaticStageOfMixedProduct<true>(p, q, p, r, p, s);
+  return UndecidedSignOfMixedProduct(filter, p, q, p, r, p, s, stage.inWindow, stage.m);
+}
+
+__attribute__((noinline)) int32_t UndecidedMixedProduct(ZYLR3DPredicates2FromIntervalCoordinates& filter,
+                                                        const double* p1, const double* p2, const double* p3,
+                                                        const double* p4, const double* p5, const double* p6) {
+  const StaticResult stage = StaticStageOfMixedProduct<false>(p1, p2, p3, p4, p5, p6);
+  return UndecidedSignOfMixedProduct(filter, p1, p2, p3, p4, p5, p6, stage.inWindow, stage.m);
 }
 
 }  // namespace
 
 // 25. Sign of the orientation of s against the plane (p, q, r): operation 26 on (p, q, p, r, p, s),
-// called through the interface and counted as 26 is. It computes nothing itself, so it sets no rounding
-// scope: 26 sets its own where it needs one.
+// called through the interface and counted as 26 is (the class is final: this object's 26 is the one
+// below, whose static stage is inlined here reading the shared point once). It sets no rounding scope:
+// 26 sets its own where it needs one.
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation3D(const double* p, const double* q, const double* r,
                                                                       const double* s) {
-  // Through the interface: the class is final, so this object's 26 is the one below, inlined.
-  return CountedSignOfMixedProduct<true>(*this, p, q, p, r, p, s);
+  // 1. Count the call. 2. Static stage in the caller's environment.
+  ++CallCount;
+  const int32_t sign = StaticStageOfMixedProduct<true>(p, q, p, r, p, s).sign;
+  if (sign != 0) {
+    return sign;
+  }
+  // 3.-5. Small integers, or under the rounding scope: semi-static bound, interval enclosure, exact object.
+  return UndecidedOrientation(*this, p, q, r, s);
 }
 
 // 26. Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact input points. Counted.
@@ -249,7 +270,12 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation3D(const doub
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfMixedProductOfSegments3D(const double* p1, const double* p2,
                                                                                  const double* p3, const double* p4,
                                                                                  const double* p5, const double* p6) {
-  return CountedSignOfMixedProduct<false>(*this, p1, p2, p3, p4, p5, p6);
+  ++CallCount;
+  const int32_t sign = StaticStageOfMixedProduct<false>(p1, p2, p3, p4, p5, p6).sign;
+  if (sign != 0) {
+    return sign;
+  }
+  return UndecidedMixedProduct(*this, p1, p2, p3, p4, p5, p6);
 }
 
 // 28. Sign of the 2x2 determinant of the rows q - p and s - r, each difference rounded to double:
