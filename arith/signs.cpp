@@ -193,13 +193,15 @@ int32_t SignOfDeterminant2x2Nearest(double a, double b, double c, double d) {
 //   tl = fl(fl(r + e1) - e2), so |T_x - th - tl| <= 4 u^2 (|p1| + |p2|) (r, e1, e2 are each at most u
 //   times |p1| + |p2|). B = sum_j (th_j w_j + tl_j w_j) + the delta terms: the three th_j w_j exactly
 //   (two-products, then two two-sums of their high parts), everything low in doubles. With
-//   sum_j (|p1| + |p2|)_j |w_j| = P, the low parts sum to at most 5 u P and their seven roundings cost
-//   30 u^2 P, the deltas 4 u^2 P and the roundings of tl_j w_j 2 u^2 P: |B - B~| <= 36 u^2 P + u |B~|.
-//   Adding F~, the double evaluation of F (nine products of a tail by a double minor, summed in a chain:
-//   each term within 12 u of its magnitude, and the magnitudes of each group sum to at most u P, so
-//   |F - F~| <= 36 u^2 P), c = fl(B~ + F~) satisfies |D - c| <= (36 + 3 + 36 + 3.1) u^2 P + 2 u |c|
-//   (u |B~| <= u |c| + 3 u^2 P). It decides when fl(|c| (1 - 2^-50)) > fl(K_B P~), K_B = 84 u^2: the
-//   factor covers (1 - u)^-5 and the two roundings.
+//   sum_j (|p1| + |p2|)_j |w_j| = P (to first order), the low parts - the three product errors (at most
+//   u P together), the tl_j w_j (2 u P) and the two-sum errors (2 u P) - sum to at most 5 u P, and the
+//   seven roundings of their sum cost 35 u^2 P, the deltas 4 u^2 P and the roundings of tl_j w_j 2 u^2 P:
+//   |B - B~| <= 41 u^2 P + u |B~|. Adding F~, the double evaluation of F (nine products of a tail by a
+//   double minor, summed in a chain: each term within 12 u of its magnitude, and the magnitudes of each
+//   group sum to at most u P, so |F - F~| <= 36 u^2 P), c = fl(B~ + F~) satisfies
+//   |D - c| <= (41 + 3 + 36 + 3.1) u^2 P + 2 u |c| (u |B~| <= u |c| + 3 u^2 P). It decides when
+//   fl(|c| (1 - 2^-50)) > fl(K_B P~), K_B = 84 u^2: the factor covers (1 - u)^-6 and the two roundings
+//   (the left side is at most |c| (1 - 3 u)).
 // Stage C, differences exact (every tail zero): D = B, exactly. When each minor is exact in doubles (its
 //   two products and their difference), B is the dot product of two double vectors, whose sign the
 //   expansion of its three two-products gives; otherwise B's full expansion (at most 24 components,

@@ -363,8 +363,8 @@ constexpr double kStaticDeterminant2x2ErrorFactor = 3.0 * (1.0 + 0x1p-46) * 0x1p
 
 // The computed determinant and permanent of the rows q - p and s - r; false when an input lies outside the
 // window.
-inline bool StaticDeterminant2x2Parts(const double* p, const double* q, const double* r, const double* s, double& det,
-                                      double& permanent) {
+inline bool StaticDeterminant2x2PartsPortable(const double* p, const double* q, const double* r, const double* s,
+                                              double& det, double& permanent) {
   const uint64_t offsets = StaticWindowOffset(p[0]) | StaticWindowOffset(p[1]) | StaticWindowOffset(q[0]) |
                            StaticWindowOffset(q[1]) | StaticWindowOffset(r[0]) | StaticWindowOffset(r[1]) |
                            StaticWindowOffset(s[0]) | StaticWindowOffset(s[1]);
@@ -381,6 +381,38 @@ inline bool StaticDeterminant2x2Parts(const double* p, const double* q, const do
   permanent = std::fabs(ad) + std::fabs(bc);
   return true;
 }
+
+#if defined(__SSE2__)
+// The same doubles on SSE2 pairs: (a, b) = q - p, (c, d) = s - r, (a d, b c) at once.
+inline bool StaticDeterminant2x2Parts(const double* p, const double* q, const double* r, const double* s, double& det,
+                                      double& permanent) {
+  using namespace zyl_static_detail;
+  const __m128d xyP = _mm_loadu_pd(p);
+  const __m128d xyQ = _mm_loadu_pd(q);
+  const __m128d xyR = _mm_loadu_pd(r);
+  const __m128d xyS = _mm_loadu_pd(s);
+  __m128i offsets = _mm_or_si128(_mm_or_si128(WindowOffsets(xyP), WindowOffsets(xyQ)),
+                                 _mm_or_si128(WindowOffsets(xyR), WindowOffsets(xyS)));
+  offsets = _mm_or_si128(offsets, _mm_unpackhi_epi64(offsets, offsets));
+  if ((static_cast<uint64_t>(_mm_cvtsi128_si64(offsets)) & kStaticInputWindowBits) != 0 &&
+      !StaticPointsAllowed(2, p, q, r, s)) {
+    return false;
+  }
+  const __m128d ab = _mm_sub_pd(xyQ, xyP);
+  const __m128d cd = _mm_sub_pd(xyS, xyR);
+  const __m128d products = _mm_mul_pd(ab, _mm_shuffle_pd(cd, cd, 1));  // (a d, b c)
+  const double ad = Low(products);
+  const double bc = High(products);
+  det = ad - bc;
+  permanent = std::fabs(ad) + std::fabs(bc);
+  return true;
+}
+#else
+inline bool StaticDeterminant2x2Parts(const double* p, const double* q, const double* r, const double* s, double& det,
+                                      double& permanent) {
+  return StaticDeterminant2x2PartsPortable(p, q, r, s, det, permanent);
+}
+#endif
 
 // Sign of the 2x2 determinant of the rows q - p and s - r, each difference rounded to nearest, when the
 // bound proves it, else 0. A proved sign is never that of a zero row (its determinant is zero).

@@ -425,6 +425,28 @@ TEST(RawSignsStatic, PairedAndPortableStagesAgreeBitForBit) {
           okC = StaticOrientationParts(p[0], p[1], p[3], p[5], c4[0], c4[1], c4[2], c4[3]);
           okD = StaticMixedProductPartsPortable(p[0], p[1], p[0], p[3], p[0], p[5], d4[0], d4[1], d4[2], d4[3]);
         }
+        double e2[2] = {};
+        double f2[2] = {};
+        double g2[2] = {};
+        double h2[2] = {};
+        bool okE;
+        bool okF;
+        bool okG;
+        bool okH;
+        {
+          CallerEnvGuard guard(env);
+          okE = StaticDeterminant2x2Parts(p[0], p[1], p[2], p[3], e2[0], e2[1]);
+          okF = StaticDeterminant2x2PartsPortable(p[0], p[1], p[2], p[3], f2[0], f2[1]);
+          okG = StaticDeterminant2x2Parts(p[0], p[1], p[0], p[3], g2[0], g2[1]);
+          okH = StaticDeterminant2x2PartsPortable(p[0], p[1], p[0], p[3], h2[0], h2[1]);
+        }
+        if (okE != okF || (okE && std::memcmp(e2, f2, sizeof e2) != 0) || okG != okH ||
+            (okG && std::memcmp(g2, h2, sizeof g2) != 0)) {
+          ++failures;
+          ADD_FAILURE() << f.name << " in " << env.Name() << ": 2x2 " << rawref::Hex(e2, 2) << " / "
+                        << rawref::Hex(f2, 2) << ", " << rawref::Hex(g2, 2) << " / " << rawref::Hex(h2, 2) << " on {"
+                        << Points(c, 6) << "}";
+        }
         if (okC != okD || (okC && std::memcmp(c4, d4, sizeof c4) != 0)) {
           ++failures;
           ADD_FAILURE() << f.name << " in " << env.Name() << ": orientation " << okC << " " << rawref::Hex(c4, 4)
