@@ -231,13 +231,14 @@ __attribute__((always_inline)) inline StaticResult StaticStageOfMixedProduct(con
 }
 
 // Operation 25 (26 on (p, q, p, r, p, s)) and 26 past an undecided static stage, out of line and with few
-// arguments, so that a decided call runs none of their set-up: the static stage is run again there (it is
-// cheap next to what follows) for its window and value.
+// arguments, so that a decided call runs none of their set-up. m is the static stage's value, NaN when the
+// inputs were outside its window (inside it the value is finite). 26, with six points, runs the cheap
+// static stage again instead.
 __attribute__((noinline)) int32_t UndecidedOrientation(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                                        const double* p, const double* q, const double* r,
-                                                       const double* s) {
-  const StaticResult stage = StaticStageOfMixedProduct<true>(p, q, p, r, p, s);
-  return UndecidedSignOfMixedProduct(filter, p, q, p, r, p, s, stage.inWindow, stage.m);
+                                                       const double* s, double m) {
+  const bool inWindow = !std::isnan(m);
+  return UndecidedSignOfMixedProduct(filter, p, q, p, r, p, s, inWindow, inWindow ? m : 0.0);
 }
 
 __attribute__((noinline)) int32_t UndecidedMixedProduct(ZYLR3DPredicates2FromIntervalCoordinates& filter,
@@ -257,12 +258,12 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation3D(const doub
                                                                       const double* s) {
   // 1. Count the call. 2. Static stage in the caller's environment.
   ++CallCount;
-  const int32_t sign = StaticStageOfMixedProduct<true>(p, q, p, r, p, s).sign;
-  if (sign != 0) {
-    return sign;
+  const StaticResult stage = StaticStageOfMixedProduct<true>(p, q, p, r, p, s);
+  if (stage.sign != 0) {
+    return stage.sign;
   }
   // 3.-5. Small integers, or under the rounding scope: semi-static bound, interval enclosure, exact object.
-  return UndecidedOrientation(*this, p, q, r, s);
+  return UndecidedOrientation(*this, p, q, r, s, stage.inWindow ? stage.m : NAN);
 }
 
 // 26. Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact input points. Counted.
