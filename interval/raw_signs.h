@@ -275,15 +275,17 @@ namespace zyl_static_detail {
 
 // ZYLStepDown on both lanes, for finite values: both zeros give the negative subnormal closest to zero,
 // other values step one ulp (down for positive ones, away from zero for negative ones, on the bits).
+// (For -0.0, bits - 1 has no top bit, and the sign is already there.)
 inline __m128d StepDownPair(__m128d v) {
   const __m128i bits = _mm_castpd_si128(v);
-  const __m128i zero32 = _mm_cmpeq_epi32(bits, _mm_setzero_si128());
-  const __m128i zero64 = _mm_and_si128(zero32, _mm_shuffle_epi32(zero32, _MM_SHUFFLE(2, 3, 0, 1)));
+  const __m128i one = _mm_set1_epi64x(1);
+  // +0 takes the sign bit (bits - 1 has its top bit set only for +0 among the non-negative values).
   const __m128i sign = _mm_set1_epi64x(static_cast<long long>(uint64_t{1} << 63));
-  const __m128i signedBits = _mm_or_si128(bits, _mm_and_si128(zero64, sign));
-  const __m128i twiceSign = _mm_slli_epi64(_mm_srli_epi64(signedBits, 63), 1);
-  const __m128i next = _mm_sub_epi64(_mm_add_epi64(signedBits, twiceSign), _mm_set1_epi64x(1));
-  return _mm_castsi128_pd(next);
+  const __m128i signedBits = _mm_or_si128(bits, _mm_and_si128(_mm_sub_epi64(bits, one), sign));
+  // Down for positive values (minus one), away from zero for negative ones (plus one): minus (m | 1),
+  // m all ones for negative values (the sign of the high half, spread).
+  const __m128i negative = _mm_shuffle_epi32(_mm_srai_epi32(signedBits, 31), _MM_SHUFFLE(3, 3, 1, 1));
+  return _mm_castsi128_pd(_mm_sub_epi64(signedBits, _mm_or_si128(negative, one)));
 }
 
 // (x, -x): the point interval.
