@@ -41,6 +41,12 @@ inline bool InSemiStaticRange(double value) {
   return (m <= kSemiStaticMax) && (m >= kSemiStaticMin || m == 0.0);
 }
 
+// All of the values in range, combined without short-circuit branches (one test of the whole answer).
+template <class... Doubles>
+inline bool AllInSemiStaticRange(Doubles... values) {
+  return (... & static_cast<unsigned>(InSemiStaticRange(values))) != 0u;
+}
+
 // Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact differences when the bound proves it,
 // else 0 (undecided).
 int32_t SemiStaticSignOfMixedProduct(const double* p1, const double* p2, const double* p3,
@@ -49,10 +55,7 @@ int32_t SemiStaticSignOfMixedProduct(const double* p1, const double* p2, const d
   const DoubleVector u = ZYLRoundedDifference<DoubleVector>(p2, p1);
   const DoubleVector v = ZYLRoundedDifference<DoubleVector>(p4, p3);
   const DoubleVector w = ZYLRoundedDifference<DoubleVector>(p6, p5);
-  const bool inRange = InSemiStaticRange(u.x) & InSemiStaticRange(u.y) & InSemiStaticRange(u.z) &
-                       InSemiStaticRange(v.x) & InSemiStaticRange(v.y) & InSemiStaticRange(v.z) &
-                       InSemiStaticRange(w.x) & InSemiStaticRange(w.y) & InSemiStaticRange(w.z);
-  if (!inRange) {
+  if (!AllInSemiStaticRange(u.x, u.y, u.z, v.x, v.y, v.z, w.x, w.y, w.z)) {
     return 0;
   }
   double m = MixedProduct(u, v, w);
@@ -73,9 +76,7 @@ int32_t SemiStaticSignOfMixedProduct(const double* p1, const double* p2, const d
 
 // Sign of a d - b c for the exact entries when the bound proves it, else 0 (undecided).
 int32_t SemiStaticSignOfDeterminant2x2(double a, double b, double c, double d) {
-  const bool inRange = InSemiStaticRange(a) & InSemiStaticRange(b) & InSemiStaticRange(c) &
-                       InSemiStaticRange(d);
-  if (!inRange) {
+  if (!AllInSemiStaticRange(a, b, c, d)) {
     return 0;
   }
   const double bc = b * c;

@@ -39,15 +39,23 @@ inline void WriteControl(uint32_t word) {
 
 }  // namespace
 
-// noipa: kept out of line and opaque even under LTO, so the call orders the arithmetic around it.
-__attribute__((noipa)) ZYLFpEnvScope::ZYLFpEnvScope() : saved_(ReadControl()), changed_(false) {
+// Kept out of line and opaque even under LTO, so the call orders the arithmetic around it: GCC's noipa;
+// Clang has no noipa, and noinline is what it needs (the asm's memory clobber already keeps LLVM from
+// deducing anything about the calls' effects).
+#if defined(__clang__)
+#define ZYL_OPAQUE_CALL __attribute__((noinline))
+#else
+#define ZYL_OPAQUE_CALL __attribute__((noipa))
+#endif
+
+ZYL_OPAQUE_CALL ZYLFpEnvScope::ZYLFpEnvScope() : saved_(ReadControl()), changed_(false) {
   if ((saved_ & kEnvMask) != kComputingEnv) {
     changed_ = true;
     WriteControl((saved_ & ~kEnvMask) | kComputingEnv);
   }
 }
 
-__attribute__((noipa)) ZYLFpEnvScope::~ZYLFpEnvScope() {
+ZYL_OPAQUE_CALL ZYLFpEnvScope::~ZYLFpEnvScope() {
   if (changed_) {
     // Keep the exception flags raised during the call; restore the caller's controls.
     const uint32_t now = ReadControl();

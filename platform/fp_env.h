@@ -5,12 +5,15 @@
 // switches it for the call and restores it on return; exception flags are left as the computation raised
 // them. (Stages that are sound in any environment and raise nothing may run before the scope.)
 //
-// Compilers do not order floating-point arithmetic against a control-word write: GCC hoists a product of
-// two register arguments above an inline ldmxcsr. So the scope's constructor and destructor are opaque
-// calls (never inlined, not even by LTO), which orders every load, store and call against them. A value
-// that never touches memory (a double passed by value, a result kept in a register) is ordered with
-// ZYLFpBarrier: pass by-value inputs through it right after the scope, and register results before
-// returning them.
+// Compilers do not order floating-point arithmetic against a control-word write: to GCC, and to LLVM's
+// code generator even with -frounding-math, an operation on doubles reads nothing but its operands, so it
+// may be computed before the scope, reused from a computation before it (CSE), hoisted out of a loop of
+// scopes or sunk past the restore. So the scope's constructor and destructor are opaque calls (never
+// inlined, not even by LTO), which orders every load, store and call against them. A value that never
+// touches memory (a double passed by value, a result kept in a register) is ordered with ZYLFpBarrier:
+// pass by-value inputs through it right after the scope, and register results before returning them.
+// Clang builds also get -ffp-exception-behavior=maytrap (CMakeLists.txt): with it every floating-point
+// operation may trap, so LLVM keeps each one on its side of any call or volatile asm, barrier or not.
 #pragma once
 
 #include <cstdint>

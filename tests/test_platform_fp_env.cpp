@@ -63,7 +63,162 @@ std::string Hex(double x) {
   return buf;
 }
 
+// The shapes in which compilers do move arithmetic across the scope's calls: the same product computed
+// before the scope (common-subexpression elimination reuses it), loop-invariant arithmetic in a loop of
+// scopes (hoisted out of the loop), a comparison whose answer is used after the scope (sunk past the
+// restore, or computed before the scope). Each helper gives the product computed in the caller's
+// environment, the ones computed inside, and whether the product inside is positive.
+struct ScopeShapes {
+  double before;
+  double cse;
+  double loop[3];
+  bool positive;
+  bool positiveAtEnd;
+};
+
+// The loops' trip count, unknown to the compiler.
+volatile int g_scopesInLoop = 3;
+
+// As the library writes its operations: by-value inputs through ZYLFpBarrier right after the scope,
+// register results through it before the scope ends.
+__attribute__((noinline)) void ProductBeforeAndInScope(double a, double b, double* before, double* inside) {
+  *before = a * b;
+  ZYLFpEnvScope fp;
+  ZYLFpBarrier(a, b);
+  double r = a * b;
+  ZYLFpBarrier(r);
+  *inside = r;
+}
+
+__attribute__((noinline)) void ProductsInLoopOfScopes(double a, double b, double* out) {
+  const int n = g_scopesInLoop;
+  for (int i = 0; i < n; ++i) {
+    ZYLFpEnvScope fp;
+    double x = a;
+    double y = b;
+    ZYLFpBarrier(x, y);
+    double r = x * y;
+    ZYLFpBarrier(r);
+    out[i] = r;
+  }
+}
+
+__attribute__((noinline)) bool PositiveProductInScope(double a, double b) {
+  bool positive;
+  {
+    ZYLFpEnvScope fp;
+    ZYLFpBarrier(a, b);
+    positive = a * b > 0.0;
+    ZYLFpBarrier(positive);
+  }
+  return positive;
+}
+
+__attribute__((noinline)) bool PositiveProductAtScopeEnd(double a, double b) {
+  ZYLFpEnvScope fp;
+  ZYLFpBarrier(a, b);
+  bool positive = a * b > 0.0;
+  ZYLFpBarrier(positive);
+  return positive;
+}
+
+ScopeShapes WithBarriers(double a, double b) {
+  ScopeShapes s;
+  ProductBeforeAndInScope(a, b, &s.before, &s.cse);
+  ProductsInLoopOfScopes(a, b, s.loop);
+  s.positive = PositiveProductInScope(a, b);
+  s.positiveAtEnd = PositiveProductAtScopeEnd(a, b);
+  return s;
+}
+
+// The same without barriers: only a compiler that keeps every floating-point operation on its side of a
+// call (Clang with may-trap floating-point exceptions) computes these inside.
+__attribute__((noinline)) void ProductBeforeAndInScopeBare(double a, double b, double* before, double* inside) {
+  *before = a * b;
+  ZYLFpEnvScope fp;
+  *inside = a * b;
+}
+
+__attribute__((noinline)) void ProductsInLoopOfScopesBare(double a, double b, double* out) {
+  const int n = g_scopesInLoop;
+  for (int i = 0; i < n; ++i) {
+    ZYLFpEnvScope fp;
+    out[i] = a * b;
+  }
+}
+
+__attribute__((noinline)) bool PositiveProductInScopeBare(double a, double b) {
+  bool positive;
+  {
+    ZYLFpEnvScope fp;
+    positive = a * b > 0.0;
+  }
+  return positive;
+}
+
+__attribute__((noinline)) bool PositiveProductAtScopeEndBare(double a, double b) {
+  ZYLFpEnvScope fp;
+  return a * b > 0.0;
+}
+
+ScopeShapes WithoutBarriers(double a, double b) {
+  ScopeShapes s;
+  ProductBeforeAndInScopeBare(a, b, &s.before, &s.cse);
+  ProductsInLoopOfScopesBare(a, b, s.loop);
+  s.positive = PositiveProductInScopeBare(a, b);
+  s.positiveAtEnd = PositiveProductAtScopeEndBare(a, b);
+  return s;
+}
+
+// Products whose round-to-nearest value, without flushing, differs from the product in some caller
+// environment: what a computation moved out of the scope would give there.
+struct ShapeRow {
+  const char* what;
+  double a, b;
+  double product;  // rounded to nearest, subnormals kept
+};
+const ShapeRow kShapeRows[] = {
+    {"subnormal product (flush-to-zero)", 0x1p-1022, 0x1p-3, 0x1p-1025},
+    {"subnormal operand (denormals-are-zero)", 0x1p-1074, 0x1p+60, 0x1p-1014},
+    {"rounded up", 0x1.0000000000001p+0, 0x1.0000000000001p+0, 0x1.0000000000002p+0},
+    {"tie to even (down, toward zero)", 3.0, 0x1.5555555555555p-2, 1.0},
+    {"negative tie (up, toward zero)", -3.0, 0x1.5555555555555p-2, -1.0},
+    {"underflow to zero (up)", 0x1p-1074, 0x1p-2, 0.0},
+};
+
+void ExpectShapesComputedInside(ScopeShapes (*shapes)(double, double)) {
+  for (const ShapeRow& row : kShapeRows) {
+    int exposed = 0;  // environments in which the caller's own product differs
+    for (const CallerEnv& env : AllCallerEnvs()) {
+      ScopeShapes s;
+      {
+        CallerEnvGuard guard(env);
+        s = shapes(row.a, row.b);
+      }
+      exposed += Hex(s.before) != Hex(row.product) ? 1 : 0;
+      EXPECT_EQ(Hex(s.cse), Hex(row.product)) << env.Name() << ", " << row.what << ": reused from before the scope";
+      for (double inLoop : s.loop) {
+        EXPECT_EQ(Hex(inLoop), Hex(row.product)) << env.Name() << ", " << row.what << ": hoisted out of the loop";
+      }
+      EXPECT_EQ(s.positive, row.product > 0.0) << env.Name() << ", " << row.what << ": compared outside";
+      EXPECT_EQ(s.positiveAtEnd, row.product > 0.0) << env.Name() << ", " << row.what << ": compared after";
+    }
+    EXPECT_GT(exposed, 0) << row.what << " would not show a moved computation";
+  }
+}
+
 }  // namespace
+
+TEST(FpEnvScope, ArithmeticStaysInsideTheScope) { ExpectShapesComputedInside(WithBarriers); }
+
+TEST(FpEnvScope, CompilerKeepsUnbarrieredArithmeticInside) {
+#if defined(__clang__)
+  ExpectShapesComputedInside(WithoutBarriers);
+#else
+  (void)WithoutBarriers;
+  GTEST_SKIP() << "GCC orders only the values passed through ZYLFpBarrier";
+#endif
+}
 
 TEST(FpEnvScope, NearestInsideCallersEnvironmentRestored) {
   for (const CallerEnv& env : AllCallerEnvs()) {
