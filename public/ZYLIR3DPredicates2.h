@@ -223,8 +223,9 @@ class ZYLIR3DPredicates2 {
   /// @retval 13 The same for its partner; the first record keeps the values it received.
   /// @retval 20 Exact object: an EE or EF vertex whose elements are parallel, of zero length or area, or
   ///   not finite (message, error flag, nothing stored).
-  /// @retval 22 Filter: the intervals did not decide (a nearly degenerate configuration, or non-finite
-  ///   input); the values the record would receive hold the not-computed marker. Not an error.
+  /// @retval 22 Filter: the intervals did not decide (for instance a nearly degenerate configuration, or
+  ///   non-finite input); the values the record would receive hold the not-computed marker. Not an
+  ///   error.
   /// @retval 666 Both records are null.
   /// @retval other The result of operation 15 for a TTT record, or of operation 20 for a CoplanarIE
   ///   record (for instance 2 or 3 for a malformed one).
