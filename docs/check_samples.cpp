@@ -39,8 +39,8 @@ std::string Trim(const std::string& text) {
 }
 
 // The sample's lines, or an error message in `error`.
-std::vector<std::string> SampleLines(const std::string& examplesDir, const std::string& file,
-                                     const std::string& region, std::string& error) {
+std::vector<std::string> SampleLines(const std::string& examplesDir, const std::string& file, const std::string& region,
+                                     std::string& error) {
   std::vector<std::string> lines;
   if (!ReadLines(examplesDir + "/" + file, lines)) {
     error = "cannot read " + file;

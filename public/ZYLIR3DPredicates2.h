@@ -28,15 +28,21 @@
 /// @par Result codes
 /// Signs and orders are -1, 0 and +1. Failures are small codes, each operation listing its own; they
 /// recur with these meanings:
-/// | Code | Meaning | What the caller does |
-/// |---|---|---|
-/// | 1, 2, 3 | a record is null, of the wrong vertex type, without nested record, or its twin has the wrong type | fix the description of the vertex |
-/// | 7, 8 | exact object: the first or second compared direction is the zero vector (error flag set) | two of the vertices coincide: treat the local edge as degenerate |
-/// | 10 to 14 | the barycentric values, local coordinates or point of one operand could not be had (the operation names which) | check that an allocator is set and has memory, that the record receives values (a VE or VF record has none of its own), and the error flag |
-/// | 20 | exact object: an EE or EF vertex whose elements are parallel or degenerate (error flag set) | the vertex is not of that kind: classify the contact again |
-/// | 22 | filter, barycentric computations only: the intervals did not decide; the record holds the not-computed marker | nothing: every predicate then asks the exact object |
-/// | 333 | exact object: the three planes of a TTT vertex do not meet in one point (error flag set) | the vertex is not a TTT vertex: classify again |
-/// | 666 | a required pointer argument is null, or no frame could be built (faces around an edge) | fix the call |
+/// - 1, 2, 3: a record is null, of the wrong vertex type, without nested record, or its twin has the
+///   wrong type. Fix the description of the vertex.
+/// - 7, 8 (exact object): the first or second compared direction is the zero vector (error flag set). Two
+///   of the vertices coincide: treat the local edge as degenerate.
+/// - 10 to 14: the barycentric values, local coordinates or point of one operand could not be had (the
+///   operation names which). Check that an allocator is set and has memory, that the record receives
+///   values (a VE or VF record has none of its own), and the error flag.
+/// - 20 (exact object): an EE or EF vertex whose elements are parallel or degenerate (error flag set).
+///   The vertex is not of that kind: classify the contact again.
+/// - 22 (filter, barycentric computations only): the intervals did not decide; the record holds the
+///   not-computed marker. Nothing to do: every predicate then asks the exact object.
+/// - 333 (exact object): the three planes of a TTT vertex do not meet in one point (error flag set).
+///   The vertex is not a TTT vertex: classify again.
+/// - 666: a required pointer argument is null, or no frame could be built (faces around an edge). Fix
+///   the call.
 ///
 /// @par Error flag and counters
 /// Each object keeps an error flag, 0 at creation and set to 1 for good by an operation that meets an
@@ -46,7 +52,9 @@
 /// SetRationalPredicates and keeps the pointer to ask it. Each object also counts the calls of its
 /// counted operations (each operation says whether it is counted); a call the filter hands over is
 /// counted again by the exact object, so GetRationalCallCount / GetIntervalCallCount read on a filter is
-/// the share of calls that needed exact arithmetic. Counters wrap around silently; nothing resets them.
+/// about the share of calls that needed exact arithmetic (calls made to the exact object directly, and
+/// those of operation 29, which only the exact object counts, add to the numerator). Counters wrap
+/// around silently; nothing resets them.
 ///
 /// @par Records, blocks and null pointers
 /// The operations read the caller's records (ZYLR3DLocalVertexDataForPredicates) and compute, on first
@@ -320,11 +328,12 @@ class ZYLIR3DPredicates2 {
   ///
   /// The filter first reads on which triangle edge each local edge lies (from the positions of its
   /// ends): many cases, such as a lying on the bottom edge (v = 0) or c-d on the top edge (u + v = 1),
-  /// are answered without any coordinate; then intervals decide, then the exact object. Filter and exact object agree on edges that share a u range of positive length and do
-  /// not touch. They may differ when the edges touch (share an end) or have no u in common: the filter
-  /// then answers from positions and from the order of the ends (a = (0.2, 0.1)-(0.4, 0.2) and c-d =
-  /// (0.4, 0.2)-(0.6, 0.4), sharing (0.4, 0.2): true), while the exact object answers only from heights
-  /// and from ends lying within the other edge's u range, and so gives false there. Computes the records'
+  /// are answered without any coordinate; then intervals decide, then the exact object. Filter and exact
+  /// object agree on edges that share a u range of positive length and do not touch. They may differ
+  /// when the edges touch (share an end) or have no u in common: the filter then answers from positions
+  /// and from the order of the ends (a-b = (0.2, 0.1)-(0.4, 0.2) and c-d = (0.4, 0.2)-(0.6, 0.4), sharing
+  /// (0.4, 0.2): true), while the exact object answers only from heights and from ends lying within the
+  /// other edge's u range, and so gives false there. Computes the records'
   /// values where coordinates are needed. Counted by both objects on entry (the filter's own
   /// CompareLVOnEdge calls, for edges on triangle edge 0, are counted as well).
   /// @param a First end of the lower candidate; null gives false.

@@ -91,8 +91,8 @@ int main() {
   const double q[3] = {0x1p60, 1, 0};
   const double r[3] = {0x1p61, 2, 0};
   const double up[3] = {0, 0, 1};
-  const int32_t planar = filter->SignOfOrientation2D(p, q, r);        // 0: the rounded differences
-  const int32_t lifted = filter->SignOfOrientation3D(p, q, r, up);    // -1: the true orientation
+  const int32_t planar = filter->SignOfOrientation2D(p, q, r);      // 0: the rounded differences
+  const int32_t lifted = filter->SignOfOrientation3D(p, q, r, up);  // -1: the true orientation
   const double triangle[9] = {p[0], p[1], p[2], q[0], q[1], q[2], r[0], r[1], r[2]};
   int32_t longestEdge = -2;
   const bool nullArea = filter->IsANullAreaTriangle(triangle, &longestEdge);  // true, for the same reason

@@ -172,10 +172,12 @@ int main() {
   filter->SetAllocator(&arena);  // after linking: it reaches the exact object held now
   // Diagnostic lines are counted here instead of going to standard error.
   int diagnostics = 0;
-  ZYLR3DSetDiagnosticSink([](const char* line, void* count) {
-    std::fprintf(stderr, "diagnostic: %s\n", line);
-    ++*static_cast<int*>(count);
-  }, &diagnostics);
+  ZYLR3DSetDiagnosticSink(
+      [](const char* line, void* count) {
+        std::fprintf(stderr, "diagnostic: %s\n", line);
+        ++*static_cast<int*>(count);
+      },
+      &diagnostics);
   // [/guide:objects]
 
   const Mesh* meshes[2] = {&kMeshA, &kMeshB};
@@ -275,8 +277,8 @@ int main() {
     double second[3] = {0, 0, 0};
     filter->RoundToInitialCoordinatesType(onEdge[0], first);
     filter->RoundToInitialCoordinatesType(onEdge[1], second);
-    std::printf("on the edge (1, 2) of T: (%g, %g, %g), then (%g, %g, %g)\n", first[0], first[1], first[2],
-                second[0], second[1], second[2]);
+    std::printf("on the edge (1, 2) of T: (%g, %g, %g), then (%g, %g, %g)\n", first[0], first[1], first[2], second[0],
+                second[1], second[2]);
     Check(Near(first, 2, 2, 0) && Near(second, 3, 1, 0), "the vertex from W comes before the vertex from U");
   }
 
@@ -300,7 +302,7 @@ int main() {
   Check(found(1, 23.0 / 11.0, 0), "W's edge (1, 3) pierces T at (1, 23/11, 0)");
 
   // [guide:statistics]
-  const unsigned calls = filter->GetIntervalCallCount();  // counted calls the filter answered or passed on
+  const unsigned calls = filter->GetIntervalCallCount();       // counted calls the filter answered or passed on
   const unsigned exactCalls = filter->GetRationalCallCount();  // the exact object's counted calls
   std::printf("filter calls %u, exact object calls %u (%.1f%%); error flags %u (filter), %u (exact); %d diagnostics\n",
               calls, exactCalls, calls == 0 ? 0.0 : 100.0 * exactCalls / calls, filter->GetErrorFlag(),
@@ -315,7 +317,7 @@ int main() {
   for (LocalVertex& vertex : vertices) {
     filter->DeleteBarycentricCoordinates(&vertex.record);
   }
-  delete filter;  // destroys its exact object too
+  delete filter;                              // destroys its exact object too
   ZYLR3DSetDiagnosticSink(nullptr, nullptr);  // back to standard error
   // [/guide:release]
   return g_failures == 0 ? 0 : 1;
