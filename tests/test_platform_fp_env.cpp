@@ -22,13 +22,11 @@
 
 namespace {
 
-constexpr uint32_t kRoundingAndDenormalBits = 0x6000u | 0x8000u | 0x0040u;
-
-// The SSE rounding, flush-to-zero and denormals-are-zero bits seen inside a scope (the x87 unit, which
-// the library never uses, keeps the caller's mode).
+// The rounding, flushing and NaN-mode bits of the control register seen inside a scope (on x86-64 the
+// x87 unit, which the library never uses, keeps the caller's mode).
 __attribute__((noinline)) uint32_t SeenInsideScope() {
   ZYLFpEnvScope fp;
-  return CurrentControlBits() & kRoundingAndDenormalBits;
+  return CurrentModeBits();
 }
 
 // Computations on values that never touch memory, as an operation taking doubles by value does them.
@@ -170,23 +168,45 @@ ScopeShapes WithoutBarriers(double a, double b) {
   return s;
 }
 
+// The bits of a double, NaN payload and sign included.
+std::string Bits(double x) {
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(bits));
+  return buf;
+}
+
+double NegativeNaNWithPayload() {
+  const uint64_t bits = 0xFFF8000000000123u;
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
 // Products whose round-to-nearest value, without flushing, differs from the product in some caller
 // environment: what a computation moved out of the scope would give there.
 struct ShapeRow {
   const char* what;
   double a, b;
-  double product;  // rounded to nearest, subnormals kept
+  double product;   // rounded to nearest, subnormals kept, NaN operand propagated
+  bool nanPayload;  // differs only where a default-NaN mode exists (aarch64)
 };
 const ShapeRow kShapeRows[] = {
-    {"subnormal product (flush-to-zero)", 0x1p-1022, 0x1p-3, 0x1p-1025},
-    {"subnormal operand (denormals-are-zero)", 0x1p-1074, 0x1p+60, 0x1p-1014},
-    {"rounded up", 0x1.0000000000001p+0, 0x1.0000000000001p+0, 0x1.0000000000002p+0},
-    {"tie to even (down, toward zero)", 3.0, 0x1.5555555555555p-2, 1.0},
-    {"negative tie (up, toward zero)", -3.0, 0x1.5555555555555p-2, -1.0},
-    {"underflow to zero (up)", 0x1p-1074, 0x1p-2, 0.0},
+    {"subnormal product (flush-to-zero)", 0x1p-1022, 0x1p-3, 0x1p-1025, false},
+    {"subnormal operand (denormals-are-zero)", 0x1p-1074, 0x1p+60, 0x1p-1014, false},
+    {"rounded up", 0x1.0000000000001p+0, 0x1.0000000000001p+0, 0x1.0000000000002p+0, false},
+    {"tie to even (down, toward zero)", 3.0, 0x1.5555555555555p-2, 1.0, false},
+    {"negative tie (up, toward zero)", -3.0, 0x1.5555555555555p-2, -1.0, false},
+    {"underflow to zero (up)", 0x1p-1074, 0x1p-2, 0.0, false},
+    {"NaN operand (default NaN)", NegativeNaNWithPayload(), 1.0, NegativeNaNWithPayload(), true},
 };
 
 void ExpectShapesComputedInside(ScopeShapes (*shapes)(double, double)) {
+  bool defaultNaNMode = false;
+  for (const CallerEnv& env : AllCallerEnvs()) {
+    defaultNaNMode = defaultNaNMode || env.DefaultNaN;
+  }
   for (const ShapeRow& row : kShapeRows) {
     int exposed = 0;  // environments in which the caller's own product differs
     for (const CallerEnv& env : AllCallerEnvs()) {
@@ -195,15 +215,17 @@ void ExpectShapesComputedInside(ScopeShapes (*shapes)(double, double)) {
         CallerEnvGuard guard(env);
         s = shapes(row.a, row.b);
       }
-      exposed += Hex(s.before) != Hex(row.product) ? 1 : 0;
-      EXPECT_EQ(Hex(s.cse), Hex(row.product)) << env.Name() << ", " << row.what << ": reused from before the scope";
+      exposed += Bits(s.before) != Bits(row.product) ? 1 : 0;
+      EXPECT_EQ(Bits(s.cse), Bits(row.product)) << env.Name() << ", " << row.what << ": reused from before the scope";
       for (double inLoop : s.loop) {
-        EXPECT_EQ(Hex(inLoop), Hex(row.product)) << env.Name() << ", " << row.what << ": hoisted out of the loop";
+        EXPECT_EQ(Bits(inLoop), Bits(row.product)) << env.Name() << ", " << row.what << ": hoisted out of the loop";
       }
       EXPECT_EQ(s.positive, row.product > 0.0) << env.Name() << ", " << row.what << ": compared outside";
       EXPECT_EQ(s.positiveAtEnd, row.product > 0.0) << env.Name() << ", " << row.what << ": compared after";
     }
-    EXPECT_GT(exposed, 0) << row.what << " would not show a moved computation";
+    if (!row.nanPayload || defaultNaNMode) {
+      EXPECT_GT(exposed, 0) << row.what << " would not show a moved computation";
+    }
   }
 }
 
