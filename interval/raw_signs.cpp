@@ -8,6 +8,8 @@
 // exact differences of the inputs (its bounds cover the rounding of the differences, its intervals
 // enclose them); 28 and 30 give the sign for the differences rounded to double (the same doubles as the
 // exact object's), as their callers are told.
+#include "interval/raw_signs.h"
+
 #include <cmath>
 
 #include "arith/finite.h"
@@ -15,90 +17,37 @@
 #include "arith/vector.h"
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"
-#include "interval/raw_signs.h"
 #include "platform/fp_env.h"
 
-namespace {
-
-// Semi-static stages. Each stage computes its determinant in doubles and a bound on the distance to the
-// exact value; it decides only where the computed value lies beyond that bound. The bounds hold in any
-// rounding mode (relative error of one operation at most 2^-52) provided no product underflows or
-// overflows, which the range test on the entries guarantees: every non-zero entry lies in
-// [2^-250, 2^250], so every non-zero product and minor stays far inside the normal range.
-constexpr double kSemiStaticMin = 0x1p-250;
-constexpr double kSemiStaticMax = 0x1p+250;
-
-// Mixed product: each of its six monomials passes through at most 8 roundings (three rounded entries,
-// two products, the minor, two sums), so |computed - exact| <= ((1 + 2^-52)^8 - 1) / (1 - 2^-52)^8 times
-// the computed permanent, which 9 * 2^-52 covers with room for rounding the bound itself.
-constexpr double kMixedProductErrorFactor = 9.0 * 0x1p-52;
-// 2x2 determinant of exact entries: at most 2 roundings per monomial.
-constexpr double kDeterminant2x2ErrorFactor = 3.0 * 0x1p-52;
-
-// True for 0 and for magnitudes in [kSemiStaticMin, kSemiStaticMax]; false for NaN and infinities.
-inline bool InSemiStaticRange(double value) {
-  const double m = std::fabs(value);
-  return (m <= kSemiStaticMax) && (m >= kSemiStaticMin || m == 0.0);
-}
-
-// All of the values in range, combined without short-circuit branches (one test of the whole answer).
-template <class... Doubles>
-inline bool AllInSemiStaticRange(Doubles... values) {
-  return (... & static_cast<unsigned>(InSemiStaticRange(values))) != 0u;
-}
-
-// Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact differences when the bound proves it,
-// else 0 (undecided).
-int32_t SemiStaticSignOfMixedProduct(const double* p1, const double* p2, const double* p3,
-                                     const double* p4, const double* p5, const double* p6) {
-  using DoubleVector = ZYLR3DVector<double>;
-  const DoubleVector u = ZYLRoundedDifference<DoubleVector>(p2, p1);
-  const DoubleVector v = ZYLRoundedDifference<DoubleVector>(p4, p3);
-  const DoubleVector w = ZYLRoundedDifference<DoubleVector>(p6, p5);
-  if (!AllInSemiStaticRange(u.x, u.y, u.z, v.x, v.y, v.z, w.x, w.y, w.z)) {
+// Semi-static stages: the bounds and their derivation are in interval/raw_signs.h.
+int32_t SemiStaticSignOfMixedProduct(const double* p1, const double* p2, const double* p3, const double* p4,
+                                     const double* p5, const double* p6) {
+  double m;
+  double permanent;
+  if (!SemiStaticMixedProductParts(p1, p2, p3, p4, p5, p6, m, permanent)) {
     return 0;
   }
-  double m = MixedProduct(u, v, w);
-  // The permanent: the mixed product's monomials in absolute value.
-  const double permanent = ((std::fabs(u.y * v.z) + std::fabs(u.z * v.y)) * std::fabs(w.x) +
-                            (std::fabs(u.z * v.x) + std::fabs(u.x * v.z)) * std::fabs(w.y)) +
-                           (std::fabs(u.x * v.y) + std::fabs(u.y * v.x)) * std::fabs(w.z);
   double bound = kMixedProductErrorFactor * permanent;
   ZYLFpBarrier(m, bound);
-  if (m > bound) {
-    return 1;
-  }
-  if (m < -bound) {
-    return -1;
-  }
-  return 0;
+  return static_cast<int32_t>(m > bound) - static_cast<int32_t>(m < -bound);
 }
 
-// Sign of a d - b c for the exact entries when the bound proves it, else 0 (undecided).
 int32_t SemiStaticSignOfDeterminant2x2(double a, double b, double c, double d) {
-  if (!AllInSemiStaticRange(a, b, c, d)) {
+  double det;
+  if (!SemiStaticDeterminant2x2Value(a, b, c, d, det)) {
     return 0;
   }
-  const double bc = b * c;
-  const double ad = a * d;
-  double det = ad - bc;
-  double bound = kDeterminant2x2ErrorFactor * (std::fabs(ad) + std::fabs(bc));
-  ZYLFpBarrier(det, bound);
-  if (det > bound) {
-    return 1;
-  }
-  if (det < -bound) {
-    return -1;
-  }
-  return 0;
+  ZYLFpBarrier(det);
+  return static_cast<int32_t>(det > 0.0) - static_cast<int32_t>(det < 0.0);
 }
+
+namespace {
 
 // Stages 3 to 5 of operation 26, for a call that its static stage left undecided. Out of line, so that a
 // decided call runs none of their set-up.
 __attribute__((noinline)) int32_t ScopedSignOfMixedProduct(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                                                           const double* p1, const double* p2,
-                                                           const double* p3, const double* p4,
-                                                           const double* p5, const double* p6) {
+                                                           const double* p1, const double* p2, const double* p3,
+                                                           const double* p4, const double* p5, const double* p6) {
   ZYLFpEnvScope fp;
   // 3. Semi-static bound on the rounded differences.
   const int32_t semiStatic = SemiStaticSignOfMixedProduct(p1, p2, p3, p4, p5, p6);
@@ -126,12 +75,20 @@ __attribute__((noinline)) int32_t ScopedSignOfMixedProduct(ZYLR3DPredicates2From
 }
 
 // Operations 28 and 30 past their static stage: the rows q - p and s - r rounded to nearest, under the
-// rounding scope, and operation 29 on them, called through the interface. Out of line, so that a decided
-// call runs none of its set-up.
+// rounding scope, and operation 29 on them, called through the interface. A difference of finite
+// coordinates that overflows goes to the exact object's 28 or 30, which takes it exactly (666 without
+// one, as for any undecided determinant). Out of line, so that a decided call runs none of its set-up.
 __attribute__((noinline)) int32_t ScopedSignOfRoundedDifferences(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                                                                 const double* p, const double* q,
-                                                                 const double* r, const double* s) {
+                                                                 const double* p, const double* q, const double* r,
+                                                                 const double* s, bool orientation) {
   ZYLFpEnvScope fp;
+  if (AnyOverflowingDifference(q, p, 2) || AnyOverflowingDifference(s, r, 2)) {
+    if (filter.RationalPredicates == nullptr) {
+      return kZYLUndecided666;
+    }
+    return orientation ? filter.RationalPredicates->SignOfOrientation2D(p, q, s)
+                       : filter.RationalPredicates->SignOfCrossProductOfSegments2D(p, q, r, s);
+  }
   const double a = q[0] - p[0];
   const double b = q[1] - p[1];
   const double c = s[0] - r[0];
@@ -145,17 +102,17 @@ __attribute__((noinline)) int32_t ScopedSignOfRoundedDifferences(ZYLR3DPredicate
 // 25. Sign of the orientation of s against the plane (p, q, r): operation 26 on (p, q, p, r, p, s),
 // called through the interface and counted as 26 is. It computes nothing itself, so it sets no rounding
 // scope: 26 sets its own where it needs one.
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation3D(const double* p, const double* q,
-                                                                      const double* r, const double* s) {
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation3D(const double* p, const double* q, const double* r,
+                                                                      const double* s) {
   ZYLIR3DPredicates2* self = this;
   return self->SignOfMixedProductOfSegments3D(p, q, p, r, p, s);
 }
 
 // 26. Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact input points. Counted.
 //   +1 / -1 / 0  positive / negative / zero (0 also when undecided and no exact object is held)
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfMixedProductOfSegments3D(
-    const double* p1, const double* p2, const double* p3, const double* p4, const double* p5,
-    const double* p6) {
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfMixedProductOfSegments3D(const double* p1, const double* p2,
+                                                                                 const double* p3, const double* p4,
+                                                                                 const double* p5, const double* p6) {
   // 1. Count the call.
   ++CallCount;
   // 2. Static stage in the caller's environment; only an undecided call pays for the rounding scope.
@@ -170,22 +127,19 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfMixedProductOfSegments3D
 // 28. Sign of the 2x2 determinant of the rows q - p and s - r, each difference rounded to double:
 // operation 29 on them, called through the interface and counted as 29 is (the filter does not count).
 // A static stage first proves the sign for those differences, when it can, without the rounding scope.
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfCrossProductOfSegments2D(const double* p,
-                                                                                 const double* q,
-                                                                                 const double* r,
-                                                                                 const double* s) {
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfCrossProductOfSegments2D(const double* p, const double* q,
+                                                                                 const double* r, const double* s) {
   const int32_t fast = StaticSignOfRoundedDeterminant2x2(p, q, r, s);
   if (!Undecided(fast)) {
     return fast;
   }
-  return ScopedSignOfRoundedDifferences(*this, p, q, r, s);
+  return ScopedSignOfRoundedDifferences(*this, p, q, r, s, false);
 }
 
 // 29. Sign of a d - b c. Not counted by the filter.
 //   +1 / -1 / 0  positive / negative / zero (0 here only for a zero row)
 //   666          undecided and no exact object is held
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfDeterminant2x2(double a, double b, double c,
-                                                                       double d) {
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfDeterminant2x2(double a, double b, double c, double d) {
   ZYLFpEnvScope fp;
   ZYLFpBarrier(a, b, c, d);
   // 1. A zero row (-0.0 equals 0.0) gives 0 without evaluation.
@@ -203,8 +157,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfDeterminant2x2(double a,
   }
   int32_t sign = kZYLUndecided666;
   if (std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d)) {
-    sign = SignOfIntervalDeterminant(ZYLCldInterval(a), ZYLCldInterval(b), ZYLCldInterval(c),
-                                     ZYLCldInterval(d));
+    sign = SignOfIntervalDeterminant(ZYLCldInterval(a), ZYLCldInterval(b), ZYLCldInterval(c), ZYLCldInterval(d));
   }
   // 3. Undecided: the exact object answers, or 666 without one.
   if (sign == kZYLUndecided666 && RationalPredicates != nullptr) {
@@ -222,5 +175,5 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation2D(const doub
   if (!Undecided(fast)) {
     return fast;
   }
-  return ScopedSignOfRoundedDifferences(*this, p, q, p, r);
+  return ScopedSignOfRoundedDifferences(*this, p, q, p, r, true);
 }

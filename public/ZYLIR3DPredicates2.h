@@ -83,16 +83,19 @@
 /// written from any thread (ZYLR3DSetDiagnosticSink).
 ///
 /// @par Floating-point environment
-/// No answer depends on the caller's floating-point environment: on x86-64 every operation computes in
-/// round-to-nearest with flush-to-zero and denormals-are-zero off and every exception masked, switching
-/// the SSE control word for the call only when the caller's differs, and restoring the caller's rounding
-/// mode, flush-to-zero, denormals-are-zero and exception masks before it returns. The exception flags
-/// that the computation raises (inexact, underflow, invalid for a NaN input...) stay raised, as after
-/// any floating-point computation. Operations 8, 25, 26, 28 and 30 first try a stage that is sound in
-/// every environment in the caller's own environment, without touching the control word; a caller that
-/// unmasks floating-point traps can be stopped by a trap in that stage. On other processors the library
-/// sets only the rounding mode for the call. The library is built without fast-math and without
-/// floating-point contraction; the caller's own compiler options do not affect it.
+/// Every operation computes in its own environment (round to nearest, subnormals kept, every exception
+/// masked) and gives the caller back its rounding mode, its exception masks and its flush-to-zero and
+/// denormals-are-zero settings as they were; no answer depends on them. The control register (x86-64:
+/// MXCSR; aarch64: FPCR, with its default-NaN mode) is switched for the call only when the caller's
+/// differs; on other processors only the rounding mode is set. Status flags are not restored: an
+/// operation may raise any exception flag, as any floating-point computation may (inexact on nearly
+/// every call; underflow, overflow or invalid on degenerate, huge or non-finite input), and it never
+/// clears one; a caller who tests flags around a call saves and restores them itself. With the
+/// underflow, overflow, invalid, divide-by-zero or (x86) denormal-operand exception unmasked, no
+/// operation traps. The inexact trap is not supported: the first stage of the raw-coordinate signs runs
+/// in the caller's environment, to spare reading the control word on every call, and raises inexact.
+/// The library is built without fast-math and without floating-point contraction; the caller's own
+/// compiler options do not affect it.
 class ZYLIR3DPredicates2 {
  public:
   /// Destroys the object: a filter also destroys the exact object it holds at that moment; an exact
@@ -356,7 +359,10 @@ class ZYLIR3DPredicates2 {
   /// counter-clockwise by the right-hand rule, in a frame (W, V) built from D and a reference axis. All
   /// faces around one edge must be compared in one frame: the axis is kept in the initial edge's
   /// Direction, or in the filter's memory of the last built edge, and handed in and out through
-  /// @p direction (0 none yet, 1 x, 2 y, 3 z).
+  /// @p direction (0 none yet, 1 x, 2 y, 3 z). A null start, end, triangle, edge or direction argument is
+  /// answered 666: by the filter's 17 and 18 with their "null operand(s)" message and uncounted, by the
+  /// 19 of a filter that holds an exact object and by the exact object's 17, 18 and 19 counted and
+  /// silently.
   /// @{
 
   /// Operation 17. Sense of rotation about the built edge from @p start to @p end, from face 1 to face 2:
@@ -365,13 +371,13 @@ class ZYLIR3DPredicates2 {
   /// Counted: exact object always; filter only when both records are given and it has an exact object.
   /// @param start First end of the edge; null gives 666 (the filter also writes a message).
   /// @param end Second end of the edge; null gives 666.
-  /// @param triangle1 The first face, nine doubles; not tested for null.
-  /// @param triangle2 The second face, nine doubles; not tested for null.
+  /// @param triangle1 The first face, nine doubles; null gives 666.
+  /// @param triangle2 The second face, nine doubles; null gives 666.
   /// @retval +1 Counter-clockwise about D, turning from N1 to N2 by less than half a turn.
   /// @retval -1 Clockwise.
   /// @retval 0 Exact object: parallel normals, D in the plane of the normals, or degenerate input. Filter:
   ///   also the answer without exact object.
-  /// @retval 666 start or end is null.
+  /// @retval 666 A null argument.
   /// @retval 10,11 Exact object: the point of start (10) or end (11) could not be had (message).
   virtual int32_t SignOfRotationOfFaceAroundEdgeBuiltEdge(ZYLR3DLocalVertexDataForPredicates* start,
                                                           ZYLR3DLocalVertexDataForPredicates* end,
@@ -389,17 +395,17 @@ class ZYLIR3DPredicates2 {
   /// only when both records are given and it has an exact object.
   /// @param start First end of the edge; null gives 666 (the filter also writes a message).
   /// @param end Second end of the edge; null gives 666.
-  /// @param triangle1 The first face, nine doubles; not tested for null.
-  /// @param triangle2 The second face, nine doubles; not tested for null.
+  /// @param triangle1 The first face, nine doubles; null gives 666.
+  /// @param triangle2 The second face, nine doubles; null gives 666.
   /// @param orientation1 Factor of face 1's normal, normally +1 or -1 (-1 turns the face round).
   /// @param orientation2 Factor of face 2's normal.
-  /// @param direction In: the reference axis (0 to 3). Out: the axis used. Not tested for null.
+  /// @param direction In: the reference axis (0 to 3). Out: the axis used. Null gives 666.
   /// @retval -1 Face 1 comes first: the angle of its oriented normal is smaller.
   /// @retval +1 Face 2 comes first.
   /// @retval 0 Both oriented normals point the same way; exact object: also a projected normal that is
   ///   the zero vector (messages, error flag). Filter: also the answer without exact object.
-  /// @retval 666 start or end is null; or no frame could be built (zero edge vector, or a direction
-  ///   outside 0 to 3): messages and error flag from the exact object.
+  /// @retval 666 A null argument; or no frame could be built (zero edge vector, or a direction outside 0
+  ///   to 3): messages and error flag from the exact object.
   /// @retval 10,11 Exact object: the point of start (10) or end (11) could not be had (message).
   virtual int32_t CompareFaceAroundEdgeBuiltEdge(ZYLR3DLocalVertexDataForPredicates* start,
                                                  ZYLR3DLocalVertexDataForPredicates* end,
@@ -414,20 +420,21 @@ class ZYLIR3DPredicates2 {
   /// ended with in Direction (an invalid one is never stored). The exact object uses *direction and
   /// neither reads nor writes the edge's Direction. Counted by both objects, always (the filter also
   /// without exact object).
-  /// @param edge The initial edge; its Direction is written by the filter. Not tested for null.
-  /// @param triangle1 The first face, nine doubles; not tested for null.
-  /// @param triangle2 The second face, nine doubles; not tested for null.
+  /// @param edge The initial edge; its Direction is written by the filter. Null gives 666.
+  /// @param triangle1 The first face, nine doubles; null gives 666.
+  /// @param triangle2 The second face, nine doubles; null gives 666.
   /// @param orientation1 Factor of face 1's normal, normally +1 or -1 (-1 turns the face round).
   /// @param orientation2 Factor of face 2's normal.
   /// @param direction In: the reference axis (0 to 3) when the edge has none yet. Out: the axis used.
-  ///   Not tested for null.
+  ///   Null gives 666.
   /// @retval -1 Face 1 comes first.
   /// @retval +1 Face 2 comes first.
   /// @retval 0 Both oriented normals point the same way; exact object: also a projected normal that is
   ///   the zero vector (a degenerate face, a normal parallel to the edge, a factor 0; messages, error
   ///   flag). Filter: also the answer without exact object.
-  /// @retval 666 No frame could be built: a zero edge vector, or a direction outside 0 to 3 (messages,
-  ///   error flag in the exact object).
+  /// @retval 666 A null argument (a filter without exact object answers 0 first); or no frame could be
+  ///   built: a zero edge vector, or a direction outside 0 to 3 (messages, error flag in the exact
+  ///   object).
   virtual int32_t CompareFaceAroundEdgeInitEdge(ZYLR3DInitEdgeDataForPredicates* edge,
                                                 const double* triangle1, const double* triangle2,
                                                 int32_t orientation1, int32_t orientation2,
@@ -467,13 +474,14 @@ class ZYLIR3DPredicates2 {
   /// @{
 
   /// Operation 21. Whether the triangle has zero area, measured on its edge vectors rounded to double
-  /// (both objects decide exactly whether those rounded vectors are parallel); when it has, which edge is
-  /// the longest. The filter only rules a null area out; the exact object affirms it. Counted by both
-  /// objects.
-  /// @param triangle Nine doubles, the points P0, P1, P2; not tested for null.
+  /// (both objects decide exactly whether those rounded vectors are parallel; a difference of finite
+  /// coordinates too large for a double is taken exactly, so a huge triangle is not called null); when it
+  /// has, which edge is the longest. The filter only rules a null area out; the exact object affirms it.
+  /// Counted by both objects. Neither pointer may be null.
+  /// @param triangle Nine doubles, the points P0, P1, P2; must not be null.
   /// @param longestEdge Output, written only when the answer is true: the index k of the longest edge,
   ///   edge k being opposite Pk (the first of equally long edges wins), or -1 when the three points
-  ///   coincide (with a message). Not tested for null.
+  ///   coincide (with a message). Must not be null.
   /// @return True when the rounded edge vectors are parallel (null area). A filter without exact object
   ///   answers false for every triangle.
   virtual bool IsANullAreaTriangle(const double* triangle, int32_t* longestEdge) = 0;  // 21
@@ -528,7 +536,10 @@ class ZYLIR3DPredicates2 {
   /// normals of operations 17 to 19) work on coordinate differences rounded to double (to nearest): they
   /// give the exact sign for those rounded differences, which is the true orientation only when the
   /// differences are representable. A caller who needs the true orientation of such points uses
-  /// operation 25, or passes exact differences to SignOfDeterminant2x2. No pointer is tested for null.
+  /// operation 25, or passes exact differences to SignOfDeterminant2x2. A difference of two finite
+  /// coordinates too large for a double (beyond 1.8e308) is taken exactly by these operations. The point
+  /// arguments of 25, 26, 28 and 30 must not be null (these operations have no code for a missing point);
+  /// ComputeCoeffForSOSInMS answers 0 for a null point.
   /// @{
 
   /// Operation 25. Orientation of four points in space: the sign of ((q - p) x (r - p)) . (s - p), for
@@ -572,21 +583,21 @@ class ZYLIR3DPredicates2 {
   /// | 3 | det(S1, S2, e x S3) |
   ///
   /// Not counted; the error flag is not touched.
-  /// @param p1 Start of the first segment (point3).
-  /// @param p2 End of the first segment (point3).
-  /// @param p3 Start of the second segment (point3).
-  /// @param p4 End of the second segment (point3).
-  /// @param p5 Start of the third segment (point3).
-  /// @param p6 End of the third segment (point3).
+  /// @param p1 Start of the first segment (point3); null gives 0.
+  /// @param p2 End of the first segment (point3); null gives 0.
+  /// @param p3 Start of the second segment (point3); null gives 0.
+  /// @param p4 End of the second segment (point3); null gives 0.
+  /// @param p5 Start of the third segment (point3); null gives 0.
+  /// @param p6 End of the third segment (point3); null gives 0.
   /// @param contrib 0 to 3, the moved segments (table above).
   /// @param degree The axis: 1 z, 2 y, 3 x.
   /// @retval +1 The coefficient is positive.
   /// @retval -1 Negative.
-  /// @retval 0 Zero; also contrib or degree out of range (a message; contrib is checked first), and the
-  ///   answer of a filter without exact object, silently and before any check. A NaN or infinite
-  ///   coordinate gives 0 when it enters the chosen coefficient; one that the coefficient does not use
-  ///   (such as S1's z for contrib 2 and degree 1) does not change the answer, which may then be +1 or
-  ///   -1.
+  /// @retval 0 Zero; also contrib or degree out of range (a message; contrib is checked first), a null
+  ///   point (no message), and the answer of a filter without exact object, silently and before any
+  ///   check. A coordinate difference that the coefficient reads and that is not finite gives 0; contrib
+  ///   2 does not read S1's coordinate on the axis of degree, contrib 3 not S3's: a NaN or an infinity
+  ///   there leaves the sign of the rest, which may be +1 or -1.
   virtual int32_t ComputeCoeffForSOSInMS(const double* p1, const double* p2, const double* p3,
                                          const double* p4, const double* p5, const double* p6,
                                          int32_t contrib, int32_t degree) = 0;  // 27

@@ -1,10 +1,13 @@
 // Exact object: orientation signs of raw double points (operations 25, 26, 28, 29, 30).
 // Signs as in the filter: 26 and 25 are +1 when ((p2 - p1) x (p4 - p3)) . (p6 - p5) > 0; 29 is the sign
 // of a d - b c, so 30 is +1 when p, q, r turn counter-clockwise. 26 works on the exact differences of
-// the inputs; 28 and 30 hand 29 the differences rounded to double, exactly as the filter does. 26 and 29
+// the inputs; 28 and 30 hand 29 the differences rounded to double, exactly as the filter does, except
+// that a difference of finite coordinates that overflows a double is taken exactly (they then decide
+// themselves, counted as 29 would be). 26 and 29
 // evaluate on floating-point expansions first (no normalisation, no heap) and on exact rationals only
 // when an expansion step leaves the range where it is exact.
 #include "arith/expansion_vector.h"
+#include "arith/finite.h"
 #include "arith/signs.h"
 #include "arith/vector.h"
 #include "frame/constants.h"
@@ -51,6 +54,22 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfMixedProductOfSegments3D
   return 0;
 }
 
+namespace {
+
+// The sign of the 2x2 determinant of the rows q - p and s - r, with the differences rounded to double
+// except those of finite coordinates that overflow, which are exact.
+int32_t SignOfMeasuredDeterminant2x2(const double* p, const double* q, const double* r, const double* s) {
+  using N = ZYLCldFloatFieldExtension;
+  return SignOfRationalDeterminant(MeasuredDifference<N>(q[0], p[0]), MeasuredDifference<N>(q[1], p[1]),
+                                   MeasuredDifference<N>(s[0], r[0]), MeasuredDifference<N>(s[1], r[1]));
+}
+
+bool RowsOverflow(const double* p, const double* q, const double* r, const double* s) {
+  return AnyOverflowingDifference(q, p, 2) || AnyOverflowingDifference(s, r, 2);
+}
+
+}  // namespace
+
 // 28. Sign of the 2x2 determinant of the rows q - p and s - r, each difference rounded to double:
 // operation 29 on them, called through the interface and counted as 29 is.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfCrossProductOfSegments2D(const double* p,
@@ -58,6 +77,10 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfCrossProductOfSegments2D
                                                                                  const double* r,
                                                                                  const double* s) {
   ZYLFpEnvScope fp;
+  if (RowsOverflow(p, q, r, s)) {
+    ++CallCount;
+    return SignOfMeasuredDeterminant2x2(p, q, r, s);
+  }
   const double a = q[0] - p[0];
   const double b = q[1] - p[1];
   const double c = s[0] - r[0];
@@ -90,6 +113,10 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfDeterminant2x2(double a,
 int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfOrientation2D(const double* p, const double* q,
                                                                       const double* r) {
   ZYLFpEnvScope fp;
+  if (RowsOverflow(p, q, p, r)) {
+    ++CallCount;
+    return SignOfMeasuredDeterminant2x2(p, q, p, r);
+  }
   const double a = q[0] - p[0];
   const double b = q[1] - p[1];
   const double c = r[0] - p[0];

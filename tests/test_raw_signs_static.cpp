@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -279,19 +281,35 @@ struct EdgeRow {
   int32_t op25;    // operation 25 through the filter
 };
 
-constexpr double kLow = 0x1p-128;   // smallest column maximum the stage takes
-constexpr double kHigh = 0x1p+128;  // first column maximum it refuses
+constexpr double kLow = 0x1p-256;   // smallest nonzero input magnitude the stage takes
+constexpr double kHigh = 0x1p+256;  // first input magnitude it refuses
 
 const EdgeRow kEdgeRows[] = {
     {"unit tetrahedron", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1, 1},
     {"unit tetrahedron mirrored", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, -1, -1},
-    {"column maxima 2^-128", {{0, 0, 0}, {kLow, 0, 0}, {0, kLow, 0}, {0, 0, kLow}}, 1, 1},
-    {"one column maximum 2^-129", {{0, 0, 0}, {kLow / 2, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 1},
+    {"column maxima 2^-128", {{0, 0, 0}, {0x1p-128, 0, 0}, {0, 0x1p-128, 0}, {0, 0, 0x1p-128}}, 1, 1},
+    {"one column maximum 2^-129", {{0, 0, 0}, {0x1p-129, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1, 1},
+    {"inputs 2^-256", {{0, 0, 0}, {kLow, 0, 0}, {0, kLow, 0}, {0, 0, kLow}}, 1, 1},
+    {"negative inputs -2^-256", {{0, 0, 0}, {-kLow, 0, 0}, {0, -kLow, 0}, {0, 0, -kLow}}, -1, -1},
+    {"one input 2^-257", {{0, 0, 0}, {kLow / 2, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 1},
+    {"one input -2^-257", {{0, 0, 0}, {-kLow / 2, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, -1},
+    {"inputs just below 2^256",
+     {{0, 0, 0}, {0x1.fffffffffffffp+255, 0, 0}, {0, 0x1.fffffffffffffp+255, 0}, {0, 0, 0x1.fffffffffffffp+255}},
+     1,
+     1},
+    {"one input 2^256", {{0, 0, 0}, {kHigh, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 1},
+    {"one input -2^256", {{0, 0, 0}, {-kHigh, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, -1},
     {"column maxima just below 2^128",
      {{0, 0, 0}, {0x1.fffffffffffffp+127, 0, 0}, {0, 0x1.fffffffffffffp+127, 0}, {0, 0, 0x1.fffffffffffffp+127}},
      1,
      1},
-    {"one column maximum 2^128", {{0, 0, 0}, {kHigh, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 1},
+    {"one column maximum 2^128", {{0, 0, 0}, {0x1p+128, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1, 1},
+    // Inputs inside the window whose differences span it: the products and sums stay in range.
+    {"window-wide differences",
+     {{-0x1.fffffffffffffp+255, 0, 0}, {0x1.fffffffffffffp+255, 0, 0}, {0, 0x1.fffffffffffffp+255, 0},
+      {0, 0, 0x1.fffffffffffffp+255}},
+     1,
+     1},
     {"zero column (coplanar)", {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1}}, 0, 0},
     {"coplanar, all columns in range", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.25, 0.25, 0}}, 0, 0},
     // A column of subnormal differences: DAZ reads them as zero, FTZ flushes their products.
@@ -307,9 +325,9 @@ const EdgeRow kEdgeRows[] = {
     {"unrepresentable differences", {{0, 1e17, 3}, {1e17, 3, 1e17}, {-1, 1, -1}, {1e17 + 16, 0, 1e17 + 16}}, 0, -1},
     {"infinite coordinate", {{0, 0, 0}, {kInf, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 0},
     {"infinite minus infinite", {{kInf, 0, 0}, {kInf, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 0},
-    // std::max(a, NaN) is a: the x maximum is 1 and in range, the determinant NaN.
-    {"NaN that a maximum hides", {{0, 0, 0}, {1, 0, 0}, {kNaN, 1, 0}, {0, 0, 1}}, 0, 0},
-    {"NaN hidden in the last column", {{0, 0, 0}, {1, 0, 1}, {0, 1, 0}, {0, 0, kNaN}}, 0, 0},
+    {"NaN coordinate", {{0, 0, 0}, {1, 0, 0}, {kNaN, 1, 0}, {0, 0, 1}}, 0, 0},
+    {"NaN in the last column", {{0, 0, 0}, {1, 0, 1}, {0, 1, 0}, {0, 0, kNaN}}, 0, 0},
+    {"largest doubles", {{-DBL_MAX, 0, 0}, {DBL_MAX, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 1},
 };
 
 TEST(RawSignsStatic, EdgeRowsInEveryCallerEnvironment) {
@@ -353,6 +371,36 @@ TEST(RawSignsStatic, EdgeRowsInEveryCallerEnvironment) {
       }
     }
   }
+}
+
+// The paired (SSE2) static stage and the portable one compute the same doubles, bit for bit, in every
+// caller environment and on every family (including the refused ones, where both refuse).
+TEST(RawSignsStatic, PairedAndPortableStagesAgreeBitForBit) {
+  rawref::Generator gen(TestSeed("RawSignsStatic.PairedAndPortableStagesAgreeBitForBit"));
+  int failures = 0;
+  for (const FamilyDraw& f : AllFamilies()) {
+    for (int i = 0; i < 200 && failures < 5; ++i) {
+      const rawref::PointCase c = Draw(gen, f, false);
+      const auto& p = c.p;
+      for (const CallerEnv& env : AllCallerEnvs()) {
+        double a[4] = {};
+        double b[4] = {};
+        bool okA;
+        bool okB;
+        {
+          CallerEnvGuard guard(env);
+          okA = StaticMixedProductParts(p[0], p[1], p[2], p[3], p[4], p[5], a[0], a[1], a[2], a[3]);
+          okB = StaticMixedProductPartsPortable(p[0], p[1], p[2], p[3], p[4], p[5], b[0], b[1], b[2], b[3]);
+        }
+        if (okA != okB || (okA && std::memcmp(a, b, sizeof a) != 0)) {
+          ++failures;
+          ADD_FAILURE() << f.name << " in " << env.Name() << ": " << okA << " " << rawref::Hex(a, 4) << " against "
+                        << okB << " " << rawref::Hex(b, 4) << " on {" << Points(c, 6) << "}";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 // Random points in the unit cube (the benchmark's W1): the stage decides every call, in every caller
