@@ -75,12 +75,17 @@
 /// the allocator's memory are never handed back to it.
 ///
 /// @par Threads
-/// The library starts no threads and takes no lock on the predicates' paths. One object, with the exact
-/// object it holds, is used by one thread at a time; records are written by the operations (their
-/// blocks, an initial edge's Direction), so two threads must not work on the same records at the same
-/// time, even through different objects. Different objects on different records may be used from
-/// different threads at once; an allocator they share must then be thread-safe. Diagnostics may be
-/// written from any thread (ZYLR3DSetDiagnosticSink).
+/// The library starts no threads and takes no lock on the predicates' paths. Safe across threads:
+/// separate objects used by different threads at once, each filter with its own exact object, records and
+/// allocator (the objects share nothing writable; the exact constants they share are only read); each
+/// thread's floating-point environment (a call switches and restores the calling thread's own control
+/// register, whatever other threads run in); the diagnostic sink (ZYLR3DSetDiagnosticSink). Not safe:
+/// one object used by two threads at once (a filter, its exact object, or an exact object linked to a
+/// filter: call counters, error flags and the filter's memory of built edges are written without
+/// synchronisation), and one local vertex record, its twin or its nested records used by objects in two
+/// threads at once (the library caches barycentric blocks in them, and the filter writes an initial
+/// edge's Direction). An allocator given to objects that several threads use must itself be safe to call
+/// from those threads.
 ///
 /// @par Floating-point environment
 /// Every operation computes in its own environment (round to nearest, subnormals kept, every exception
