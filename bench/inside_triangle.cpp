@@ -18,7 +18,7 @@ namespace {
 struct BenchLV {
   ZYLR3DLocalVertexDataForPredicates lv;
   ZYLR3DBarycentricBlock block;
-  ZYLCldFloatFieldExtension pair[2];
+  ZYLCldExactQuotient pair[2];
 };
 
 constexpr size_t kCount = 256;
@@ -56,8 +56,8 @@ class InsideCloud {
     r.lv.SupportKeys[1] = key + 1;
     r.block.FirstInterval = ZYLCldInterval(t);
     r.block.SecondInterval = ZYLCldInterval(s);
-    r.pair[0] = t;
-    r.pair[1] = s;
+    r.pair[0] = ZYLCldFloatFieldExtension(t);
+    r.pair[1] = ZYLCldFloatFieldExtension(s);
     r.block.RationalPair = r.pair;
     r.lv.BarycentricData = &r.block;
     return &r.lv;
