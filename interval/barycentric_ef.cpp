@@ -2,8 +2,8 @@
 // barycentric value on the edge (EF record) and two in the triangle (FE record), stored as intervals in
 // both blocks from one callback of the main record. Decides on the whole denominator D, not along an
 // axis; never asks the exact object and writes no message when undecided (22). The terms are first
-// evaluated in doubles with an a-priori error bound, and in interval arithmetic only where that bound
-// leaves the sign of D open.
+// evaluated in doubles with an a-priori error bound (barycentric_ef_bound.h), and in interval arithmetic
+// only where that stage's range conditions fail or its bound leaves the sign of D open.
 //
 // Roles: the main record is the first argument (EF), or the second (FE) when the first is null; the
 // partner is the second argument when the first is given. The main record's callback lists its own
@@ -25,6 +25,7 @@
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"
 #include "interval/barycentric.h"
+#include "interval/barycentric_ef_bound.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
 
@@ -37,51 +38,43 @@ constexpr int32_t kEFPartnerBlockMissing = 13;
 // Copied into the callback's buffer (a copy of a constant compiles to a few vector stores).
 constexpr double kEFZeroPoints[15] = {};
 
-// A-priori bound of the rounding error of the terms evaluated in doubles from rounded differences. Each
-// expanded term (a product of three differences) of L, K, A, B passes at most 8 roundings (3 in its
-// differences, 5 in the kernel), of D at most 10; so in round-to-nearest |computed - exact| stays below
-// 11 u (u = 2^-53) times the computed sum of the terms' magnitudes, and below 22 u in any other rounding
-// mode. The factor 2^-48 = 32 u covers both. Sums of magnitudes outside [2^-900, 2^900] are left to
-// intervals: below, underflow could exceed the slack of the bound; above, an intermediate could overflow.
-constexpr double kEFErrorFactor = 0x1p-48;
-constexpr double kEFSmallestMagnitude = 0x1p-900;
-constexpr double kEFLargestMagnitude = 0x1p+900;
+// True when x is zero or its magnitude lies in the stage's range (false for NaN and infinities).
+bool InStageRange(double x) {
+  const double m = std::fabs(x);
+  return static_cast<bool>(static_cast<int>(m == 0.0) | (static_cast<int>(m >= kEFSmallestDifference) &
+                                                         static_cast<int>(m <= kEFLargestDifference)));
+}
 
-bool InBoundedRange(const ZYLMagnitude& m) { return m.m >= kEFSmallestMagnitude && m.m <= kEFLargestMagnitude; }
+bool AllInStageRange(const ZYLR3DDoubleVector& v) {
+  return static_cast<bool>(static_cast<int>(InStageRange(v.x)) & static_cast<int>(InStageRange(v.y)) &
+                           static_cast<int>(InStageRange(v.z)));
+}
 
-// [value - 2^-47 magnitude, value + 2^-47 magnitude] in plain arithmetic: the exact term lies within
-// 2^-48 magnitude of value, and the rounding of either bound (at most 2u |bound| in any mode, below
-// 2^-51 magnitude) cannot take back the other half, so no outward step is needed.
+// [value - 2^-47 M, value + 2^-47 M] in plain arithmetic. The exact term lies within 2^-48 M of value;
+// 2^-47 M is exact (a power of two times M, which is zero or at least 2^-900), and the rounding of
+// either bound, below 2^-52 (|value| + 2^-47 M) < 2^-50 M in any mode, cannot take back the other half,
+// so no outward step is needed.
 ZYLCldInterval WithErrorBound(double value, const ZYLMagnitude& magnitude) {
   const double e = 2.0 * kEFErrorFactor * magnitude.m;
   return ZYLCldInterval::FromBounds(value - e, value + e);
 }
 
-// The terms in doubles, each enclosed by its error bound. True when the bound keeps D away from zero;
-// false (terms not set) when the interval evaluation must decide. Inputs must be finite.
+// The terms from the double stage, each enclosed by its error bound. True when D's enclosure excludes
+// zero; false (terms not all set) when the interval evaluation must decide.
 bool BoundedEFTerms(const double* e0, const double* e1, const double* t0, const double* t1, const double* t2,
                     ZYLEFBarycentricTerms<ZYLCldInterval>& terms) {
-  const ZYLR3DDoubleVector a = ZYLDifference<ZYLR3DDoubleVector>(e1, e0);
-  const ZYLR3DDoubleVector b = ZYLDifference<ZYLR3DDoubleVector>(e1, t0);
-  const ZYLR3DDoubleVector c = ZYLDifference<ZYLR3DDoubleVector>(e1, t1);
-  const ZYLR3DDoubleVector d = ZYLDifference<ZYLR3DDoubleVector>(e1, t2);
-  ZYLEFBarycentricTerms<double> value;
-  EFBarycentricTermsOfDifferences<double>(a, b, c, d, value);
-  ZYLEFBarycentricTerms<ZYLMagnitude> magnitude;
-  EFBarycentricTermsOfDifferences<ZYLMagnitude>(ZYLMagnitudesOf(a), ZYLMagnitudesOf(b), ZYLMagnitudesOf(c),
-                                                ZYLMagnitudesOf(d), magnitude);
-  if (!InBoundedRange(magnitude.L) || !InBoundedRange(magnitude.K) || !InBoundedRange(magnitude.A) ||
-      !InBoundedRange(magnitude.B) || !InBoundedRange(magnitude.D)) {
+  ZYLEFDoubleTerms stage;
+  if (!EFTermsInDoubles(e0, e1, t0, t1, t2, stage)) {
     return false;
   }
-  if (!(std::fabs(value.D) > kEFErrorFactor * magnitude.D.m)) {
+  terms.D = WithErrorBound(stage.value.D, stage.magnitude.D);
+  if (Undecided(SignOfInterval(terms.D))) {
     return false;
   }
-  terms.L = WithErrorBound(value.L, magnitude.L);
-  terms.K = WithErrorBound(value.K, magnitude.K);
-  terms.A = WithErrorBound(value.A, magnitude.A);
-  terms.B = WithErrorBound(value.B, magnitude.B);
-  terms.D = WithErrorBound(value.D, magnitude.D);
+  terms.L = WithErrorBound(stage.value.L, stage.magnitude.L);
+  terms.K = WithErrorBound(stage.value.K, stage.magnitude.K);
+  terms.A = WithErrorBound(stage.value.A, stage.magnitude.A);
+  terms.B = WithErrorBound(stage.value.B, stage.magnitude.B);
   return true;
 }
 
@@ -119,6 +112,23 @@ void MarkEFValuesNotComputed(ZYLR3DBarycentricBlock& block, int32_t vertexType) 
   }
 }
 }  // namespace
+
+bool EFTermsInDoubles(const double* e0, const double* e1, const double* t0, const double* t1, const double* t2,
+                      ZYLEFDoubleTerms& out) {
+  const ZYLR3DDoubleVector a = ZYLDifference<ZYLR3DDoubleVector>(e1, e0);
+  const ZYLR3DDoubleVector b = ZYLDifference<ZYLR3DDoubleVector>(e1, t0);
+  const ZYLR3DDoubleVector c = ZYLDifference<ZYLR3DDoubleVector>(e1, t1);
+  const ZYLR3DDoubleVector d = ZYLDifference<ZYLR3DDoubleVector>(e1, t2);
+  const bool inRange = static_cast<bool>(static_cast<int>(AllInStageRange(a)) & static_cast<int>(AllInStageRange(b)) &
+                                         static_cast<int>(AllInStageRange(c)) & static_cast<int>(AllInStageRange(d)));
+  if (!inRange) {
+    return false;
+  }
+  EFBarycentricTermsOfDifferences<double>(a, b, c, d, out.value);
+  EFBarycentricTermsOfDifferences<ZYLMagnitude>(ZYLMagnitudesOf(a), ZYLMagnitudesOf(b), ZYLMagnitudesOf(c),
+                                                ZYLMagnitudesOf(d), out.magnitude);
+  return true;
+}
 
 int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                         ZYLR3DLocalVertexDataForPredicates* ef,
