@@ -16,7 +16,8 @@
 //   3   the second record is given and its type is not FE
 //   12  the main record's block could not be obtained
 //   13  the partner's block could not be obtained; with D undecided, either block
-//   22  D touches zero, or an input coordinate is not finite (then the markers, as for D)
+//   22  D touches zero, an input coordinate is not finite, or a value is not finite (then the
+//       markers, as for D)
 #include <cmath>
 #include <cstring>
 
@@ -92,16 +93,21 @@ ZYLCldInterval DivideByDecided(const ZYLCldInterval& n, const ZYLCldInterval& d)
   return ZYLCldInterval::FromBounds(ZYLStepDown(low), ZYLStepUp(high));
 }
 
-// Writes the values of the record's type: l for an EF record, (alpha, beta) for an FE record. D excludes
-// zero.
-void StoreEFValues(ZYLR3DBarycentricBlock& block, int32_t vertexType,
-                   const ZYLEFBarycentricTerms<ZYLCldInterval>& terms) {
+// l = L / D, alpha = A / D and beta = B / D, the values of the records at hand.
+struct EFValues {
+  ZYLCldInterval l;
+  ZYLCldInterval alpha;
+  ZYLCldInterval beta;
+};
+
+// Writes the values of the record's type: l for an EF record, (alpha, beta) for an FE record.
+void StoreEFValues(ZYLR3DBarycentricBlock& block, int32_t vertexType, const EFValues& values) {
   if (vertexType == EF) {
-    block.FirstInterval = DivideByDecided(terms.L, terms.D);
+    block.FirstInterval = values.l;
     return;
   }
-  block.FirstInterval = DivideByDecided(terms.A, terms.D);
-  block.SecondInterval = DivideByDecided(terms.B, terms.D);
+  block.FirstInterval = values.alpha;
+  block.SecondInterval = values.beta;
 }
 
 // Writes the not-computed marker into the values of the record's type.
@@ -158,15 +164,32 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   const double* t1 = t0 + 3;
   const double* t2 = t0 + 6;
   // 3. L, A, B and D as intervals: from doubles and their error bound where it decides the sign of D,
-  // otherwise from enclosures of the exact differences.
-  const bool finite = ZYLAllFinite(g, 15);
-  ZYLEFBarycentricTerms<ZYLCldInterval> terms;
-  if (!finite || !BoundedEFTerms(e0, e1, t0, t1, t2, terms)) {
-    EFBarycentricTerms(e0, e1, t0, t1, t2, terms);
+  // otherwise from enclosures of the exact differences; then the values the records at hand receive.
+  // A non-finite input gives no enclosure worth storing, and neither do values that are not finite
+  // (finite input whose terms overflow): both are undecided.
+  const bool triangleValues = main->VertexType == FE || partner != nullptr;
+  EFValues values;
+  bool decided = false;
+  if (ZYLAllFinite(g, 15)) {
+    ZYLEFBarycentricTerms<ZYLCldInterval> terms;
+    if (!BoundedEFTerms(e0, e1, t0, t1, t2, terms)) {
+      EFBarycentricTerms(e0, e1, t0, t1, t2, terms);
+    }
+    if (!Undecided(SignOfInterval(terms.D))) {
+      decided = true;
+      if (edgeFirst) {  // the EF record's l
+        values.l = DivideByDecided(terms.L, terms.D);
+        decided = decided && ZYLIsFinite(values.l);
+      }
+      if (triangleValues) {  // the FE record's alpha and beta
+        values.alpha = DivideByDecided(terms.A, terms.D);
+        values.beta = DivideByDecided(terms.B, terms.D);
+        decided = decided && ZYLIsFinite(values.alpha) && ZYLIsFinite(values.beta);
+      }
+    }
   }
-  // 4. D undecided, or a non-finite input (no enclosure worth storing): markers in every value this call
-  // would have computed.
-  if (Undecided(SignOfInterval(terms.D)) || !finite) {
+  // 4. Undecided: markers in every value this call would have computed.
+  if (!decided) {
     ZYLR3DBarycentricBlock* partnerBlock = nullptr;
     if (partner != nullptr) {
       partnerBlock = GetOrCreateBarycentricBlock(filter, partner);
@@ -186,7 +209,7 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   if (mainBlock == nullptr) {
     return kEFMainBlockMissing;
   }
-  StoreEFValues(*mainBlock, main->VertexType, terms);
+  StoreEFValues(*mainBlock, main->VertexType, values);
   // 6. The main record keeps its values when the partner's block cannot be had.
   if (partner == nullptr) {
     return kZYLSuccess;
@@ -195,6 +218,6 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   if (partnerBlock == nullptr) {
     return kEFPartnerBlockMissing;
   }
-  StoreEFValues(*partnerBlock, partner->VertexType, terms);
+  StoreEFValues(*partnerBlock, partner->VertexType, values);
   return kZYLSuccess;
 }

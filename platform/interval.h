@@ -46,6 +46,9 @@ struct ZYLCldInterval {
   }
 };
 
+// True when both bounds are finite numbers (false for NaN and for unbounded intervals).
+inline bool ZYLIsFinite(const ZYLCldInterval& a) { return std::isfinite(a.Low) && std::isfinite(a.NegHigh); }
+
 // +1 when a lies entirely above b, -1 otherwise; called only on intervals that do not overlap.
 inline int compare(const ZYLCldInterval& a, const ZYLCldInterval& b) {
   return a.Low > b.Upper() ? 1 : -1;
