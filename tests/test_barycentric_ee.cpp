@@ -15,6 +15,7 @@
 #include "frame/codes.h"
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
+#include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
@@ -369,18 +370,13 @@ EECase MakeCase(std::mt19937_64& rng, Family family) {
   }
 }
 
-unsigned TestSeed() {
-  const char* fixed = std::getenv("ZYLR3D_TEST_SEED");
-  return fixed != nullptr ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10)) : std::random_device{}();
-}
-
 }  // namespace
 
 // Every decided filter interval contains the exact value, undecided leaves the markers, and the exact
 // object stores exactly (l, m), which satisfy l P0 + (1 - l) P1 = m Q0 + (1 - m) Q1.
 TEST(BarycentricEE, DifferentialOnCrossingEdges) {
-  const unsigned seed = TestSeed();
-  std::printf("BarycentricEE.DifferentialOnCrossingEdges seed %u\n", seed);
+  const uint64_t seed = TestSeed();
+  std::printf("BarycentricEE.DifferentialOnCrossingEdges seed %llu\n", static_cast<unsigned long long>(seed));
   std::mt19937_64 rng(seed);
   for (Family family : {Family::Random, Family::NearlyParallel, Family::NudgedParallel, Family::MixedMagnitude}) {
     LVWorld w;
@@ -464,8 +460,8 @@ TEST(BarycentricEE, ThroughOperation11) {
 // record must still give each coordinate within 2^-40 times the largest input coordinate of the exact
 // crossing point.
 TEST(BarycentricEE, RoundedPointOfNearlyParallelEdges) {
-  const unsigned seed = TestSeed();
-  std::printf("BarycentricEE.RoundedPointOfNearlyParallelEdges seed %u\n", seed);
+  const uint64_t seed = TestSeed();
+  std::printf("BarycentricEE.RoundedPointOfNearlyParallelEdges seed %llu\n", static_cast<unsigned long long>(seed));
   std::mt19937_64 rng(seed);
   LVWorld w;
   Place(w, {{{0, 0, 0}, {4, 0, 0}, {1, -1, 0}, {1, 3, 0}}});

@@ -17,6 +17,7 @@
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
 #include "support/caller_env.h"
+#include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
@@ -393,18 +394,13 @@ EFPoints MakeConfiguration(std::mt19937_64& rng, Family family) {
   return g;
 }
 
-unsigned TestSeed() {
-  const char* fixed = std::getenv("ZYLR3D_TEST_SEED");
-  return fixed != nullptr ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10)) : std::random_device{}();
-}
-
 }  // namespace
 
 // Every decided filter interval contains the exact value; undecided leaves the markers; the exact
 // object stores exactly the GMP solution, which satisfies the defining identity.
 TEST(BarycentricEF, DifferentialAgainstGMP) {
-  const unsigned seed = TestSeed();
-  std::printf("BarycentricEF.DifferentialAgainstGMP seed %u\n", seed);
+  const uint64_t seed = TestSeed();
+  std::printf("BarycentricEF.DifferentialAgainstGMP seed %llu\n", static_cast<unsigned long long>(seed));
   std::mt19937_64 rng(seed);
   const Family families[] = {Family::Random, Family::Grazing, Family::MixedMagnitude};
   for (Family family : families) {
@@ -514,8 +510,8 @@ TEST(BarycentricEF, ThroughOperation11) {
 // record must still give each coordinate within 2^-40 times the largest input coordinate of the exact
 // piercing point (the filter hands a wide enclosure to its exact object).
 TEST(BarycentricEF, RoundedPointOfGrazingEdges) {
-  const unsigned seed = TestSeed();
-  std::printf("BarycentricEF.RoundedPointOfGrazingEdges seed %u\n", seed);
+  const uint64_t seed = TestSeed();
+  std::printf("BarycentricEF.RoundedPointOfGrazingEdges seed %llu\n", static_cast<unsigned long long>(seed));
   std::mt19937_64 rng(seed);
   LVWorld w;
   Place(w, Examples()[0].g);
@@ -565,8 +561,8 @@ TEST(BarycentricEF, RoundedPointOfGrazingEdges) {
 // mode (the error bounds are sized for any mode), and operation 11, which computes in its own
 // environment and gives the caller's mode back.
 TEST(BarycentricEF, EnclosuresInEveryRoundingMode) {
-  const unsigned seed = TestSeed();
-  std::printf("BarycentricEF.EnclosuresInEveryRoundingMode seed %u\n", seed);
+  const uint64_t seed = TestSeed();
+  std::printf("BarycentricEF.EnclosuresInEveryRoundingMode seed %llu\n", static_cast<unsigned long long>(seed));
   std::mt19937_64 rng(seed);
   const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
   LVWorld w;

@@ -14,6 +14,7 @@
 #include "frame/codes.h"
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
+#include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
@@ -302,18 +303,13 @@ VFCase MakeCase(std::mt19937_64& rng, Family family) {
   }
 }
 
-unsigned TestSeed() {
-  const char* fixed = std::getenv("ZYLR3D_TEST_SEED");
-  return fixed != nullptr ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10)) : std::random_device{}();
-}
-
 }  // namespace
 
 // Every decided filter interval contains the exact coordinate, undecided leaves the markers, and the
 // exact object stores exactly (t, s), which satisfy V = t T0 + s T1 + (1 - t - s) T2.
 TEST(BarycentricVF, DifferentialOnCoplanarVertices) {
-  const unsigned seed = TestSeed();
-  std::printf("BarycentricVF.DifferentialOnCoplanarVertices seed %u\n", seed);
+  const uint64_t seed = TestSeed();
+  std::printf("BarycentricVF.DifferentialOnCoplanarVertices seed %llu\n", static_cast<unsigned long long>(seed));
   std::mt19937_64 rng(seed);
   for (Family family : {Family::Random, Family::NearlyCollinear, Family::NudgedCollinear, Family::MixedMagnitude}) {
     LVWorld w;

@@ -8,23 +8,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 
 #include "frame/interval_predicates.h"
 #include "frame/rational_predicates.h"
 #include "interval/local_coords.h"
 #include "rational/local_coords.h"
+#include "support/exact_reference.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 
 namespace {
-
-// The seed of a differential run: ZYLR3D_TEST_SEED replays one, otherwise a fresh one.
-unsigned TestSeed() {
-  const char* given = std::getenv("ZYLR3D_TEST_SEED");
-  return given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
-}
 
 // A block owned by the test, with its exact pair, holding t and s in both arithmetics.
 struct TestBlock {
@@ -50,26 +44,6 @@ ZYLR3DLocalVertexDataForPredicates MakeLV(int32_t position, ZYLR3DBarycentricBlo
 
 bool Contains(const ZYLCldInterval& a, const mpq_class& x) {
   return mpq_class(a.Lower()) <= x && x <= mpq_class(a.Upper());
-}
-
-bool IsEvenMantissa(double d) {
-  uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  return (bits & 1u) == 0;
-}
-
-// The double nearest to x, ties to even (mpq_class::get_d truncates).
-double NearestDouble(const mpq_class& x) {
-  const double d = x.get_d();
-  double best = d;
-  for (double c : {std::nextafter(d, -HUGE_VAL), std::nextafter(d, HUGE_VAL)}) {
-    const mpq_class errorC = abs(mpq_class(c) - x);
-    const mpq_class errorBest = abs(mpq_class(best) - x);
-    if (errorC < errorBest || (errorC == errorBest && IsEvenMantissa(c))) {
-      best = c;
-    }
-  }
-  return best;
 }
 
 struct Objects {
@@ -298,8 +272,8 @@ TEST(LocalCoords, CallerRoundingModeIsKept) {
 // Differential: for random t and s the filter's (u, v) enclose the exact values computed here, and the
 // exact object's values equal them, for every position with barycentric data.
 TEST(LocalCoords, DifferentialAgainstExact) {
-  const unsigned seed = TestSeed();
-  std::printf("LocalCoords.DifferentialAgainstExact seed %u\n", seed);
+  const uint64_t seed = TestSeed();
+  std::printf("LocalCoords.DifferentialAgainstExact seed %llu\n", static_cast<unsigned long long>(seed));
   std::mt19937_64 rng(seed);
   // Barycentric values lie in [0, 1] (a negative upper bound is the not-computed marker); the ends
   // themselves come up as exactly degenerate rows.

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/exact_reference.h"
+
 struct Q3 {
   mpq_class x;
   mpq_class y;
@@ -181,10 +183,9 @@ inline std::vector<size_t> InsertionSort(size_t n, const std::function<bool(size
   return order;
 }
 
-// The seed of a differential test: ZYLR3D_TEST_SEED replays a run; printed either way.
+// The seed of a differential test (the shared TestSeed), printed with the test's name.
 inline uint64_t TestSeed(const char* test) {
-  const char* given = std::getenv("ZYLR3D_TEST_SEED");
-  const uint64_t seed = given != nullptr ? std::strtoull(given, nullptr, 10) : std::random_device{}();
+  const uint64_t seed = ::TestSeed();
   std::printf("%s seed %llu\n", test, static_cast<unsigned long long>(seed));
   return seed;
 }
