@@ -166,7 +166,7 @@ int32_t ComputeBarycentricCoordinatesVE(ZYLR3DPredicates2FromIntervalCoordinates
   // 8. t; finite input whose quotient is not finite (an overflow) is not computed either.
   const ZYLCldInterval numerator = ZYLEdgeParameterNumerator<ZYLCldInterval>(p1, v, k);
   const ZYLCldInterval t = numerator / denominator;
-  if (!ZYLIsFinite(t)) {
+  if (!ZYLFiniteBounds(t)) {
     block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     return kZYLUndecided;
   }

@@ -90,7 +90,7 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromIntervalCoordinates
   if (partner != nullptr) {
     mu = ZYLAxisCoordinate(terms.F, k) / nk;
   }
-  if (!ZYLAllFinite(g, 12) || !ZYLIsFinite(lambda) || !ZYLIsFinite(mu)) {
+  if (!ZYLAllFinite(g, 12) || !ZYLFiniteBounds(lambda, mu)) {
     mainBlock->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     if (partner == nullptr) {
       return kZYLUndecided;

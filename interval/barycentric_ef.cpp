@@ -19,6 +19,7 @@
 //   22  D touches zero, an input coordinate is not finite, or a value is not finite (then the
 //       markers, as for D)
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "arith/barycentric_formulas.h"
@@ -39,16 +40,38 @@ constexpr int32_t kEFPartnerBlockMissing = 13;
 // Copied into the callback's buffer (a copy of a constant compiles to a few vector stores).
 constexpr double kEFZeroPoints[15] = {};
 
-// True when x is zero or its magnitude lies in the stage's range (false for NaN and infinities).
-bool InStageRange(double x) {
-  const double m = std::fabs(x);
-  return static_cast<bool>(static_cast<int>(m == 0.0) | (static_cast<int>(m >= kEFSmallestDifference) &
-                                                         static_cast<int>(m <= kEFLargestDifference)));
+// True when each of the 12 coordinates of a, b, c, d is zero or has a magnitude in the stage's range
+// (false for NaN and infinities). Two coordinates at a time in the compilers' portable two-lane
+// vectors: comparisons give lanes of all ones or zeros, and-ed together.
+bool AllInStageRange(const ZYLR3DDoubleVector& a, const ZYLR3DDoubleVector& b, const ZYLR3DDoubleVector& c,
+                     const ZYLR3DDoubleVector& d) {
+  typedef double Pair __attribute__((vector_size(16)));
+  typedef std::uint64_t PairBits __attribute__((vector_size(16)));
+  const Pair pairs[6] = {{a.x, a.y}, {a.z, b.x}, {b.y, b.z}, {c.x, c.y}, {c.z, d.x}, {d.y, d.z}};
+  const PairBits magnitudeBits = {~(std::uint64_t{1} << 63), ~(std::uint64_t{1} << 63)};
+  PairBits ok = {~std::uint64_t{0}, ~std::uint64_t{0}};
+  for (const Pair& p : pairs) {
+    const Pair m = reinterpret_cast<Pair>(reinterpret_cast<PairBits>(p) & magnitudeBits);
+    ok &= reinterpret_cast<PairBits>(m == 0.0) | (reinterpret_cast<PairBits>(m >= kEFSmallestDifference) &
+                                                  reinterpret_cast<PairBits>(m <= kEFLargestDifference));
+  }
+  return (ok[0] & ok[1]) == ~std::uint64_t{0};
 }
 
-bool AllInStageRange(const ZYLR3DDoubleVector& v) {
-  return static_cast<bool>(static_cast<int>(InStageRange(v.x)) & static_cast<int>(InStageRange(v.y)) &
-                           static_cast<int>(InStageRange(v.z)));
+// EFTermsInDoubles, inlined into the helper.
+__attribute__((always_inline)) inline bool TermsInDoubles(const double* e0, const double* e1, const double* t0,
+                                                          const double* t1, const double* t2, ZYLEFDoubleTerms& out) {
+  const ZYLR3DDoubleVector a = ZYLDifference<ZYLR3DDoubleVector>(e1, e0);
+  const ZYLR3DDoubleVector b = ZYLDifference<ZYLR3DDoubleVector>(e1, t0);
+  const ZYLR3DDoubleVector c = ZYLDifference<ZYLR3DDoubleVector>(e1, t1);
+  const ZYLR3DDoubleVector d = ZYLDifference<ZYLR3DDoubleVector>(e1, t2);
+  if (!AllInStageRange(a, b, c, d)) {
+    return false;
+  }
+  EFBarycentricTermsOfDifferences<double>(a, b, c, d, out.value);
+  EFBarycentricTermsOfDifferences<ZYLMagnitude>(ZYLMagnitudesOf(a), ZYLMagnitudesOf(b), ZYLMagnitudesOf(c),
+                                                ZYLMagnitudesOf(d), out.magnitude);
+  return true;
 }
 
 // [value - 2^-47 M, value + 2^-47 M] in plain arithmetic. The exact term lies within 2^-48 M of value;
@@ -65,7 +88,7 @@ ZYLCldInterval WithErrorBound(double value, const ZYLMagnitude& magnitude) {
 bool BoundedEFTerms(const double* e0, const double* e1, const double* t0, const double* t1, const double* t2,
                     ZYLEFBarycentricTerms<ZYLCldInterval>& terms) {
   ZYLEFDoubleTerms stage;
-  if (!EFTermsInDoubles(e0, e1, t0, t1, t2, stage)) {
+  if (!TermsInDoubles(e0, e1, t0, t1, t2, stage)) {
     return false;
   }
   terms.D = WithErrorBound(stage.value.D, stage.magnitude.D);
@@ -93,21 +116,27 @@ ZYLCldInterval DivideByDecided(const ZYLCldInterval& n, const ZYLCldInterval& d)
   return ZYLCldInterval::FromBounds(ZYLStepDown(low), ZYLStepUp(high));
 }
 
-// l = L / D, alpha = A / D and beta = B / D, the values of the records at hand.
-struct EFValues {
-  ZYLCldInterval l;
-  ZYLCldInterval alpha;
-  ZYLCldInterval beta;
-};
-
-// Writes the values of the record's type: l for an EF record, (alpha, beta) for an FE record.
-void StoreEFValues(ZYLR3DBarycentricBlock& block, int32_t vertexType, const EFValues& values) {
+// Writes the values of the record's type, l for an EF record, (alpha, beta) for an FE record, when they
+// are finite; false (block untouched) when they are not (finite input whose terms or quotients
+// overflow). D excludes zero.
+bool StoreEFValues(ZYLR3DBarycentricBlock& block, int32_t vertexType,
+                   const ZYLEFBarycentricTerms<ZYLCldInterval>& terms) {
   if (vertexType == EF) {
-    block.FirstInterval = values.l;
-    return;
+    const ZYLCldInterval l = DivideByDecided(terms.L, terms.D);
+    if (!ZYLFiniteBounds(l)) {
+      return false;
+    }
+    block.FirstInterval = l;
+    return true;
   }
-  block.FirstInterval = values.alpha;
-  block.SecondInterval = values.beta;
+  const ZYLCldInterval alpha = DivideByDecided(terms.A, terms.D);
+  const ZYLCldInterval beta = DivideByDecided(terms.B, terms.D);
+  if (!ZYLFiniteBounds(alpha, beta)) {
+    return false;
+  }
+  block.FirstInterval = alpha;
+  block.SecondInterval = beta;
+  return true;
 }
 
 // Writes the not-computed marker into the values of the record's type.
@@ -121,19 +150,7 @@ void MarkEFValuesNotComputed(ZYLR3DBarycentricBlock& block, int32_t vertexType) 
 
 bool EFTermsInDoubles(const double* e0, const double* e1, const double* t0, const double* t1, const double* t2,
                       ZYLEFDoubleTerms& out) {
-  const ZYLR3DDoubleVector a = ZYLDifference<ZYLR3DDoubleVector>(e1, e0);
-  const ZYLR3DDoubleVector b = ZYLDifference<ZYLR3DDoubleVector>(e1, t0);
-  const ZYLR3DDoubleVector c = ZYLDifference<ZYLR3DDoubleVector>(e1, t1);
-  const ZYLR3DDoubleVector d = ZYLDifference<ZYLR3DDoubleVector>(e1, t2);
-  const bool inRange = static_cast<bool>(static_cast<int>(AllInStageRange(a)) & static_cast<int>(AllInStageRange(b)) &
-                                         static_cast<int>(AllInStageRange(c)) & static_cast<int>(AllInStageRange(d)));
-  if (!inRange) {
-    return false;
-  }
-  EFBarycentricTermsOfDifferences<double>(a, b, c, d, out.value);
-  EFBarycentricTermsOfDifferences<ZYLMagnitude>(ZYLMagnitudesOf(a), ZYLMagnitudesOf(b), ZYLMagnitudesOf(c),
-                                                ZYLMagnitudesOf(d), out.magnitude);
-  return true;
+  return TermsInDoubles(e0, e1, t0, t1, t2, out);
 }
 
 int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates& filter,
@@ -163,33 +180,18 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   const double* t0 = edgeFirst ? g + 6 : g;
   const double* t1 = t0 + 3;
   const double* t2 = t0 + 6;
-  // 3. L, A, B and D as intervals: from doubles and their error bound where it decides the sign of D,
-  // otherwise from enclosures of the exact differences; then the values the records at hand receive.
-  // A non-finite input gives no enclosure worth storing, and neither do values that are not finite
-  // (finite input whose terms overflow): both are undecided.
-  const bool triangleValues = main->VertexType == FE || partner != nullptr;
-  EFValues values;
-  bool decided = false;
-  if (ZYLAllFinite(g, 15)) {
-    ZYLEFBarycentricTerms<ZYLCldInterval> terms;
-    if (!BoundedEFTerms(e0, e1, t0, t1, t2, terms)) {
-      EFBarycentricTerms(e0, e1, t0, t1, t2, terms);
-    }
-    if (!Undecided(SignOfInterval(terms.D))) {
-      decided = true;
-      if (edgeFirst) {  // the EF record's l
-        values.l = DivideByDecided(terms.L, terms.D);
-        decided = decided && ZYLIsFinite(values.l);
-      }
-      if (triangleValues) {  // the FE record's alpha and beta
-        values.alpha = DivideByDecided(terms.A, terms.D);
-        values.beta = DivideByDecided(terms.B, terms.D);
-        decided = decided && ZYLIsFinite(values.alpha) && ZYLIsFinite(values.beta);
-      }
-    }
+  // 3. L, A, B and D as intervals: from doubles and their error bound where it decides the sign of D
+  // (its range conditions hold only for finite input), otherwise from enclosures of the exact
+  // differences. A non-finite input gives no enclosure worth storing.
+  ZYLEFBarycentricTerms<ZYLCldInterval> terms;
+  bool haveTerms = BoundedEFTerms(e0, e1, t0, t1, t2, terms);
+  if (!haveTerms && ZYLAllFinite(g, 15)) {
+    EFBarycentricTerms(e0, e1, t0, t1, t2, terms);
+    haveTerms = true;
   }
-  // 4. Undecided: markers in every value this call would have computed.
-  if (!decided) {
+  // 4. Undecided (also: a non-finite input, or values that are not finite, from step 5 or 6): markers in
+  // every value this call would have computed.
+  auto undecided = [&]() {
     ZYLR3DBarycentricBlock* partnerBlock = nullptr;
     if (partner != nullptr) {
       partnerBlock = GetOrCreateBarycentricBlock(filter, partner);
@@ -203,13 +205,18 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
       MarkEFValuesNotComputed(*partnerBlock, partner->VertexType);
     }
     return kZYLUndecided;
+  };
+  if (!haveTerms || Undecided(SignOfInterval(terms.D))) {
+    return undecided();
   }
   // 5.
   ZYLR3DBarycentricBlock* mainBlock = GetOrCreateBarycentricBlock(filter, main);
   if (mainBlock == nullptr) {
     return kEFMainBlockMissing;
   }
-  StoreEFValues(*mainBlock, main->VertexType, values);
+  if (!StoreEFValues(*mainBlock, main->VertexType, terms)) {
+    return undecided();
+  }
   // 6. The main record keeps its values when the partner's block cannot be had.
   if (partner == nullptr) {
     return kZYLSuccess;
@@ -218,6 +225,8 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   if (partnerBlock == nullptr) {
     return kEFPartnerBlockMissing;
   }
-  StoreEFValues(*partnerBlock, partner->VertexType, values);
+  if (!StoreEFValues(*partnerBlock, partner->VertexType, terms)) {
+    return undecided();
+  }
   return kZYLSuccess;
 }

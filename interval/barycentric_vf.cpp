@@ -70,7 +70,7 @@ int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromIntervalCoordinates
   }
   const ZYLCldInterval t = ZYLAxisCoordinate(terms.E, k) / nk;
   const ZYLCldInterval s = ZYLAxisCoordinate(terms.F, k) / nk;
-  if (!ZYLAllFinite(g, 12) || !ZYLIsFinite(t) || !ZYLIsFinite(s)) {
+  if (!ZYLAllFinite(g, 12) || !ZYLFiniteBounds(t, s)) {
     block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     block->SecondInterval = ZYLCldInterval(kZYLNotComputedMarker);
     return kZYLUndecided;

@@ -98,7 +98,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesO
   const ZYLCldInterval t = ZYLAlongEdge(lambda, oneMinusLambda, alpha[0], alpha[1]);
   const ZYLCldInterval s = ZYLAlongEdge(lambda, oneMinusLambda, beta[0], beta[1]);
   // Finite input whose values are not finite (an overflow): not computed.
-  if (!ZYLIsFinite(t) || !ZYLIsFinite(s)) {
+  if (!ZYLFiniteBounds(t, s)) {
     block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     block->SecondInterval = ZYLCldInterval(kZYLNotComputedMarker);
     return kZYLUndecided;

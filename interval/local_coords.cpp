@@ -66,7 +66,7 @@ int32_t GetIntervalLocalCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                      &vValue)) {
     return kZYLGeneralFailure;
   }
-  if (!ZYLIsFinite(uValue) || !ZYLIsFinite(vValue)) {
+  if (!ZYLFiniteBounds(uValue, vValue)) {
     return kZYLUndecided;
   }
   *u = uValue;

@@ -46,7 +46,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoordinateForTTTVertex(
   if (decided) {
     lambda = planes.lambdaNumerator / planes.det;
     mu = planes.muNumerator / planes.det;
-    decided = ZYLIsFinite(lambda) && ZYLIsFinite(mu);
+    decided = ZYLFiniteBounds(lambda, mu);
   }
   if (!decided) {
     block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);

@@ -89,7 +89,7 @@ int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
   const int32_t type = lv->VertexType;
   if (IsVertexOwned(type)) {
     const ZYLR3DIntervalVector point = ZYLPoint<ZYLR3DIntervalVector>(a);
-    if (!ZYLIsFinite(point.x) || !ZYLIsFinite(point.y) || !ZYLIsFinite(point.z)) {
+    if (!ZYLFiniteBounds(point.x, point.y, point.z)) {
       return kZYLUndecided;
     }
     *out = point;
@@ -132,7 +132,7 @@ int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
   }
   // A point that is not finite (non-finite input points, or products that overflow) is not available
   // in intervals.
-  if (!ZYLIsFinite(point.x) || !ZYLIsFinite(point.y) || !ZYLIsFinite(point.z)) {
+  if (!ZYLFiniteBounds(point.x, point.y, point.z)) {
     return kZYLUndecided;
   }
   *out = point;

@@ -289,8 +289,12 @@ TEST(TTTVertex, DifferentialAgainstExactPlanes) {
     const mpq_class mu = ToMpq(lv.BarycentricData->RationalPair[1]);
     if (filterResult == 0) {
       ++decided;
-      EXPECT_TRUE(ZYLIsFinite(lv.BarycentricData->FirstInterval)) << iteration;
-      EXPECT_TRUE(ZYLIsFinite(lv.BarycentricData->SecondInterval)) << iteration;
+      EXPECT_TRUE(std::isfinite(lv.BarycentricData->FirstInterval.Lower()) &&
+                  std::isfinite(lv.BarycentricData->FirstInterval.Upper()))
+          << iteration;
+      EXPECT_TRUE(std::isfinite(lv.BarycentricData->SecondInterval.Lower()) &&
+                  std::isfinite(lv.BarycentricData->SecondInterval.Upper()))
+          << iteration;
       EXPECT_TRUE(Contains(lv.BarycentricData->FirstInterval, lambda)) << iteration;
       EXPECT_TRUE(Contains(lv.BarycentricData->SecondInterval, mu)) << iteration;
     } else {
