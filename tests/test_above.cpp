@@ -23,6 +23,7 @@
 #include "support/arena_allocator.h"
 #include "support/diagnostics_capture.h"
 #include "vertex/barycentric_block.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -446,12 +447,7 @@ std::string Describe(const Generated& g) {
 // widened intervals, so that the filter's undecided paths are taken as well; some run in another
 // rounding mode, which must not change the answer nor leak out.
 TEST(Above, DifferentialOnNonCrossingPairs) {
-  // ZYLR3D_TEST_SEED replays a run.
-  const char* given = std::getenv("ZYLR3D_TEST_SEED");
-  const uint32_t seed = given != nullptr ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
-  std::printf("Above differential seed %u\n", seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  PointGenerator gen(seed);
+  PointGenerator gen(static_cast<uint32_t>(TestSeed("Above.DifferentialOnNonCrossingPairs")));
   const int kWanted = 6000;
   int checked = 0;
   int nearDegenerate = 0;

@@ -18,6 +18,7 @@
 #include "rational/barycentric.h"
 #include "support/above_reference.h"
 #include "support/lv_fixture.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -73,11 +74,7 @@ struct Vertex {
 };
 
 TEST(AboveMesh, PiercingEdgesAgainstIndependentExactPoints) {
-  const char* given = std::getenv("ZYLR3D_TEST_SEED");
-  const uint32_t seed = given != nullptr ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
-  std::printf("AboveMesh seed %u\n", seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 rng(seed);
+  std::mt19937 rng(static_cast<uint32_t>(TestSeed("AboveMesh.PiercingEdgesAgainstIndependentExactPoints")));
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::uniform_real_distribution<double> coordinate(-10.0, 10.0);
   int checked = 0;

@@ -15,10 +15,11 @@
 #include "frame/codes.h"
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
-#include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
+#include "support/test_seed.h"
+#include "support/block_access.h"
 
 namespace {
 
@@ -53,14 +54,6 @@ std::string Describe(const EEPoints& g) {
     s += HexPoint(p) + " ";
   }
   return s;
-}
-
-bool IsMarker(const ZYLCldInterval& a) {
-  return a.Lower() == kZYLNotComputedMarker && a.Upper() == kZYLNotComputedMarker;
-}
-
-const ZYLCldFloatFieldExtension* Pair(const LV* lv) {
-  return lv->BarycentricData == nullptr ? nullptr : lv->BarycentricData->RationalPair;
 }
 
 // l P0 + (1 - l) P1 = m Q0 + (1 - m) Q1 on exact rationals.
@@ -375,8 +368,7 @@ EECase MakeCase(std::mt19937_64& rng, Family family) {
 // Every decided filter interval contains the exact value, undecided leaves the markers, and the exact
 // object stores exactly (l, m), which satisfy l P0 + (1 - l) P1 = m Q0 + (1 - m) Q1.
 TEST(BarycentricEE, DifferentialOnCrossingEdges) {
-  const uint64_t seed = TestSeed();
-  std::printf("BarycentricEE.DifferentialOnCrossingEdges seed %llu\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("BarycentricEE.DifferentialOnCrossingEdges");
   std::mt19937_64 rng(seed);
   for (Family family : {Family::Random, Family::NearlyParallel, Family::NudgedParallel, Family::MixedMagnitude}) {
     LVWorld w;
@@ -460,8 +452,7 @@ TEST(BarycentricEE, ThroughOperation11) {
 // record must still give each coordinate within 2^-40 times the largest input coordinate of the exact
 // crossing point.
 TEST(BarycentricEE, RoundedPointOfNearlyParallelEdges) {
-  const uint64_t seed = TestSeed();
-  std::printf("BarycentricEE.RoundedPointOfNearlyParallelEdges seed %llu\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("BarycentricEE.RoundedPointOfNearlyParallelEdges");
   std::mt19937_64 rng(seed);
   LVWorld w;
   Place(w, {{{0, 0, 0}, {4, 0, 0}, {1, -1, 0}, {1, 3, 0}}});

@@ -17,10 +17,11 @@
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
 #include "support/caller_env.h"
-#include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
+#include "support/test_seed.h"
+#include "support/block_access.h"
 
 namespace {
 
@@ -89,14 +90,6 @@ bool SolveEF(const EFPoints& g, EFReference& r) {
 }
 
 ZYLR3DBarycentricBlock* Block(const LV* lv) { return lv->BarycentricData; }
-
-bool IsMarker(const ZYLCldInterval& a) {
-  return a.Lower() == kZYLNotComputedMarker && a.Upper() == kZYLNotComputedMarker;
-}
-
-const ZYLCldFloatFieldExtension* Pair(const LV* lv) {
-  return lv->BarycentricData == nullptr ? nullptr : lv->BarycentricData->RationalPair;
-}
 
 // How a test reaches the EF helper: the records as the helper receives them (EF, FE).
 enum class Entry { Helper };
@@ -399,8 +392,7 @@ EFPoints MakeConfiguration(std::mt19937_64& rng, Family family) {
 // Every decided filter interval contains the exact value; undecided leaves the markers; the exact
 // object stores exactly the GMP solution, which satisfies the defining identity.
 TEST(BarycentricEF, DifferentialAgainstGMP) {
-  const uint64_t seed = TestSeed();
-  std::printf("BarycentricEF.DifferentialAgainstGMP seed %llu\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("BarycentricEF.DifferentialAgainstGMP");
   std::mt19937_64 rng(seed);
   const Family families[] = {Family::Random, Family::Grazing, Family::MixedMagnitude};
   for (Family family : families) {
@@ -510,8 +502,7 @@ TEST(BarycentricEF, ThroughOperation11) {
 // record must still give each coordinate within 2^-40 times the largest input coordinate of the exact
 // piercing point (the filter hands a wide enclosure to its exact object).
 TEST(BarycentricEF, RoundedPointOfGrazingEdges) {
-  const uint64_t seed = TestSeed();
-  std::printf("BarycentricEF.RoundedPointOfGrazingEdges seed %llu\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("BarycentricEF.RoundedPointOfGrazingEdges");
   std::mt19937_64 rng(seed);
   LVWorld w;
   Place(w, Examples()[0].g);
@@ -561,8 +552,7 @@ TEST(BarycentricEF, RoundedPointOfGrazingEdges) {
 // mode (the error bounds are sized for any mode), and operation 11, which computes in its own
 // environment and gives the caller's mode back.
 TEST(BarycentricEF, EnclosuresInEveryRoundingMode) {
-  const uint64_t seed = TestSeed();
-  std::printf("BarycentricEF.EnclosuresInEveryRoundingMode seed %llu\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("BarycentricEF.EnclosuresInEveryRoundingMode");
   std::mt19937_64 rng(seed);
   const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
   LVWorld w;

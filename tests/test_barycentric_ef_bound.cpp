@@ -26,6 +26,7 @@
 #include "support/caller_env.h"
 #include "support/error_search.h"
 #include "support/exact_reference.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ TEST(EFDoubleStageBound, WorstRowsStayBelowTheFactor) {
 // A fresh search from the test's seed, in every rounding mode: everything it visits stays within the
 // bound, and it still finds ratios above 2^-52 (so it has not lost its power).
 TEST(EFDoubleStageBound, AdversarialSearchInEveryRoundingMode) {
-  std::mt19937_64 rng(TestSeed());
+  std::mt19937_64 rng(TestSeed("EFDoubleStageBound.AdversarialSearchInEveryRoundingMode"));
   double worst = 0.0;
   for (const CallerEnv& env : RoundingOnlyCallerEnvs()) {
     const Where where{env, false};
@@ -264,7 +265,7 @@ TEST(EFDoubleStageBound, AdversarialSearchInEveryRoundingMode) {
 // The long version of the search that produced the rows: run by hand with
 // --gtest_also_run_disabled_tests (about 40 s) and keep the worst rows it prints in kWorstRows.
 TEST(EFDoubleStageBound, DISABLED_LongSearch) {
-  std::mt19937_64 rng(TestSeed());
+  std::mt19937_64 rng(TestSeed("EFDoubleStageBound.LongSearch"));
   for (const CallerEnv& env : RoundingOnlyCallerEnvs()) {
     const Where where{env, false};
     bool allWithin = true;
@@ -291,7 +292,7 @@ TEST(EFDoubleStageBound, RangeEdgesStayWithinTheBound) {
   const double s = kEFSmallestDifference;
   const double big = kEFLargestDifference;
   const double odd[4] = {1.0 + 0x1p-52, 1.5 + 0x1p-52, 2.0 - 0x1p-52, 1.25 + 0x1p-50};
-  std::mt19937_64 rng(TestSeed());
+  std::mt19937_64 rng(TestSeed("EFDoubleStageBound.RangeEdgesStayWithinTheBound"));
   int rows = 0;
   for (int mix = 0; mix < 5; ++mix) {
     for (int draw = 0; draw < 40; ++draw) {

@@ -12,6 +12,9 @@
 #include "rational/barycentric.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
+#include "support/block_access.h"
+#include "support/gmp_exact_bridge.h"
+#include "support/exact_reference.h"
 
 namespace {
 
@@ -23,24 +26,6 @@ const std::string kExactZeroLength =
     "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVEE  : Error: zero length edge !!! ";
 
 using Lines = std::vector<std::string>;
-
-bool IsMarker(const ZYLCldInterval& v) { return v.Lower() == -1.0 && v.Upper() == -1.0; }
-
-bool Contains(const ZYLCldInterval& a, const mpq_class& x) {
-  return mpq_class(a.Lower()) <= x && x <= mpq_class(a.Upper());
-}
-
-// The double nearest to x (mpq_class::get_d truncates).
-double NearestDouble(const mpq_class& x) {
-  const double d = x.get_d();
-  double best = d;
-  for (double c : {std::nextafter(d, -INFINITY), std::nextafter(d, INFINITY)}) {
-    if (abs(mpq_class(c) - x) < abs(mpq_class(best) - x)) {
-      best = c;
-    }
-  }
-  return best;
-}
 
 // t = (P1_k - V_k) / (P1_k - P0_k) on exact differences.
 mpq_class ExactEdgeParameter(const std::array<double, 9>& p, int k) {
@@ -146,7 +131,7 @@ TEST(ComputeBarycentricCoordinates, ChoiceOfRecordAndTwin) {
         return false;
       }
       if (implementation == 0) {
-        return Contains(ev->BarycentricData->FirstInterval, mpq_class(3, 4)) &&
+        return IntervalContains(ev->BarycentricData->FirstInterval, mpq_class(3, 4)) &&
                ev->BarycentricData->RationalPair == nullptr;
       }
       return ev->BarycentricData->RationalPair != nullptr &&
@@ -280,7 +265,7 @@ TEST(ComputeBarycentricCoordinates, VEHelpersOnChosenEdges) {
       const ZYLR3DBarycentricBlock* block = r.second->BarycentricData;
       if (row.filterAxis >= 0) {
         ASSERT_NE(block, nullptr) << row.name;
-        EXPECT_TRUE(Contains(block->FirstInterval, ExactEdgeParameter(row.p, row.filterAxis))) << row.name;
+        EXPECT_TRUE(IntervalContains(block->FirstInterval, ExactEdgeParameter(row.p, row.filterAxis))) << row.name;
         EXPECT_TRUE(IsMarker(block->SecondInterval)) << row.name;
       } else if (row.filterMarker) {
         ASSERT_NE(block, nullptr) << row.name;
@@ -368,7 +353,7 @@ TEST(ComputeBarycentricCoordinates, VEHelperFailures) {
   // The VE record is not read: any record, or none, in its place.
   EXPECT_EQ(ComputeBarycentricCoordinatesVE(*v.w.filter, nullptr, r.second), 0);
   EXPECT_EQ(ComputeBarycentricCoordinatesVEE(*v.w.exact, nullptr, r.second), 0);
-  EXPECT_TRUE(Contains(r.second->BarycentricData->FirstInterval, mpq_class(3, 4)));
+  EXPECT_TRUE(IntervalContains(r.second->BarycentricData->FirstInterval, mpq_class(3, 4)));
   EXPECT_EQ(compare(r.second->BarycentricData->RationalPair[0], ZYLCldFloatFieldExtension(0.75)), 0);
 }
 

@@ -1,7 +1,7 @@
 // Differential test of the VE/EV helpers: the filter's interval for t encloses the exact t on its axis,
 // the exact object's t is exact on its axis, and on vertices exactly on their edge both give the same t.
 // Random, mixed-magnitude (long offsets, short edges, vertex nudged by a few ulps) and exactly-on-edge
-// inputs. The seed is printed; ZYLR3D_SEED overrides it.
+// inputs. The seed comes from TestSeed (ZYLR3D_TEST_SEED replays a run).
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -15,12 +15,10 @@
 
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
+#include "support/test_seed.h"
+#include "support/gmp_exact_bridge.h"
 
 namespace {
-
-bool Contains(const ZYLCldInterval& a, const mpq_class& x) {
-  return mpq_class(a.Lower()) <= x && x <= mpq_class(a.Upper());
-}
 
 mpq_class ExactEdgeParameter(const std::array<double, 9>& p, int k) {
   return (mpq_class(p[3 + k]) - mpq_class(p[6 + k])) / (mpq_class(p[3 + k]) - mpq_class(p[k]));
@@ -60,16 +58,10 @@ std::string Hex(const std::array<double, 9>& p) {
   return text;
 }
 
-uint64_t Seed() {
-  const char* text = std::getenv("ZYLR3D_SEED");
-  return text != nullptr ? std::strtoull(text, nullptr, 10) : 20261222u;
-}
-
 }  // namespace
 
 TEST(VEDifferential, FilterEnclosesExact) {
-  const uint64_t seed = Seed();
-  std::printf("seed %" PRIu64 "\n", seed);
+  const uint64_t seed = TestSeed("VEDifferential.FilterEnclosesExact");
   std::mt19937_64 random(seed);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::uniform_int_distribution<int> exponent(-30, 30);
@@ -154,13 +146,13 @@ TEST(VEDifferential, FilterEnclosesExact) {
     ASSERT_EQ(filterResult, 0) << Hex(p);
     const ZYLCldInterval& filterT = forFilter.second->BarycentricData->FirstInterval;
     const int filterAxis = FilterAxis(p);
-    EXPECT_TRUE(Contains(filterT, ExactEdgeParameter(p, filterAxis)))
+    EXPECT_TRUE(IntervalContains(filterT, ExactEdgeParameter(p, filterAxis)))
         << Hex(p) << " axis " << filterAxis << " [" << filterT.Lower() << ", " << filterT.Upper() << "]";
     if (filterAxis == exactAxis) {
       ++sameAxis;  // the enclosure above is then one of the exact object's own t
     }
     if (onEdge) {
-      EXPECT_TRUE(Contains(filterT, trueT)) << Hex(p);
+      EXPECT_TRUE(IntervalContains(filterT, trueT)) << Hex(p);
       EXPECT_EQ(compare(exactT, ZYLCldFloatFieldExtension(trueT.get_d())), 0) << Hex(p);
     }
   }

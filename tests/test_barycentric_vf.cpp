@@ -14,10 +14,11 @@
 #include "frame/codes.h"
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
-#include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
+#include "support/test_seed.h"
+#include "support/block_access.h"
 
 namespace {
 
@@ -50,14 +51,6 @@ std::string Describe(const VFPoints& g) {
     s += HexPoint(p) + " ";
   }
   return s;
-}
-
-bool IsMarker(const ZYLCldInterval& a) {
-  return a.Lower() == kZYLNotComputedMarker && a.Upper() == kZYLNotComputedMarker;
-}
-
-const ZYLCldFloatFieldExtension* Pair(const LV* lv) {
-  return lv->BarycentricData == nullptr ? nullptr : lv->BarycentricData->RationalPair;
 }
 
 // V = t T0 + s T1 + (1 - t - s) T2 on exact rationals.
@@ -308,8 +301,7 @@ VFCase MakeCase(std::mt19937_64& rng, Family family) {
 // Every decided filter interval contains the exact coordinate, undecided leaves the markers, and the
 // exact object stores exactly (t, s), which satisfy V = t T0 + s T1 + (1 - t - s) T2.
 TEST(BarycentricVF, DifferentialOnCoplanarVertices) {
-  const uint64_t seed = TestSeed();
-  std::printf("BarycentricVF.DifferentialOnCoplanarVertices seed %llu\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("BarycentricVF.DifferentialOnCoplanarVertices");
   std::mt19937_64 rng(seed);
   for (Family family : {Family::Random, Family::NearlyCollinear, Family::NudgedCollinear, Family::MixedMagnitude}) {
     LVWorld w;

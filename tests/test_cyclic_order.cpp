@@ -16,6 +16,7 @@
 #include "interval/cyclic_order.h"
 #include "rational/cyclic_order.h"
 #include "support/diagnostics_capture.h"
+#include "support/test_seed.h"
 #include "support/rational_lv.h"  // RefQuadrant, RefCyclicOrder: the test's own order on mpq_class
 
 namespace {
@@ -187,11 +188,6 @@ std::string Hex(const Dir& d1, const Dir& d2) {
   return text;
 }
 
-uint64_t Seed() {
-  const char* text = std::getenv("ZYLR3D_SEED");
-  return text != nullptr ? std::strtoull(text, nullptr, 0) : 20261222u;
-}
-
 class Generator {
  public:
   explicit Generator(uint64_t seed) : rng_(seed) {}
@@ -243,8 +239,7 @@ class Generator {
 // The filter never contradicts the exact answer, the exact object always gives it, and a filter
 // answer is strict only where the exact answer is a strict order.
 TEST(CyclicOrderDifferential, FilterAndExactAgainstReference) {
-  const uint64_t seed = Seed();
-  std::printf("seed %llu (set ZYLR3D_SEED to replay)\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("CyclicOrderDifferential.FilterAndExactAgainstReference");
   Generator gen(seed);
   ZYLR3DPredicates2FromIntervalCoordinates filter;
   ZYLR3DPredicates2FromRationalCoordinates exact;
@@ -302,8 +297,7 @@ TEST(CyclicOrderDifferential, FilterAndExactAgainstReference) {
 // Wide intervals: a strict filter answer must hold for every vector of the two boxes (checked at the
 // corners and the centres, exactly).
 TEST(CyclicOrderDifferential, BoxesAgainstReference) {
-  const uint64_t seed = Seed() + 1;
-  std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("CyclicOrderDifferential.BoxesAgainstReference");
   Generator gen(seed);
   ZYLR3DPredicates2FromIntervalCoordinates filter;
   int decided = 0;

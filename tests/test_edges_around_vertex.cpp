@@ -18,6 +18,7 @@
 #include "interval/edges_around_vertex.h"
 #include "support/diagnostics_capture.h"
 #include "support/rational_lv.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ const std::string kNoOperand = "ZYLR3DPredicates2FromIntervalCoordinates::GetQua
 const std::string kDegenerate =
     "ZYLR3DPredicates2FromRationalCoordinates::CompareRationalInCyclicOrder :  degenerate edge?  can not be "
     "compared !!!";
-
-uint64_t Seed() {
-  const char* text = std::getenv("ZYLR3D_SEED");
-  return text != nullptr ? std::strtoull(text, nullptr, 0) : 20261222u;
-}
 
 struct Objects {
   ZYLR3DPredicates2FromIntervalCoordinates filter;
@@ -107,8 +103,7 @@ TEST(QuadrantFromPositions, Rows) {
 
 // A quadrant from positions is the exact quadrant of the direction, on every mode of configuration.
 TEST(QuadrantFromPositions, AgreesWithExactDirections) {
-  const uint64_t seed = Seed();
-  std::printf("seed %llu (set ZYLR3D_SEED to replay)\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("QuadrantFromPositions.AgreesWithExactDirections");
   Objects o;
   int given = 0;
   for (int mode = 0; mode < 3; ++mode) {
@@ -212,8 +207,7 @@ TEST(EdgesAroundVertex, FilterWithoutExactObjectAnswersZero) {
 // filter hands over every pair whose directions coincide. Sorting with either object as comparator gives
 // the test's cyclic order.
 TEST(EdgesAroundVertex, DifferentialAndSort) {
-  const uint64_t seed = Seed();
-  std::printf("seed %llu (set ZYLR3D_SEED to replay)\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("EdgesAroundVertex.DifferentialAndSort");
   const char* modeNames[] = {"coarse grid", "fine random", "nudged grid"};
   for (int mode = 0; mode < 3; ++mode) {
     SCOPED_TRACE(modeNames[mode]);
@@ -279,8 +273,7 @@ TEST(EdgesAroundVertex, DifferentialAndSort) {
 
 // In every caller rounding mode the answers stay exact and the mode is handed back unchanged.
 TEST(EdgesAroundVertex, AnyCallerRoundingMode) {
-  const uint64_t seed = Seed();
-  std::printf("seed %llu (set ZYLR3D_SEED to replay)\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("EdgesAroundVertex.AnyCallerRoundingMode");
   const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
   for (int mode : modes) {
     SCOPED_TRACE(mode);

@@ -13,6 +13,7 @@
 #include "platform/fp_env.h"
 #include "support/caller_env.h"
 #include "support/exact_reference.h"
+#include "support/gmp_exact_bridge.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ using RV = ZYLR3DRationalVector;
 using IV = ZYLR3DIntervalVector;
 
 ZYLCldInterval I(double lo, double hi) { return ZYLCldInterval::FromBounds(lo, hi); }
-
-bool Contains(const ZYLCldInterval& i, const mpq_class& q) {
-  const bool aboveLow = i.Lower() == -HUGE_VAL || (std::isfinite(i.Lower()) && ExactOf(i.Lower()) <= q);
-  const bool belowHigh = i.Upper() == HUGE_VAL || (std::isfinite(i.Upper()) && ExactOf(i.Upper()) >= q);
-  return aboveLow && belowHigh;
-}
 
 struct P3 {
   double v[3];
@@ -49,9 +44,9 @@ TEST(VectorProducts, UnitVectors) {
   EXPECT_EQ(compare(MixedProduct(ZYLPoint<RV>(e2), ZYLPoint<RV>(e1), ZYLPoint<RV>(e3)), ZYLCldFloatFieldExtension(-1.0)), 0);
   IV i;
   CrossProduct(ZYLPoint<IV>(e1), ZYLPoint<IV>(e2), i);
-  EXPECT_TRUE(Contains(i.x, 0) && Contains(i.y, 0) && Contains(i.z, 1));
+  EXPECT_TRUE(IntervalContains(i.x, 0) && IntervalContains(i.y, 0) && IntervalContains(i.z, 1));
   const ZYLCldInterval m = MixedProduct(ZYLPoint<IV>(e1), ZYLPoint<IV>(e2), ZYLPoint<IV>(e3));
-  EXPECT_TRUE(Contains(m, 1));
+  EXPECT_TRUE(IntervalContains(m, 1));
   EXPECT_EQ(SignOfInterval(m), 1);
   // out may be one of the operands.
   RV a = ZYLPoint<RV>(e1);
@@ -216,7 +211,7 @@ TEST(VectorDifferential, FilterEnclosesAndNeverContradictsExact) {
       const int s = sgn(c.mixed);
       const int d = sgn(c.det);
       const int filterMixed = SignOfInterval(mixed[i]);
-      const bool ok = Contains(mixed[i], c.mixed) && Contains(det[i], c.det) &&
+      const bool ok = IntervalContains(mixed[i], c.mixed) && IntervalContains(det[i], c.det) &&
                       (Undecided(filterMixed) || filterMixed == s) &&
                       (filterDet[i] == kZYLUndecided666 || filterDet[i] == d) && exactMixed[i] == s && exactDet[i] == d;
       if (!ok) {
@@ -248,7 +243,7 @@ TEST(VectorDifferences, EnclosedAndRoundedToNearestInEveryEnvironment) {
     const ZYLCldFloatFieldExtension* r[3] = {&roundedExact.x, &roundedExact.y, &roundedExact.z};
     const ZYLCldInterval* ri[3] = {&roundedInterval.x, &roundedInterval.y, &roundedInterval.z};
     for (int k = 0; k < 3; ++k) {
-      EXPECT_TRUE(Contains(*e[k], ExactOf(q[k]) - ExactOf(p[k]))) << env.Name() << " " << k;
+      EXPECT_TRUE(IntervalContains(*e[k], ExactOf(q[k]) - ExactOf(p[k]))) << env.Name() << " " << k;
       EXPECT_EQ(to_double(*r[k]), nearest[k]) << env.Name() << " " << k;
       EXPECT_EQ(ri[k]->Lower(), nearest[k]) << env.Name() << " " << k;
       EXPECT_EQ(ri[k]->Upper(), nearest[k]) << env.Name() << " " << k;

@@ -28,6 +28,7 @@
 #include "support/lv_fixture.h"
 #include "support/raw_reference.h"
 #include "vertex/barycentric_block.h"
+#include "support/object_kinds.h"
 
 namespace {
 
@@ -36,16 +37,15 @@ using Codes = std::set<int32_t>;
 // ---------------------------------------------------------------------------------------------------
 // Objects under test and the allocators they get.
 
-enum class Config { kFilter, kFilterWithoutExact, kExact };
-const Config kConfigs[] = {Config::kFilter, Config::kFilterWithoutExact, Config::kExact};
+const Kind kKinds[] = {Kind::kFilter, Kind::kFilterWithoutExact, Kind::kExact};
 
-const char* Name(Config c) {
+const char* Name(Kind c) {
   switch (c) {
-    case Config::kFilter:
+    case Kind::kFilter:
       return "filter";
-    case Config::kFilterWithoutExact:
+    case Kind::kFilterWithoutExact:
       return "filter-without-exact";
-    case Config::kExact:
+    case Kind::kExact:
       return "exact";
   }
   return "?";
@@ -73,11 +73,11 @@ const char* Name(Alloc a) {
   return "?";
 }
 
-std::unique_ptr<ZYLIR3DPredicates2> MakeObject(Config c, Alloc a, ArenaAllocator& arena) {
+std::unique_ptr<ZYLIR3DPredicates2> MakeObject(Kind c, Alloc a, ArenaAllocator& arena) {
   std::unique_ptr<ZYLIR3DPredicates2> o(
-      c == Config::kExact ? ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates()
+      c == Kind::kExact ? ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates()
                           : ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates());
-  if (c == Config::kFilterWithoutExact) {
+  if (c == Kind::kFilterWithoutExact) {
     o->SetRationalPredicates(nullptr);
   }
   switch (a) {
@@ -171,8 +171,8 @@ struct OpCodes {
   Codes filter;
   Codes filterWithoutExact;
   Codes exact;
-  const Codes& For(Config c) const {
-    return c == Config::kFilter ? filter : c == Config::kExact ? exact : filterWithoutExact;
+  const Codes& For(Kind c) const {
+    return c == Kind::kFilter ? filter : c == Kind::kExact ? exact : filterWithoutExact;
   }
 };
 
@@ -292,7 +292,7 @@ struct Sweep {
   bool ran[3] = {false, false, false};
 };
 
-void CheckOutcome(const std::string& context, int op, Config c, const Outcome& r) {
+void CheckOutcome(const std::string& context, int op, Kind c, const Outcome& r) {
   if (!r.hasCode) {
     return;
   }
@@ -526,7 +526,7 @@ TEST(HostileInputs, RawCoordinateOperations) {
       DiagnosticsCapture quiet;
       std::unique_ptr<ZYLIR3DPredicates2> objects[3];
       for (int k = 0; k < 3; ++k) {
-        objects[k] = MakeObject(kConfigs[k], Alloc::kArena, arena);
+        objects[k] = MakeObject(kKinds[k], Alloc::kArena, arena);
       }
       for (const CallerEnv& env : AllCallerEnvs()) {
         const std::string context = "operation " + std::to_string(op) + " " + c.name + " points " +
@@ -536,7 +536,7 @@ TEST(HostileInputs, RawCoordinateOperations) {
         int32_t longest[3] = {-7, -7, -7};
         for (int k = 0; k < 3; ++k) {
           results[k] = CallIn(env, context, [&] { return CallRaw(*objects[k], op, c, &longest[k]); });
-          CheckOutcome(context, op, kConfigs[k], results[k]);
+          CheckOutcome(context, op, kKinds[k], results[k]);
           if (op == 21) {
             // The longest edge is written only for a null area, and is then -1, 0, 1 or 2.
             if (results[k].code == 1) {
@@ -894,7 +894,7 @@ TEST(HostileInputs, NullRecords) {
   for (int op : kLVOperations) {
     const int slots = SlotsOf(op);
     for (int nullSlot = -1; nullSlot < slots; ++nullSlot) {
-      for (Config c : kConfigs) {
+      for (Kind c : kKinds) {
         ArenaAllocator arena;
         Scene scene;
         scene.Geometry();
@@ -962,11 +962,11 @@ TEST(HostileInputs, MalformedRecords) {
                 args[1] = scene.world.MakeVE(kOnC, kCoplanarEdge, OnIE2).second;
               }
               args[slot] = MakeRecord(scene.world, type, position, defect);
-              auto o = MakeObject(kConfigs[k], alloc, arena);
+              auto o = MakeObject(kKinds[k], alloc, arena);
               uint32_t direction = 0;
               results[k] =
-                  CallIn(env, context + " on " + Name(kConfigs[k]), [&] { return CallLV(*o, op, args, &direction); });
-              CheckOutcome(context, op, kConfigs[k], results[k]);
+                  CallIn(env, context + " on " + Name(kKinds[k]), [&] { return CallLV(*o, op, args, &direction); });
+              CheckOutcome(context, op, kKinds[k], results[k]);
             }
           }
         }
@@ -1056,7 +1056,7 @@ TEST(HostileInputs, FacesAroundAnInitialEdge) {
           for (int k = 0; k < 3; ++k) {
             ArenaAllocator arena;
             DiagnosticsCapture quiet;
-            auto o = MakeObject(kConfigs[k], Alloc::kArena, arena);
+            auto o = MakeObject(kKinds[k], Alloc::kArena, arena);
             ZYLR3DInitEdgeDataForPredicates edge;
             std::copy(c.start, c.start + 3, edge.Start);
             std::copy(c.end, c.end + 3, edge.End);
@@ -1065,13 +1065,13 @@ TEST(HostileInputs, FacesAroundAnInitialEdge) {
             results[k] = CallIn(env, context, [&] {
               return Code(o->CompareFaceAroundEdgeInitEdge(&edge, c.t1, c.t2, s[0], s[1], &directions[k]));
             });
-            CheckOutcome(context + " on " + std::string(Name(kConfigs[k])), 19, kConfigs[k], results[k]);
+            CheckOutcome(context + " on " + std::string(Name(kKinds[k])), 19, kKinds[k], results[k]);
           }
           // The filter's frame is the axis it leaves in direction; the exact object in that frame must agree.
           if (recordDirection == 0 && directions[0] >= 1 && directions[0] <= 3 && IsSign(results[0].code)) {
             ArenaAllocator arena;
             DiagnosticsCapture quiet;
-            auto exact = MakeObject(Config::kExact, Alloc::kArena, arena);
+            auto exact = MakeObject(Kind::kExact, Alloc::kArena, arena);
             ZYLR3DInitEdgeDataForPredicates edge;
             std::copy(c.start, c.start + 3, edge.Start);
             std::copy(c.end, c.end + 3, edge.End);
@@ -1105,14 +1105,14 @@ TEST(HostileInputs, FacesAroundABuiltEdge) {
           scene.Geometry();
           LV* start = scene.world.MakeVF(kInner, kTriangle, InIT).second;
           LV* end = scene.world.MakeEF(kPiercing, kTriangle, PositionUndefined, InIT).first;
-          auto o = MakeObject(kConfigs[k], Alloc::kArena, arena);
+          auto o = MakeObject(kKinds[k], Alloc::kArena, arena);
           directions[k] = direction;
           results[k] = CallIn(env, context, [&] {
             return op == 17
                        ? Code(o->SignOfRotationOfFaceAroundEdgeBuiltEdge(start, end, c.t1, c.t2))
                        : Code(o->CompareFaceAroundEdgeBuiltEdge(start, end, c.t1, c.t2, s[0], s[1], &directions[k]));
           });
-          CheckOutcome(context + " on " + std::string(Name(kConfigs[k])), op, kConfigs[k], results[k]);
+          CheckOutcome(context + " on " + std::string(Name(kKinds[k])), op, kKinds[k], results[k]);
         }
         if (op == 17 || (direction >= 1 && direction <= 3)) {
           CheckAgreement(context, op, results[0], results[2]);
@@ -1123,7 +1123,7 @@ TEST(HostileInputs, FacesAroundABuiltEdge) {
           scene.Geometry();
           LV* start = scene.world.MakeVF(kInner, kTriangle, InIT).second;
           LV* end = scene.world.MakeEF(kPiercing, kTriangle, PositionUndefined, InIT).first;
-          auto exact = MakeObject(Config::kExact, Alloc::kArena, arena);
+          auto exact = MakeObject(Kind::kExact, Alloc::kArena, arena);
           uint32_t d = directions[0];
           const Outcome e = Code(exact->CompareFaceAroundEdgeBuiltEdge(start, end, c.t1, c.t2, s[0], s[1], &d));
           CheckAgreement(context + " frame " + std::to_string(directions[0]), op, results[0], e);
@@ -1227,11 +1227,11 @@ TEST(HostileInputs, RecordsOverHostileGeometry) {
         edit.apply(scene.world);
         Partners p = MakePartners(scene.world);
         LV* args[4] = {MakeRecord(scene.world, type, kPositionOf[type], Defect::kNone), p.corner0, p.inner, p.innerEF};
-        auto o = MakeObject(kConfigs[k], alloc, arena);
+        auto o = MakeObject(kKinds[k], alloc, arena);
         uint32_t direction = 0;
         const Outcome r =
-            CallIn(env, context + " on " + Name(kConfigs[k]), [&] { return CallLV(*o, op, args, &direction); });
-        CheckOutcome(context, op, kConfigs[k], r);
+            CallIn(env, context + " on " + Name(kKinds[k]), [&] { return CallLV(*o, op, args, &direction); });
+        CheckOutcome(context, op, kKinds[k], r);
       }
     }
   }
@@ -1246,7 +1246,7 @@ TEST(HostileInputs, RandomCombinationsAndMutatedRecords) {
   const uint64_t seed = TestSeed();
   for (int batch = 0; batch < 24; ++batch) {
     const Alloc alloc = kAllocs[batch % 6];
-    for (Config config : kConfigs) {
+    for (Kind config : kKinds) {
       std::mt19937_64 rng(seed + 1000 + static_cast<uint64_t>(batch));
       ArenaAllocator arena;
       Scene scene;
@@ -1824,7 +1824,7 @@ TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
     std::vector<Q2> local;  // exact local coordinates of the records, where known
     std::vector<bool> known;
     for (int k = 0; k < 2; ++k) {
-      const Config config = k == 0 ? Config::kFilter : Config::kExact;
+      const Kind config = k == 0 ? Kind::kFilter : Kind::kExact;
       ArenaAllocator arena;
       LVWorld world;
       const ConsistentScene scene = BuildConsistent(world, m, seed + mi);
@@ -1929,14 +1929,14 @@ TEST(HostileInputs, RecordsSharedBetweenObjects) {
     LVWorld world;
     const ConsistentScene scene = BuildConsistent(world, kMagnitudes[mi], seed + 50 + mi);
     std::unique_ptr<ZYLIR3DPredicates2> objects[5] = {
-        MakeObject(Config::kFilter, Alloc::kArena, arenas[0]),
-        MakeObject(Config::kFilterWithoutExact, Alloc::kArena, arenas[1]),
-        MakeObject(Config::kExact, Alloc::kArena, arenas[2]),
-        MakeObject(Config::kExact, Alloc::kArena, arenas[3]),
-        MakeObject(Config::kFilter, Alloc::kNone, arenas[0]),
+        MakeObject(Kind::kFilter, Alloc::kArena, arenas[0]),
+        MakeObject(Kind::kFilterWithoutExact, Alloc::kArena, arenas[1]),
+        MakeObject(Kind::kExact, Alloc::kArena, arenas[2]),
+        MakeObject(Kind::kExact, Alloc::kArena, arenas[3]),
+        MakeObject(Kind::kFilter, Alloc::kNone, arenas[0]),
     };
-    const Config configs[5] = {Config::kFilter, Config::kFilterWithoutExact, Config::kExact, Config::kExact,
-                               Config::kFilter};
+    const Kind configs[5] = {Kind::kFilter, Kind::kFilterWithoutExact, Kind::kExact, Kind::kExact,
+                               Kind::kFilter};
     const int n = static_cast<int>(scene.records.size());
     for (int step = 0; step < 400; ++step) {
       const int op = kOps[rng() % (sizeof kOps / sizeof kOps[0])];
@@ -2067,14 +2067,14 @@ TEST(HostileInputs, UnrepresentableDifferences) {
     const std::string context = "round " + std::to_string(round) + " seed " + std::to_string(TestSeed()) + " edge x " +
                                 Hex(&x0, 1) + " " + Hex(&x1, 1) + " y " + Hex(&y, 1) + " z " + Hex(&z, 1);
     DiagnosticsCapture quiet;
-    auto filter = MakeObject(Config::kFilterWithoutExact, Alloc::kArena, arena);
-    auto exact = MakeObject(Config::kExact, Alloc::kArena, arena);
+    auto filter = MakeObject(Kind::kFilterWithoutExact, Alloc::kArena, arena);
+    auto exact = MakeObject(Kind::kExact, Alloc::kArena, arena);
     for (size_t i = 0; i < scene.records.size(); ++i) {
       const CallerEnv& env = EnvFor(static_cast<size_t>(round) + i);
       CallIn(env, context, [&] {
-        CheckOutcome(context, 11, Config::kFilterWithoutExact,
+        CheckOutcome(context, 11, Kind::kFilterWithoutExact,
                      Code(filter->ComputeBarycentricCoordinates(scene.records[i], nullptr)));
-        CheckOutcome(context, 11, Config::kExact,
+        CheckOutcome(context, 11, Kind::kExact,
                      Code(exact->ComputeBarycentricCoordinates(scene.records[i], nullptr)));
         return NoCode();
       });
@@ -2082,7 +2082,7 @@ TEST(HostileInputs, UnrepresentableDifferences) {
     compared += CheckEnclosures(scene, context);
     // Orders of the edge's vertices: a filter with exact object against the exact object, on fresh
     // copies of the records.
-    auto full = MakeObject(Config::kFilter, Alloc::kArena, arena);
+    auto full = MakeObject(Kind::kFilter, Alloc::kArena, arena);
     for (int a = 0; a < 4; ++a) {
       for (int b = 0; b < 4; ++b) {
         LV* pa = scene.records[static_cast<size_t>(a)];
@@ -2092,7 +2092,7 @@ TEST(HostileInputs, UnrepresentableDifferences) {
         world.Release(pb);
         const Outcome f = CallIn(EnvFor(static_cast<size_t>(a * 4 + b)), context,
                                  [&] { return Code(full->CompareLVOnEdge(pa, pb)); });
-        CheckOutcome(context, 8, Config::kFilter, f);
+        CheckOutcome(context, 8, Kind::kFilter, f);
         CheckAgreement(context + " records " + std::to_string(a) + " " + std::to_string(b), 8, f, e);
       }
     }
@@ -2152,16 +2152,16 @@ TEST(HostileInputs, PiercingAndThreePlaneVerticesOnAnyFiniteInput) {
     const std::string context = "round " + std::to_string(round) + " seed " + std::to_string(TestSeed()) + " points " +
                                 Hex(&coordinates[0][0], 27);
     DiagnosticsCapture quiet;
-    auto filter = MakeObject(Config::kFilterWithoutExact, Alloc::kArena, arena);
-    auto exact = MakeObject(Config::kExact, Alloc::kArena, arena);
+    auto filter = MakeObject(Kind::kFilterWithoutExact, Alloc::kArena, arena);
+    auto exact = MakeObject(Kind::kExact, Alloc::kArena, arena);
     const CallerEnv& env = EnvFor(static_cast<size_t>(round));
     CallIn(env, context, [&] {
-      CheckOutcome(context, 11, Config::kFilterWithoutExact,
+      CheckOutcome(context, 11, Kind::kFilterWithoutExact,
                    Code(filter->ComputeBarycentricCoordinates(ef.first, nullptr)));
-      CheckOutcome(context, 11, Config::kExact, Code(exact->ComputeBarycentricCoordinates(ef.second, nullptr)));
-      CheckOutcome(context, 15, Config::kFilterWithoutExact,
+      CheckOutcome(context, 11, Kind::kExact, Code(exact->ComputeBarycentricCoordinates(ef.second, nullptr)));
+      CheckOutcome(context, 15, Kind::kFilterWithoutExact,
                    Code(filter->ComputeCoordinateForTTTVertex(scene.records[2])));
-      CheckOutcome(context, 15, Config::kExact, Code(exact->ComputeCoordinateForTTTVertex(scene.records[2])));
+      CheckOutcome(context, 15, Kind::kExact, Code(exact->ComputeCoordinateForTTTVertex(scene.records[2])));
       return NoCode();
     });
     compared += CheckEnclosures(scene, context);
@@ -2206,7 +2206,7 @@ TEST(FixedFaults, InitEdgeFilterDecidesOnInfiniteTriangle) {
        0},
   };
   for (const InitEdgeRow& row : rows) {
-    for (Config c : {Config::kFilter, Config::kExact}) {
+    for (Kind c : {Kind::kFilter, Kind::kExact}) {
       ArenaAllocator arena;
       DiagnosticsCapture quiet;
       auto o = MakeObject(c, Alloc::kArena, arena);

@@ -16,17 +16,13 @@
 #include "frame/rational_predicates.h"
 #include "support/diagnostics_capture.h"
 #include "support/rational_lv.h"
+#include "support/test_seed.h"
 
 namespace {
 
 using LVp = ZYLR3DLocalVertexDataForPredicates*;
 
 const std::string kNoGVs = "ZYLR3DPredicates2FromIntervalCoordinates::GiveLexicographicOrderInTriangle : no GVs !!!";
-
-uint64_t Seed() {
-  const char* text = std::getenv("ZYLR3D_SEED");
-  return text != nullptr ? std::strtoull(text, nullptr, 0) : 20261222u;
-}
 
 struct Objects {
   ZYLR3DPredicates2FromIntervalCoordinates filter;
@@ -181,8 +177,7 @@ TEST(Lexicographic, FilterWithoutExactObject) {
 // Every pair: filter, exact object and the test's order agree; sorting with either object as comparator
 // gives the test's lexicographic order.
 TEST(Lexicographic, DifferentialAndSort) {
-  const uint64_t seed = Seed();
-  std::printf("seed %llu (set ZYLR3D_SEED to replay)\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("Lexicographic.DifferentialAndSort");
   for (int mode = 0; mode < 3; ++mode) {
     SCOPED_TRACE(mode);
     TestLVGenerator gen(seed + 20 + mode, mode);
@@ -266,8 +261,7 @@ TEST(Orientation, Rows) {
 // Random quadruples: filter, exact object and the test's sign agree, and every exact zero was handed
 // over by the filter.
 TEST(Orientation, Differential) {
-  const uint64_t seed = Seed();
-  std::printf("seed %llu (set ZYLR3D_SEED to replay)\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("Orientation.Differential");
   for (int mode = 0; mode < 3; ++mode) {
     SCOPED_TRACE(mode);
     TestLVGenerator gen(seed + 30 + mode, mode);
@@ -305,8 +299,7 @@ TEST(Orientation, Differential) {
 
 // In every caller rounding mode the answers stay exact and the mode is handed back unchanged.
 TEST(LexicographicAndOrientation, AnyCallerRoundingMode) {
-  const uint64_t seed = Seed();
-  std::printf("seed %llu (set ZYLR3D_SEED to replay)\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("LexicographicAndOrientation.AnyCallerRoundingMode");
   const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
   for (int mode : modes) {
     SCOPED_TRACE(mode);

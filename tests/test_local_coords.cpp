@@ -8,15 +8,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include "frame/interval_predicates.h"
 #include "frame/rational_predicates.h"
 #include "interval/local_coords.h"
 #include "rational/local_coords.h"
-#include "support/exact_reference.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
+#include "support/test_seed.h"
+#include "support/gmp_exact_bridge.h"
+#include "support/exact_reference.h"
 
 namespace {
 
@@ -40,10 +43,6 @@ ZYLR3DLocalVertexDataForPredicates MakeLV(int32_t position, ZYLR3DBarycentricBlo
   lv.Position = position;
   lv.BarycentricData = block;
   return lv;
-}
-
-bool Contains(const ZYLCldInterval& a, const mpq_class& x) {
-  return mpq_class(a.Lower()) <= x && x <= mpq_class(a.Upper());
 }
 
 struct Objects {
@@ -75,8 +74,8 @@ TEST(LocalCoords, PositionTable) {
     ZYLR3DLocalVertexDataForPredicates lv = MakeLV(row.position, &tb.block);
     ZYLCldInterval u(-7.0), v(-7.0);
     ASSERT_EQ(GetIntervalLocalCoords(o.filter, &lv, &u, &v), 0);
-    EXPECT_TRUE(Contains(u, mpq_class(row.u)));
-    EXPECT_TRUE(Contains(v, mpq_class(row.v)));
+    EXPECT_TRUE(IntervalContains(u, mpq_class(row.u)));
+    EXPECT_TRUE(IntervalContains(v, mpq_class(row.v)));
     ZYLCldFloatFieldExtension eu, ev;
     ASSERT_EQ(GetRationalLocalCoords(o.exact(), &lv, &eu, &ev), 0);
     EXPECT_EQ(compare(eu, ZYLCldFloatFieldExtension(row.u)), 0);
@@ -272,8 +271,7 @@ TEST(LocalCoords, CallerRoundingModeIsKept) {
 // Differential: for random t and s the filter's (u, v) enclose the exact values computed here, and the
 // exact object's values equal them, for every position with barycentric data.
 TEST(LocalCoords, DifferentialAgainstExact) {
-  const uint64_t seed = TestSeed();
-  std::printf("LocalCoords.DifferentialAgainstExact seed %llu\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("LocalCoords.DifferentialAgainstExact");
   std::mt19937_64 rng(seed);
   // Barycentric values lie in [0, 1] (a negative upper bound is the not-computed marker); the ends
   // themselves come up as exactly degenerate rows.
@@ -303,7 +301,7 @@ TEST(LocalCoords, DifferentialAgainstExact) {
       ASSERT_EQ(GetIntervalLocalCoords(o.filter, &lv, &u, &v), 0);
       const mpq_class& eu = expected[position - OnIE0][0];
       const mpq_class& ev = expected[position - OnIE0][1];
-      if (!Contains(u, eu) || !Contains(v, ev)) {
+      if (!IntervalContains(u, eu) || !IntervalContains(v, ev)) {
         ADD_FAILURE() << "position " << position << " t " << std::hexfloat << t << " s " << s;
       }
       ZYLCldFloatFieldExtension ru, rv;
@@ -355,8 +353,8 @@ TEST(LocalCoords, ComputedRecords) {
     EXPECT_EQ(GetIntervalLocalCoords(*world.filter, ev, &u, &v), row.intervalResult);
     EXPECT_EQ(ev->BarycentricData != nullptr, row.blockAfter);
     if (row.intervalResult == 0) {
-      EXPECT_TRUE(Contains(u, mpq_class(row.u)));
-      EXPECT_TRUE(Contains(v, mpq_class(row.v)));
+      EXPECT_TRUE(IntervalContains(u, mpq_class(row.u)));
+      EXPECT_TRUE(IntervalContains(v, mpq_class(row.v)));
     }
     EXPECT_EQ(world.filter->ErrorFlag, 0u);
     ZYLCldFloatFieldExtension exactU(5.0), exactV(5.0);

@@ -12,6 +12,7 @@
 #include "support/diagnostics_capture.h"
 #include "support/object_kinds.h"
 #include "support/raw_reference.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -72,9 +73,7 @@ TEST(NullArea, DocumentedCasesOutputCountersAndMessages) {
 }
 
 TEST(NullArea, FilterExactAndReferenceAgreeOnEveryFamily) {
-  const uint64_t seed = 0x5eed0021u;
-  std::printf("seed %#llx\n", static_cast<unsigned long long>(seed));
-  rawref::Generator gen(seed);
+  rawref::Generator gen(TestSeed("NullArea.FilterExactAndReferenceAgreeOnEveryFamily"));
   std::unique_ptr<ZYLIR3DPredicates2> filter = Make(Kind::kFilter);
   std::unique_ptr<ZYLIR3DPredicates2> exact = Make(Kind::kExact);
   DiagnosticsCapture capture;

@@ -14,14 +14,9 @@
 
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
+#include "support/test_seed.h"
 
 namespace {
-
-// The seed of a differential run: ZYLR3D_TEST_SEED replays one, otherwise a fresh one.
-unsigned TestSeed() {
-  const char* given = std::getenv("ZYLR3D_TEST_SEED");
-  return given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
-}
 
 // One barycentric value: the filter's interval and the exact object's number; kNone: no block.
 struct Value {
@@ -327,8 +322,7 @@ int Sign(const mpq_class& x, const mpq_class& y) { return cmp(x, y) < 0 ? -1 : c
 // Differential: random, clustered (a few ulps apart) and equal parameters, intervals of a few ulps
 // around them. The exact object equals the mpq_class sign; the filter answers it or defers.
 TEST(OrderAlongEdge, DifferentialAgainstExact) {
-  const unsigned seed = TestSeed();
-  std::printf("OrderAlongEdge.DifferentialAgainstExact seed %u\n", seed);
+  const uint64_t seed = TestSeed("OrderAlongEdge.DifferentialAgainstExact");
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::uniform_int_distribution<int> small(0, 3);

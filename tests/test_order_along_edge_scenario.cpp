@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/lv_fixture.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -198,10 +199,7 @@ TEST(OrderAlongEdgeScenario, TwoMeshesCrossing) {
 // caller's rounding modes, operation 8 of the filter and of the exact object must equal the sign of the
 // exact parameters computed here.
 TEST(OrderAlongEdgeScenario, ClusteredPiercingsDifferential) {
-  const char* given = std::getenv("ZYLR3D_TEST_SEED");
-  const unsigned seed =
-      given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
-  std::printf("OrderAlongEdgeScenario.ClusteredPiercingsDifferential seed %u\n", seed);
+  const uint64_t seed = TestSeed("OrderAlongEdgeScenario.ClusteredPiercingsDifferential");
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::uniform_real_distribution<double> spread(-1.0, 1.0);

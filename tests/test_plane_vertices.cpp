@@ -17,6 +17,8 @@
 #include "support/arena_allocator.h"
 #include "support/diagnostics_capture.h"
 #include "vertex/barycentric_block.h"
+#include "support/test_seed.h"
+#include "support/gmp_exact_bridge.h"
 
 namespace {
 
@@ -79,15 +81,6 @@ struct Objects {
 
 mpq_class Q(double x) { return mpq_class(x); }
 
-bool Contains(const ZYLCldInterval& i, const mpq_class& v) {
-  if (std::isnan(i.Lower()) || std::isnan(i.Upper())) {
-    return false;
-  }
-  const bool aboveLower = std::isinf(i.Lower()) ? i.Lower() < 0 : Q(i.Lower()) <= v;
-  const bool belowUpper = std::isinf(i.Upper()) ? i.Upper() > 0 : v <= Q(i.Upper());
-  return aboveLower && belowUpper;
-}
-
 mpq_class ToMpq(const ZYLCldFloatFieldExtension& x) { return mpq_class(x.ToFractionString()); }
 
 struct Mv {
@@ -109,8 +102,8 @@ TEST(TTTVertex, WorkedExampleInBothImplementations) {
   ZYLR3DLocalVertexDataForPredicates lv = MakeRecord(TTT, 1, kWorkedTTT);
   EXPECT_EQ(o.filter->ComputeCoordinateForTTTVertex(&lv), 0);
   ASSERT_NE(lv.BarycentricData, nullptr);
-  EXPECT_TRUE(Contains(lv.BarycentricData->FirstInterval, mpq_class(1, 4)));
-  EXPECT_TRUE(Contains(lv.BarycentricData->SecondInterval, mpq_class(1, 2)));
+  EXPECT_TRUE(IntervalContains(lv.BarycentricData->FirstInterval, mpq_class(1, 4)));
+  EXPECT_TRUE(IntervalContains(lv.BarycentricData->SecondInterval, mpq_class(1, 2)));
   EXPECT_EQ(lv.BarycentricData->RationalPair, nullptr);
 
   EXPECT_EQ(o.exact->ComputeCoordinateForTTTVertex(&lv), 0);
@@ -236,9 +229,7 @@ TEST(TTTVertex, NonFiniteValuesFromFiniteInput) {
 // Random planes, and planes built through one line then nudged by an ulp: every decided filter interval
 // contains the exact value, and the exact point lies exactly on the three planes.
 TEST(TTTVertex, DifferentialAgainstExactPlanes) {
-  const unsigned seed = 20261222;
-  std::printf("seed %u\n", seed);
-  std::mt19937_64 rng(seed);
+  std::mt19937_64 rng(TestSeed("TTTVertex.DifferentialAgainstExactPlanes"));
   std::uniform_real_distribution<double> coordinate(-10.0, 10.0);
   Objects o;
   DiagnosticsCapture quiet;
@@ -295,8 +286,8 @@ TEST(TTTVertex, DifferentialAgainstExactPlanes) {
       EXPECT_TRUE(std::isfinite(lv.BarycentricData->SecondInterval.Lower()) &&
                   std::isfinite(lv.BarycentricData->SecondInterval.Upper()))
           << iteration;
-      EXPECT_TRUE(Contains(lv.BarycentricData->FirstInterval, lambda)) << iteration;
-      EXPECT_TRUE(Contains(lv.BarycentricData->SecondInterval, mu)) << iteration;
+      EXPECT_TRUE(IntervalContains(lv.BarycentricData->FirstInterval, lambda)) << iteration;
+      EXPECT_TRUE(IntervalContains(lv.BarycentricData->SecondInterval, mu)) << iteration;
     } else {
       ++undecided;
     }
@@ -348,8 +339,8 @@ TEST(CoplanarEdgeVertex, WorkedExampleInBothImplementations) {
     NestedVertex nested(o, 0.5, true);
     ZYLR3DLocalVertexDataForPredicates lv = MakeCoplanar(10, *points, &nested.lv);
     EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 0);
-    EXPECT_TRUE(Contains(lv.BarycentricData->FirstInterval, mpq_class(1, 4)));
-    EXPECT_TRUE(Contains(lv.BarycentricData->SecondInterval, mpq_class(1, 4)));
+    EXPECT_TRUE(IntervalContains(lv.BarycentricData->FirstInterval, mpq_class(1, 4)));
+    EXPECT_TRUE(IntervalContains(lv.BarycentricData->SecondInterval, mpq_class(1, 4)));
     EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 0);
     EXPECT_EQ(ToMpq(lv.BarycentricData->RationalPair[0]), mpq_class(1, 4));
     EXPECT_EQ(ToMpq(lv.BarycentricData->RationalPair[1]), mpq_class(1, 4));
@@ -433,9 +424,7 @@ TEST(CoplanarEdgeVertex, CyclicNestedChainIsAMissingRecord) {
 // Random triangles with edge ends built in their plane from small dyadic weights (exact in doubles):
 // the filter's intervals contain the exact values, and the exact values place the vertex exactly.
 TEST(CoplanarEdgeVertex, DifferentialAgainstExactProjection) {
-  const unsigned seed = 7122026;
-  std::printf("seed %u\n", seed);
-  std::mt19937_64 rng(seed);
+  std::mt19937_64 rng(TestSeed("CoplanarEdgeVertex.DifferentialAgainstExactProjection"));
   std::uniform_int_distribution<int> integer(-1000, 1000);
   std::uniform_int_distribution<int> weight(-64, 128);
   Objects o;
@@ -474,8 +463,8 @@ TEST(CoplanarEdgeVertex, DifferentialAgainstExactProjection) {
       EXPECT_EQ(t * a.z + s * b.z + r * c.z, x.z) << iteration;
       if (filterResult == 0) {
         ++decided;
-        EXPECT_TRUE(Contains(lv.BarycentricData->FirstInterval, t)) << iteration;
-        EXPECT_TRUE(Contains(lv.BarycentricData->SecondInterval, s)) << iteration;
+        EXPECT_TRUE(IntervalContains(lv.BarycentricData->FirstInterval, t)) << iteration;
+        EXPECT_TRUE(IntervalContains(lv.BarycentricData->SecondInterval, s)) << iteration;
       }
     }
     o.Release(lv);
@@ -494,7 +483,7 @@ TEST(PlaneVertices, ThroughTheDispatcherAndRounded) {
   Objects o;
   ZYLR3DLocalVertexDataForPredicates ttt = MakeRecord(TTT, 30, kWorkedTTT);
   EXPECT_EQ(o.filter->ComputeBarycentricCoordinates(&ttt, nullptr), 0);
-  EXPECT_TRUE(Contains(ttt.BarycentricData->FirstInterval, mpq_class(1, 4)));
+  EXPECT_TRUE(IntervalContains(ttt.BarycentricData->FirstInterval, mpq_class(1, 4)));
   EXPECT_EQ(o.exact->ComputeBarycentricCoordinates(&ttt, nullptr), 0);
   EXPECT_EQ(ToMpq(ttt.BarycentricData->RationalPair[1]), mpq_class(1, 2));
 
@@ -510,8 +499,8 @@ TEST(PlaneVertices, ThroughTheDispatcherAndRounded) {
   EXPECT_EQ(o.filter->ComputeBarycentricCoordinates(&coplanar, nullptr), 22);
   o.Release(nested);
   EXPECT_EQ(o.filter->ComputeBarycentricCoordinates(&coplanar, nullptr), 0);
-  EXPECT_TRUE(Contains(coplanar.BarycentricData->FirstInterval, mpq_class(1, 4)));
-  EXPECT_TRUE(Contains(coplanar.BarycentricData->SecondInterval, mpq_class(1, 4)));
+  EXPECT_TRUE(IntervalContains(coplanar.BarycentricData->FirstInterval, mpq_class(1, 4)));
+  EXPECT_TRUE(IntervalContains(coplanar.BarycentricData->SecondInterval, mpq_class(1, 4)));
 
   // Operation 22: the own triangle's points, weighted by the stored values.
   double point[3] = {-7, -7, -7};

@@ -376,7 +376,7 @@ TEST(IntervalExact, ExactResultsStayExact) {
 // amount (operands one ulp apart, far apart in magnitude, near the subnormal range), in every rounding
 // mode, a bound is left unstepped exactly when the exact sum is a double.
 TEST(IntervalExact, SumsAreLeftUnsteppedExactlyWhenExact) {
-  std::mt19937_64 rng(TestSeed());
+  std::mt19937_64 rng(TestSeed("IntervalExact.SumsAreLeftUnsteppedExactlyWhenExact"));
   std::vector<Operands> rows;
   for (int i = 0; i < 400; ++i) {
     const double a = RandomDoubleInBinades(rng, -60, 60);

@@ -11,6 +11,7 @@
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
 #include "support/object_kinds.h"
 #include "support/raw_reference.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST(RawSigns, WrappersCountAsTheOperationTheyCall) {
 // In every caller rounding mode, with flush-to-zero and denormals-are-zero on or off, the answers are
 // those of round-to-nearest and the caller's environment comes back unchanged.
 TEST(RawSigns, AnswersDoNotDependOnTheCallersFloatingPointEnvironment) {
-  rawref::Generator gen(20261222);
+  rawref::Generator gen(TestSeed("RawSigns.AnswersDoNotDependOnTheCallersFloatingPointEnvironment"));
   std::vector<rawref::PointCase> cases;
   for (rawref::Family f : rawref::kAllFamilies) {
     for (int i = 0; i < 40; ++i) {

@@ -12,6 +12,7 @@
 
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
 #include "support/raw_reference.h"
+#include "support/test_seed.h"
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -49,7 +50,7 @@ TEST(RawSignsAllocation, FilterPathAllocatesNothing) {
   mp_set_memory_functions(&GmpAllocate, &GmpReallocate, &GmpFree);
   std::unique_ptr<ZYLIR3DPredicates2> filter(
       ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates());
-  rawref::Generator gen(0x5eedA110u);
+  rawref::Generator gen(TestSeed("RawSignsAllocation.FilterPathAllocatesNothing"));
   std::vector<rawref::PointCase> cases;
   for (int i = 0; i < 2000; ++i) {
     cases.push_back(gen.Draw(rawref::Family::kRandomUnit, false));

@@ -9,13 +9,9 @@
 
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
 #include "support/raw_reference.h"
+#include "support/test_seed.h"
 
 namespace {
-
-uint64_t Seed() {
-  const char* text = std::getenv("ZYLR3D_SEED");
-  return text != nullptr ? std::strtoull(text, nullptr, 0) : 0x5eed2026u;
-}
 
 struct Objects {
   std::unique_ptr<ZYLIR3DPredicates2> filter{
@@ -48,8 +44,7 @@ bool Agree(const char* op, int filter, int exact, int reference, const std::stri
 constexpr int kCasesPerFamily = 3000;
 
 TEST(RawSignsDifferential, Orientation3DAndMixedProductOnEveryFamily) {
-  const uint64_t seed = Seed();
-  std::printf("seed %#llx\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("RawSignsDifferential.Orientation3DAndMixedProductOnEveryFamily");
   rawref::Generator gen(seed);
   Objects o;
   for (rawref::Family f : rawref::kAllFamilies) {
@@ -106,8 +101,7 @@ TEST(RawSignsDifferential, Orientation3DAndMixedProductOnEveryFamily) {
 // 28, 29, 30 on the plane families: 28 and 30 against the reference on the rounded differences, 29 on
 // the raw coordinates as its four entries.
 TEST(RawSignsDifferential, PlaneSignsOnEveryFamily) {
-  const uint64_t seed = Seed() + 1;
-  std::printf("seed %#llx\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("RawSignsDifferential.PlaneSignsOnEveryFamily");
   rawref::Generator gen(seed);
   Objects o;
   for (rawref::Family f : rawref::kAllFamilies) {

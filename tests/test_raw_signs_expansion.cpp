@@ -10,6 +10,7 @@
 #include "arith/expansion_vector.h"
 #include "platform/fp_env.h"
 #include "support/raw_reference.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -55,9 +56,7 @@ void WideSpreadPoints(std::mt19937_64& rng, int spread, double (&p)[6][3]) {
 }
 
 TEST(Expansion, MixedProductSignMatchesRationals) {
-  const uint64_t seed = 0x5eedE4u;
-  std::printf("seed %#llx\n", static_cast<unsigned long long>(seed));
-  std::mt19937_64 rng(seed);
+  std::mt19937_64 rng(TestSeed("Expansion.MixedProductSignMatchesRationals"));
   ZYLFpEnvScope fp;
   for (int spread : {0, 30, 120, 300}) {
     SCOPED_TRACE(::testing::Message() << "exponent spread " << spread);

@@ -18,6 +18,7 @@
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
 #include "support/caller_env.h"
 #include "support/raw_reference.h"
+#include "support/test_seed.h"
 
 namespace {
 uint64_t gScopesEntered = 0;
@@ -32,11 +33,6 @@ extern "C" void CountingScopeConstructor(ZYLFpEnvScope* scope) {
 }
 
 namespace {
-
-uint64_t Seed() {
-  const char* text = std::getenv("ZYLR3D_SEED");
-  return text != nullptr ? std::strtoull(text, nullptr, 0) : 0x57a71c26u;
-}
 
 std::unique_ptr<ZYLIR3DPredicates2> MakeFilter() {
   return std::unique_ptr<ZYLIR3DPredicates2>(
@@ -116,8 +112,7 @@ struct EnvWatch {
 // 3D: the stage's sign is 0 or the exact sign in every environment; operations 25 and 26 through the
 // filter give the exact sign in every environment and leave the environment as they found it.
 TEST(RawSignsStatic, MixedProductStageInEveryCallerEnvironment) {
-  const uint64_t seed = Seed();
-  std::printf("seed %#llx\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("RawSignsStatic.MixedProductStageInEveryCallerEnvironment");
   rawref::Generator gen(seed);
   std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
   for (const FamilyDraw& f : AllFamilies()) {
@@ -182,8 +177,7 @@ TEST(RawSignsStatic, MixedProductStageInEveryCallerEnvironment) {
 // (q - p, s - r); operations 30 and 28 through the filter give that sign everywhere.
 TEST(RawSignsStatic, RoundedDeterminantStageInEveryCallerEnvironment) {
   ASSERT_EQ(CurrentRounding(), FE_TONEAREST);
-  const uint64_t seed = Seed() + 1;
-  std::printf("seed %#llx\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = TestSeed("RawSignsStatic.RoundedDeterminantStageInEveryCallerEnvironment");
   rawref::Generator gen(seed);
   std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
   for (const FamilyDraw& f : AllFamilies()) {
@@ -366,7 +360,7 @@ TEST(RawSignsStatic, EdgeRowsInEveryCallerEnvironment) {
 // (the filter counts each call of 25 as one of 26, the exact object counts nothing). Exactly coplanar
 // points are the control: each call enters the scope and reaches the exact object.
 TEST(RawSignsStatic, RandomCallsDecidedWithoutTheScope) {
-  rawref::Generator gen(Seed() + 2);
+  rawref::Generator gen(TestSeed("RawSignsStatic.RandomCallsDecidedWithoutTheScope"));
   constexpr int kCalls = 4096;
   std::vector<rawref::PointCase> random(kCalls);
   std::vector<rawref::PointCase> coplanar(64);

@@ -12,6 +12,7 @@
 #include "support/diagnostics_capture.h"
 #include "support/object_kinds.h"
 #include "support/raw_reference.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -101,9 +102,7 @@ TEST(SOSCoefficients, NonFiniteInputGivesTheExactObjectsAnswer) {
 }
 
 TEST(SOSCoefficients, FilterExactAndReferenceAgreeOnEveryFamily) {
-  const uint64_t seed = 0x5eed0027u;
-  std::printf("seed %#llx\n", static_cast<unsigned long long>(seed));
-  rawref::Generator gen(seed);
+  rawref::Generator gen(TestSeed("SOSCoefficients.FilterExactAndReferenceAgreeOnEveryFamily"));
   std::unique_ptr<ZYLIR3DPredicates2> filter = Make(Kind::kFilter);
   std::unique_ptr<ZYLIR3DPredicates2> exact = Make(Kind::kExact);
   for (rawref::Family f : rawref::kAllFamilies) {

@@ -8,6 +8,7 @@
 
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
+#include "support/block_access.h"
 
 namespace {
 
@@ -34,8 +35,6 @@ class MisalignedAllocator : public ZYLIR3DPredicatesAllocator {
   int calls = 0;
   std::vector<std::vector<unsigned char>> storage;
 };
-
-bool IsMarker(const ZYLCldInterval& v) { return v.Lower() == -1.0 && v.Upper() == -1.0; }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 #include "vertex/vertex_coords.h"
+#include "support/gmp_exact_bridge.h"
 
 namespace {
 
@@ -26,10 +27,6 @@ const std::string kExactZeroLength =
     "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVEE  : Error: zero length edge !!! ";
 
 constexpr double kUnset = 123.0;
-
-bool Contains(const ZYLCldInterval& a, const mpq_class& x) {
-  return mpq_class(a.Lower()) <= x && x <= mpq_class(a.Upper());
-}
 
 // Edge 20 = (A, B) with A = point 1, B = point 2, and the other mesh's vertex V = point 3.
 void AddEdgeVertex(LVWorld& w, const Point& a, const Point& b, const Point& v) {
@@ -79,9 +76,9 @@ TEST(VertexCoords, PointsOfVertexAndEdgeOwnedTypes) {
 
     ZYLR3DIntervalVector interval;
     ASSERT_EQ(GetInterval3DCoords(*w.filter, pick(forInterval), &interval), 0) << row.name;
-    EXPECT_TRUE(Contains(interval.x, mpq_class(row.expected[0]))) << row.name;
-    EXPECT_TRUE(Contains(interval.y, mpq_class(row.expected[1]))) << row.name;
-    EXPECT_TRUE(Contains(interval.z, mpq_class(row.expected[2]))) << row.name;
+    EXPECT_TRUE(IntervalContains(interval.x, mpq_class(row.expected[0]))) << row.name;
+    EXPECT_TRUE(IntervalContains(interval.y, mpq_class(row.expected[1]))) << row.name;
+    EXPECT_TRUE(IntervalContains(interval.z, mpq_class(row.expected[2]))) << row.name;
     ZYLR3DRationalVector rational;
     ASSERT_EQ(GetRational3DCoords(*w.exact, pick(forRational), &rational), 0) << row.name;
     EXPECT_TRUE(rational == ZYLR3DRationalVector(row.expected[0], row.expected[1], row.expected[2])) << row.name;
@@ -284,7 +281,7 @@ TEST(VertexCoords, ReleaseAndRecompute) {
   w.MovePoint(3, 1, 0, 0);  // t = 3/4 now
   ExpectNear(Round(w.filter, ev), Point{1, 0, 0}, 4.0, "recomputed");
   ASSERT_NE(ev->BarycentricData, nullptr);
-  EXPECT_TRUE(Contains(ev->BarycentricData->FirstInterval, mpq_class(3, 4)));
+  EXPECT_TRUE(IntervalContains(ev->BarycentricData->FirstInterval, mpq_class(3, 4)));
   w.exact->DeleteBarycentricCoordinates(ev);
   EXPECT_EQ(Round(w.exact, ev), (Point{1, 0, 0}));
   ASSERT_NE(ev->BarycentricData->RationalPair, nullptr);
@@ -358,8 +355,8 @@ TEST(VertexCoords, PointsOfEveryPlacedKind) {
   for (const Row& row : rows) {
     ZYLR3DIntervalVector interval;
     ASSERT_EQ(GetInterval3DCoords(*w.filter, row.lv, &interval), 0) << row.name;
-    EXPECT_TRUE(Contains(interval.x, mpq_class(1)) && Contains(interval.y, mpq_class(1)) &&
-                Contains(interval.z, mpq_class(0)))
+    EXPECT_TRUE(IntervalContains(interval.x, mpq_class(1)) && IntervalContains(interval.y, mpq_class(1)) &&
+                IntervalContains(interval.z, mpq_class(0)))
         << row.name;
     ZYLR3DRationalVector rational;
     ASSERT_EQ(GetRational3DCoords(*w.exact, row.lv, &rational), 0) << row.name;

@@ -95,13 +95,3 @@ double RandomMixedDouble(std::mt19937_64& rng) {
       return RandomDoubleInBinades(rng, -1, 1);
   }
 }
-
-uint64_t TestSeed() {
-  static const uint64_t seed = [] {
-    const char* env = std::getenv("ZYLR3D_TEST_SEED");
-    const uint64_t s = env != nullptr ? std::strtoull(env, nullptr, 0) : 20261222u;
-    std::printf("random seed: %llu (set ZYLR3D_TEST_SEED to change)\n", static_cast<unsigned long long>(s));
-    return s;
-  }();
-  return seed;
-}

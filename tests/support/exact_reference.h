@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <random>
 
+#include "support/test_seed.h"
+
 mpq_class ExactOf(double x);
 // Largest double <= q (-Inf when q is below -DBL_MAX), smallest double >= q (+Inf above DBL_MAX).
 double DoubleAtOrBelow(const mpq_class& q);
@@ -19,5 +21,3 @@ double NearestDouble(const mpq_class& q);
 double RandomMixedDouble(std::mt19937_64& rng);
 // A random double with |x| in [2^lowExp, 2^highExp).
 double RandomDoubleInBinades(std::mt19937_64& rng, int lowExp, int highExp);
-// The seed of a randomised test: ZYLR3D_TEST_SEED from the environment, or a fixed default. Printed.
-uint64_t TestSeed();

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "support/exact_reference.h"
+#include "support/test_seed.h"
 
 struct Q3 {
   mpq_class x;
@@ -181,13 +181,6 @@ inline std::vector<size_t> InsertionSort(size_t n, const std::function<bool(size
     order.insert(order.begin() + static_cast<long>(at), i);
   }
   return order;
-}
-
-// The seed of a differential test (the shared TestSeed), printed with the test's name.
-inline uint64_t TestSeed(const char* test) {
-  const uint64_t seed = ::TestSeed();
-  std::printf("%s seed %llu\n", test, static_cast<unsigned long long>(seed));
-  return seed;
 }
 
 // Calls `call` with the caller's rounding mode set to `mode`; fails when the call leaves another mode
