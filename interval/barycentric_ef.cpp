@@ -41,37 +41,31 @@ constexpr int32_t kEFPartnerBlockMissing = 13;
 constexpr double kEFZeroPoints[15] = {};
 
 // True when each of the 12 coordinates of a, b, c, d is zero or has a magnitude in the stage's range
-// (false for NaN and infinities). Two coordinates at a time in the compilers' portable two-lane
-// vectors: comparisons give lanes of all ones or zeros, and-ed together.
+// (false for NaN and infinities).
 bool AllInStageRange(const ZYLR3DDoubleVector& a, const ZYLR3DDoubleVector& b, const ZYLR3DDoubleVector& c,
                      const ZYLR3DDoubleVector& d) {
-  typedef double Pair __attribute__((vector_size(16)));
-  typedef std::uint64_t PairBits __attribute__((vector_size(16)));
-  const Pair pairs[6] = {{a.x, a.y}, {a.z, b.x}, {b.y, b.z}, {c.x, c.y}, {c.z, d.x}, {d.y, d.z}};
-  const PairBits magnitudeBits = {~(std::uint64_t{1} << 63), ~(std::uint64_t{1} << 63)};
-  PairBits ok = {~std::uint64_t{0}, ~std::uint64_t{0}};
-  for (const Pair& p : pairs) {
-    const Pair m = reinterpret_cast<Pair>(reinterpret_cast<PairBits>(p) & magnitudeBits);
-    ok &= reinterpret_cast<PairBits>(m == 0.0) | (reinterpret_cast<PairBits>(m >= kEFSmallestDifference) &
-                                                  reinterpret_cast<PairBits>(m <= kEFLargestDifference));
+  const double values[12] = {a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z, d.x, d.y, d.z};
+  bool ok = true;
+  for (double x : values) {
+    const double m = std::fabs(x);
+    ok = ok & ((m == 0.0) | ((m >= kEFSmallestDifference) & (m <= kEFLargestDifference)));
   }
-  return (ok[0] & ok[1]) == ~std::uint64_t{0};
+  return ok;
 }
 
 // EFTermsInDoubles, inlined into the helper.
-__attribute__((always_inline)) inline bool TermsInDoubles(const double* e0, const double* e1, const double* t0,
-                                                          const double* t1, const double* t2, ZYLEFDoubleTerms& out) {
+inline bool TermsInDoubles(const double* e0, const double* e1, const double* t0, const double* t1, const double* t2,
+                           ZYLEFDoubleTerms& out) {
   const ZYLR3DDoubleVector a = ZYLDifference<ZYLR3DDoubleVector>(e1, e0);
   const ZYLR3DDoubleVector b = ZYLDifference<ZYLR3DDoubleVector>(e1, t0);
   const ZYLR3DDoubleVector c = ZYLDifference<ZYLR3DDoubleVector>(e1, t1);
   const ZYLR3DDoubleVector d = ZYLDifference<ZYLR3DDoubleVector>(e1, t2);
-  if (!AllInStageRange(a, b, c, d)) {
-    return false;
-  }
+  // The kernels first: they do not wait for the range test (measured faster than testing first, or
+  // testing two coordinates at a time in vectors).
   EFBarycentricTermsOfDifferences<double>(a, b, c, d, out.value);
   EFBarycentricTermsOfDifferences<ZYLMagnitude>(ZYLMagnitudesOf(a), ZYLMagnitudesOf(b), ZYLMagnitudesOf(c),
                                                 ZYLMagnitudesOf(d), out.magnitude);
-  return true;
+  return AllInStageRange(a, b, c, d);
 }
 
 // [value - 2^-47 M, value + 2^-47 M] in plain arithmetic. The exact term lies within 2^-48 M of value;
@@ -84,9 +78,10 @@ ZYLCldInterval WithErrorBound(double value, const ZYLMagnitude& magnitude) {
 }
 
 // The terms from the double stage, each enclosed by its error bound. True when D's enclosure excludes
-// zero; false (terms not all set) when the interval evaluation must decide.
-bool BoundedEFTerms(const double* e0, const double* e1, const double* t0, const double* t1, const double* t2,
-                    ZYLEFBarycentricTerms<ZYLCldInterval>& terms) {
+// zero; false (terms not all set) when the interval evaluation must decide. Flattened: the kernels are
+// inlined here whatever the compiler decides for the tests' entry point EFTermsInDoubles.
+__attribute__((flatten)) bool BoundedEFTerms(const double* e0, const double* e1, const double* t0, const double* t1,
+                                             const double* t2, ZYLEFBarycentricTerms<ZYLCldInterval>& terms) {
   ZYLEFDoubleTerms stage;
   if (!TermsInDoubles(e0, e1, t0, t1, t2, stage)) {
     return false;
