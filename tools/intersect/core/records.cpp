@@ -1,0 +1,231 @@
+// Mesh preparation, the records' geometry callback, positions of records in a triangle, and the arena.
+#include "core/records.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <numeric>
+
+#include "ZYLR3DPredicates2Imp2Inter.h"
+
+namespace zylr3d_tool {
+namespace core {
+namespace {
+
+// Writes the points of one element (x, y, z per point): 1 for a vertex, 2 for an edge (smaller vertex
+// first), 3 for a triangle (in the mesh's order). Returns the end of what it wrote.
+double* WriteElement(const PreparedMesh& mesh, ElementCode code, ElementKind expected, double* out) {
+  if (KindOf(code) != expected) {
+    return out;  // not this type's element: the points stay at zero and the library cannot place it
+  }
+  auto put = [&](uint32_t v) {
+    const double* p = mesh.Point(v);
+    *out++ = p[0];
+    *out++ = p[1];
+    *out++ = p[2];
+  };
+  switch (expected) {
+    case ElementKind::kVertex:
+      put(VertexOf(code));
+      break;
+    case ElementKind::kEdge:
+      put(EdgeLow(code));
+      put(EdgeHigh(code));
+      break;
+    case ElementKind::kTriangle: {
+      const std::array<uint32_t, 3>& t = mesh.triangles[TriangleOf(code)];
+      put(t[0]);
+      put(t[1]);
+      put(t[2]);
+      break;
+    }
+  }
+  return out;
+}
+
+// Own and other element kinds by vertex type; the other is written only when the library asks for all
+// defining points (never for the vertex-owned types).
+struct TypeLayout {
+  ElementKind own;
+  ElementKind other;
+  bool hasOther;
+};
+
+bool LayoutOf(int32_t type, TypeLayout* layout) {
+  switch (type) {
+    case VV:
+    case VE:
+    case VF:
+      *layout = {ElementKind::kVertex, ElementKind::kVertex, false};
+      return true;
+    case EV:
+      *layout = {ElementKind::kEdge, ElementKind::kVertex, true};
+      return true;
+    case EE:
+      *layout = {ElementKind::kEdge, ElementKind::kEdge, true};
+      return true;
+    case EF:
+      *layout = {ElementKind::kEdge, ElementKind::kTriangle, true};
+      return true;
+    case FV:
+      *layout = {ElementKind::kTriangle, ElementKind::kVertex, true};
+      return true;
+    case FE:
+      *layout = {ElementKind::kTriangle, ElementKind::kEdge, true};
+      return true;
+    default:
+      return false;
+  }
+}
+
+int GeometryCallback(const uint64_t* keys, int32_t vertexType, double* out, bool ownElementOnly) {
+  const SideGeometry* geometry = reinterpret_cast<const SideGeometry*>(static_cast<uintptr_t>(keys[3]));
+  TypeLayout layout;
+  if (geometry == nullptr || !LayoutOf(vertexType, &layout)) {
+    return 0;
+  }
+  double* next = WriteElement(*geometry->own, keys[0], layout.own, out);
+  if (!ownElementOnly && layout.hasOther) {
+    WriteElement(*geometry->other, keys[1], layout.other, next);
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool PrepareMesh(const Mesh& mesh, const char* which, PreparedMesh* out, std::string* error) {
+  const std::string name = std::string("mesh ") + which + " (" + mesh.name + ")";
+  if (mesh.points.size() >= kMaxPoints) {
+    *error = name + ": too many points (at most 2^31 - 1)";
+    return false;
+  }
+  if (mesh.triangles.size() > UINT32_MAX) {
+    *error = name + ": too many triangles (at most 2^32 - 1)";
+    return false;
+  }
+  const size_t n = mesh.points.size();
+  for (size_t i = 0; i < n; ++i) {
+    for (double c : mesh.points[i]) {
+      if (!std::isfinite(c)) {
+        *error = name + ": point " + std::to_string(i) + " has a non-finite coordinate";
+        return false;
+      }
+    }
+  }
+  // Merged vertices: each point maps to the smallest index with the same coordinates.
+  std::vector<uint32_t> order(n);
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+    const std::array<double, 3>& p = mesh.points[x];
+    const std::array<double, 3>& q = mesh.points[y];
+    if (p[0] != q[0]) return p[0] < q[0];
+    if (p[1] != q[1]) return p[1] < q[1];
+    if (p[2] != q[2]) return p[2] < q[2];
+    return x < y;
+  });
+  std::vector<uint32_t> merged(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t v = order[i];
+    merged[v] = (i > 0 && mesh.points[order[i - 1]] == mesh.points[v]) ? merged[order[i - 1]] : v;
+  }
+  out->points = &mesh.points;
+  out->triangles.resize(mesh.triangles.size());
+  out->boxes.resize(mesh.triangles.size());
+  for (size_t t = 0; t < mesh.triangles.size(); ++t) {
+    const std::array<uint32_t, 3>& tri = mesh.triangles[t];
+    for (int k = 0; k < 3; ++k) {
+      if (tri[k] >= n) {
+        *error = name + ": triangle " + std::to_string(t) + " refers to point " + std::to_string(tri[k]) + " (" +
+                 std::to_string(n) + " points)";
+        return false;
+      }
+      out->triangles[t][k] = merged[tri[k]];
+    }
+    const std::array<uint32_t, 3>& m = out->triangles[t];
+    if (m[0] == m[1] || m[1] == m[2] || m[2] == m[0]) {
+      *error = name + ": triangle " + std::to_string(t) + " has two corners at the same point";
+      return false;
+    }
+    Box& box = out->boxes[t];
+    for (int c = 0; c < 3; ++c) {
+      const double x0 = mesh.points[m[0]][c], x1 = mesh.points[m[1]][c], x2 = mesh.points[m[2]][c];
+      box.lo[c] = std::min(x0, std::min(x1, x2));
+      box.hi[c] = std::max(x0, std::max(x1, x2));
+    }
+  }
+  return true;
+}
+
+void InitRecord(LV* lv, int32_t type, ElementCode own, ElementCode other, const SideGeometry* geometry) {
+  *lv = LV();
+  lv->VertexType = type;
+  lv->GeometryCallback = &GeometryCallback;
+  lv->SupportKeys[0] = own;
+  lv->SupportKeys[1] = other;
+  lv->SupportKeys[2] = 0;
+  lv->SupportKeys[3] = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(geometry));
+}
+
+int32_t PositionInTriangle(ElementCode own, const std::array<uint32_t, 3>& t) {
+  switch (KindOf(own)) {
+    case ElementKind::kVertex:
+      for (int k = 0; k < 3; ++k) {
+        if (t[k] == VertexOf(own)) {
+          return OnIV0 + k;
+        }
+      }
+      return PositionUndefined;
+    case ElementKind::kEdge: {
+      const uint32_t lo = EdgeLow(own), hi = EdgeHigh(own);
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t v1 = t[(k + 1) % 3], v2 = t[(k + 2) % 3];
+        if (v1 == lo && v2 == hi) {
+          return OnIE0 + k;  // t weights triangle vertex k + 1
+        }
+        if (v2 == lo && v1 == hi) {
+          return OnIE0Opposite + k;  // t weights triangle vertex k + 2
+        }
+      }
+      return PositionUndefined;
+    }
+    case ElementKind::kTriangle:
+      return InIT;
+  }
+  return PositionUndefined;
+}
+
+void* Arena::Allocate(std::size_t size) {
+  constexpr std::size_t kAlign = alignof(std::max_align_t);
+  constexpr std::size_t kChunk = 64 * 1024;
+  if (size == 0) {
+    size = 1;
+  }
+  size = (size + kAlign - 1) / kAlign * kAlign;
+  if (chunks_.empty() || used_ + size > capacity_) {
+    const std::size_t capacity = std::max(kChunk, size);
+    unsigned char* memory = static_cast<unsigned char*>(::operator new[](capacity, std::nothrow));
+    if (memory == nullptr) {
+      return nullptr;
+    }
+    chunks_.emplace_back(memory);
+    used_ = 0;
+    capacity_ = capacity;
+  }
+  void* block = chunks_.back().get() + used_;
+  used_ += size;
+  bytes_ += size;
+  return block;
+}
+
+bool CreateThreadPredicates(ThreadPredicates* predicates) {
+  predicates->filter.reset(ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates());
+  if (predicates->filter == nullptr) {
+    return false;
+  }
+  predicates->filter->SetAllocator(&predicates->arena);
+  return true;
+}
+
+}  // namespace core
+}  // namespace zylr3d_tool

@@ -1,0 +1,92 @@
+// What the core hands the predicates library: the prepared meshes (vertices merged by equal coordinates,
+// triangle boxes), local vertex records whose support keys are element codes, the geometry callback that
+// reads the points of those elements, and a per-thread arena from which the library takes its blocks.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZYLIR3DPredicates2.h"
+#include "ZYLIR3DPredicatesAllocator.h"
+#include "ZYLR3DLocalVertexDataForPredicates.h"
+#include "core/elements.h"
+#include "mesh.h"
+
+namespace zylr3d_tool {
+namespace core {
+
+using LV = ZYLR3DLocalVertexDataForPredicates;
+
+struct Box {
+  double lo[3];
+  double hi[3];
+};
+
+inline bool BoxesMeet(const Box& a, const Box& b) {
+  return a.lo[0] <= b.hi[0] && b.lo[0] <= a.hi[0] && a.lo[1] <= b.hi[1] && b.lo[1] <= a.hi[1] &&
+         a.lo[2] <= b.hi[2] && b.lo[2] <= a.hi[2];
+}
+
+// A mesh as the core reads it: its points, and its triangles on merged vertices (the smallest index of
+// the points with the same coordinates).
+struct PreparedMesh {
+  const std::vector<std::array<double, 3>>* points = nullptr;
+  std::vector<std::array<uint32_t, 3>> triangles;
+  std::vector<Box> boxes;
+  const double* Point(uint32_t v) const { return (*points)[v].data(); }
+};
+
+// Prepares a mesh; false with a message naming the mesh (`which`: "A" or "B") when it cannot be used.
+bool PrepareMesh(const Mesh& mesh, const char* which, PreparedMesh* out, std::string* error);
+
+// The geometry a record's callback reads: the record's own mesh and the other mesh. A record holds a
+// pointer to it in its fourth support key.
+struct SideGeometry {
+  const PreparedMesh* own = nullptr;
+  const PreparedMesh* other = nullptr;
+};
+
+// Sets up a record of the given type on its own element and the element of the other mesh it meets.
+void InitRecord(LV* lv, int32_t type, ElementCode own, ElementCode other, const SideGeometry* geometry);
+
+// The position code of a record on element `own` in the triangle with (merged) vertices `t`, or
+// PositionUndefined when the element is not part of that triangle. An edge's records list its smaller
+// vertex first, so the position says which way the triangle runs along it.
+int32_t PositionInTriangle(ElementCode own, const std::array<uint32_t, 3>& t);
+
+// Bump allocator: one per thread, never shared. Blocks are aligned for any object and live until the
+// arena is destroyed.
+class Arena : public ZYLIR3DPredicatesAllocator {
+ public:
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  void* Allocate(std::size_t size) override;
+  std::size_t BytesInUse() const { return bytes_; }
+
+ private:
+  struct Free {
+    void operator()(unsigned char* p) const { ::operator delete[](p); }
+  };
+  std::vector<std::unique_ptr<unsigned char[], Free>> chunks_;
+  std::size_t used_ = 0;      // bytes used in the last chunk
+  std::size_t capacity_ = 0;  // size of the last chunk
+  std::size_t bytes_ = 0;
+};
+
+// One thread's predicates: a filter with its own exact object, fed from the thread's arena.
+struct ThreadPredicates {
+  Arena arena;
+  std::unique_ptr<ZYLIR3DPredicates2> filter;
+  uint32_t filterMark = 0;  // counters at the start of the current stage
+  uint32_t exactMark = 0;
+};
+
+// Creates the filter; false when the library gives none.
+bool CreateThreadPredicates(ThreadPredicates* predicates);
+
+}  // namespace core
+}  // namespace zylr3d_tool
