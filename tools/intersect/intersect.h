@@ -40,13 +40,15 @@ struct CurvePolyline {
   bool closed = false;             // the last vertex joins the first (which is not repeated)
 };
 
-// One stage of a run: wall time, and the filter's calls (operation 7) and the exact object's calls
-// (operation 6) summed over the threads' filters.
+// One stage of a run: wall time, the filter's calls (operation 7) and the exact object's calls
+// (operation 6) summed over the threads' filters, and every operation the filters handed over to their
+// exact objects (operation 6 does not count operations 11, 14, 15, 20, 22 and 24).
 struct StageReport {
   std::string name;
   double seconds = 0;
   uint64_t filterCalls = 0;
   uint64_t exactCalls = 0;
+  uint64_t handOvers = 0;
 };
 
 struct IntersectionResult {

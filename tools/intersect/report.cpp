@@ -115,18 +115,21 @@ std::string TextReport(const RunDescription& run, const IntersectionResult& resu
          "; triangles checked: " + std::to_string(result.trianglesChecked) + "; segments cut: " +
          std::to_string(result.segmentsSplit) + "\n";
   out += "\n" + Pad("stage", 22, false) + Pad("time ms", 10, true) + Pad("filter calls", 14, true) +
-         Pad("exact calls", 13, true) + Pad("exact share", 13, true) + "\n";
-  uint64_t filterCalls = 0, exactCalls = 0;
+         Pad("exact calls", 13, true) + Pad("exact share", 13, true) + Pad("handed over", 13, true) + "\n";
+  uint64_t filterCalls = 0, exactCalls = 0, handOvers = 0;
   for (const StageReport& stage : result.stages) {
     filterCalls += stage.filterCalls;
     exactCalls += stage.exactCalls;
+    handOvers += stage.handOvers;
     out += Pad(stage.name, 22, false) + Pad(Format("%.2f", stage.seconds * 1e3), 10, true) +
            Pad(std::to_string(stage.filterCalls), 14, true) + Pad(std::to_string(stage.exactCalls), 13, true) +
-           Pad(Share(stage.exactCalls, stage.filterCalls), 13, true) + "\n";
+           Pad(Share(stage.exactCalls, stage.filterCalls), 13, true) + Pad(std::to_string(stage.handOvers), 13, true) +
+           "\n";
   }
   out += Pad("total", 22, false) + Pad(Format("%.2f", run.seconds * 1e3), 10, true) +
          Pad(std::to_string(filterCalls), 14, true) + Pad(std::to_string(exactCalls), 13, true) +
-         Pad(Share(exactCalls, filterCalls), 13, true) + "\n";
+         Pad(Share(exactCalls, filterCalls), 13, true) + Pad(std::to_string(handOvers), 13, true) + "\n";
+  out += "(exact calls: operation 6; handed over: every operation the filters left to their exact objects)\n";
   return out;
 }
 
@@ -167,7 +170,7 @@ std::string JsonReport(const RunDescription& run, const IntersectionResult& resu
     const StageReport& s = result.stages[i];
     out += "    {\"name\": " + Json(s.name) + ", \"seconds\": " + Number(s.seconds) +
            ", \"filterCalls\": " + std::to_string(s.filterCalls) + ", \"exactCalls\": " +
-           std::to_string(s.exactCalls) + "}" + (i + 1 < result.stages.size() ? "," : "") + "\n";
+           std::to_string(s.exactCalls) + ", \"handedOver\": " + std::to_string(s.handOvers) + "}" + (i + 1 < result.stages.size() ? "," : "") + "\n";
   }
   out += "  ],\n";
   out += "  \"seconds\": " + Number(run.seconds) + "\n}\n";

@@ -1,121 +1,376 @@
-// The box tree: median split, nodes laid out depth first, sizes fixed by the range lengths alone.
+// The box trees and their pairs: Morton order by radix sort, nodes laid out depth first with sizes fixed
+// by the range lengths alone, boxes gathered bottom-up; pairs by a simultaneous descent of both trees.
 #include "core/box_tree.h"
 
 #include <algorithm>
-#include <thread>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
 
 namespace zylr3d_tool {
 namespace core {
 namespace {
 
 constexpr uint32_t kLeafSize = 4;
+// Trees of at most 2^32 boxes split at the middle are at most 32 levels deep.
+constexpr int kMaxStack = 3 * 64 + 1;
+
+// The 10 low bits of x spread to every third bit.
+uint32_t Spread(uint32_t x) {
+  x &= 0x3ffu;
+  x = (x | (x << 16)) & 0x030000ffu;
+  x = (x | (x << 8)) & 0x0300f00fu;
+  x = (x | (x << 4)) & 0x030c30c3u;
+  x = (x | (x << 2)) & 0x09249249u;
+  return x;
+}
+
+// Sorts (code << 32 | index) by the code, by radix, 8 bits a pass. The keys come in index order and
+// every pass is stable, so equal codes stay in index order.
+void RadixSortHigh(std::vector<uint64_t>* keys) {
+  std::vector<uint64_t> buffer(keys->size());
+  for (int shift = 32; shift < 64; shift += 8) {
+    size_t count[257] = {0};
+    for (uint64_t k : *keys) {
+      ++count[((k >> shift) & 0xff) + 1];
+    }
+    bool same = false;
+    for (int b = 0; b < 256; ++b) {
+      same = same || count[b + 1] == keys->size();
+      count[b + 1] += count[b];
+    }
+    if (same) {
+      continue;  // every key has the same byte here
+    }
+    for (uint64_t k : *keys) {
+      buffer[count[(k >> shift) & 0xff]++] = k;
+    }
+    keys->swap(buffer);
+  }
+}
+
+Box Union(const Box& a, const Box& b) {
+  Box u;
+  for (int c = 0; c < 3; ++c) {
+    u.lo[c] = std::min(a.lo[c], b.lo[c]);
+    u.hi[c] = std::max(a.hi[c], b.hi[c]);
+  }
+  return u;
+}
+
+// The largest float not above x, and the smallest not below (whatever the rounding mode): the float
+// nearest to x in the current mode, stepped by one unit on its bits when it lies on the wrong side.
+float StepFloat(float f, bool down) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  if (f == 0.0f) {
+    bits = down ? 0x80000001u : 0x00000001u;  // the smallest subnormal of the needed sign
+  } else if ((f > 0.0f) == down) {
+    --bits;  // towards zero
+  } else {
+    ++bits;  // away from zero
+  }
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+float FloatDown(double x) {
+  if (x > static_cast<double>(FLT_MAX)) {
+    return FLT_MAX;
+  }
+  if (x < -static_cast<double>(FLT_MAX)) {
+    return -HUGE_VALF;
+  }
+  const float f = static_cast<float>(x);
+  return static_cast<double>(f) > x ? StepFloat(f, true) : f;
+}
+
+float FloatUp(double x) {
+  if (x > static_cast<double>(FLT_MAX)) {
+    return HUGE_VALF;
+  }
+  if (x < -static_cast<double>(FLT_MAX)) {
+    return -FLT_MAX;
+  }
+  const float f = static_cast<float>(x);
+  return static_cast<double>(f) < x ? StepFloat(f, false) : f;
+}
+
+template <class N>
+bool NodesMeet(const N& a, const N& b) {
+  return (a.lo[0] <= b.hi[0]) & (b.lo[0] <= a.hi[0]) & (a.lo[1] <= b.hi[1]) & (b.lo[1] <= a.hi[1]) &
+         (a.lo[2] <= b.hi[2]) & (b.lo[2] <= a.hi[2]);
+}
+
+template <class N>
+bool BoxMeetsNode(const Box& a, const N& b) {
+  return (a.lo[0] <= b.hi[0]) & (b.lo[0] <= a.hi[0]) & (a.lo[1] <= b.hi[1]) & (b.lo[1] <= a.hi[1]) &
+         (a.lo[2] <= b.hi[2]) & (b.lo[2] <= a.hi[2]);
+}
+
+template <class N>
+float Extent(const N& b) {
+  return (b.hi[0] - b.lo[0]) + (b.hi[1] - b.lo[1]) + (b.hi[2] - b.lo[2]);
+}
 
 }  // namespace
 
-uint32_t BoxTree::NodesFor(uint32_t size) {
-  if (size <= kLeafSize) {
-    return 1;
-  }
-  const uint32_t left = size / 2;
-  return 1 + NodesFor(left) + NodesFor(size - left);
+uint32_t BoxTree::NodesFor(uint32_t size) const {
+  const auto found = std::lower_bound(nodeCounts_.begin(), nodeCounts_.end(), std::make_pair(size, 0u));
+  return found->second;
 }
 
-void BoxTree::Build(const std::vector<Box>& boxes, unsigned threads) {
+bool BoxTree::Build(const std::vector<Box>& boxes, WorkerPool* pool, std::string* error) {
   boxes_ = &boxes;
+  nodes_.clear();
   const uint32_t n = static_cast<uint32_t>(boxes.size());
-  centers_.resize(3 * static_cast<size_t>(n));
-  order_.resize(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    order_[i] = i;
+  if (n == 0) {
+    return true;
+  }
+  // 1. Morton order of the centres in the box of all centres.
+  double lo[3], hi[3];
+  for (int c = 0; c < 3; ++c) {
+    lo[c] = hi[c] = boxes[0].lo[c] * 0.5 + boxes[0].hi[c] * 0.5;
+  }
+  for (const Box& b : boxes) {
     for (int c = 0; c < 3; ++c) {
-      // Half sums: no overflow for finite coordinates.
-      centers_[3 * static_cast<size_t>(i) + c] = boxes[i].lo[c] * 0.5 + boxes[i].hi[c] * 0.5;
+      const double x = b.lo[c] * 0.5 + b.hi[c] * 0.5;
+      lo[c] = std::min(lo[c], x);
+      hi[c] = std::max(hi[c], x);
     }
   }
-  nodes_.clear();
-  if (n == 0) {
-    return;
+  double scale[3];
+  for (int c = 0; c < 3; ++c) {
+    const double extent = hi[c] - lo[c];
+    scale[c] = extent > 0 && std::isfinite(extent) ? 1023.0 / extent : 0.0;
+  }
+  std::vector<uint64_t> keys(n);
+  constexpr size_t kChunk = 16384;
+  if (!pool->Run(
+          "broad phase", (n + kChunk - 1) / kChunk, nullptr,
+          [&](unsigned, size_t chunk, std::string*) {
+            const uint32_t end = static_cast<uint32_t>(std::min<size_t>(n, (chunk + 1) * kChunk));
+            for (uint32_t i = static_cast<uint32_t>(chunk * kChunk); i < end; ++i) {
+              uint32_t q[3];
+              for (int c = 0; c < 3; ++c) {
+                const double x = ((boxes[i].lo[c] * 0.5 + boxes[i].hi[c] * 0.5) - lo[c]) * scale[c];
+                q[c] = x >= 1023.0 ? 1023u : x > 0.0 ? static_cast<uint32_t>(x) : 0u;
+              }
+              const uint64_t code = (Spread(q[0]) << 2) | (Spread(q[1]) << 1) | Spread(q[2]);
+              keys[i] = (code << 32) | i;
+            }
+            return true;
+          },
+          error)) {
+    return false;
+  }
+  RadixSortHigh(&keys);
+  order_.resize(n);
+  sorted_.resize(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    order_[i] = static_cast<uint32_t>(keys[i]);
+    sorted_[i] = boxes[order_[i]];
+  }
+  // 2. Node counts of the range sizes that occur (at most two per level).
+  nodeCounts_.clear();
+  std::vector<uint32_t> sizes = {n};
+  std::vector<uint32_t> all;
+  while (!sizes.empty()) {
+    std::vector<uint32_t> next;
+    for (uint32_t m : sizes) {
+      all.push_back(m);
+      if (m > kLeafSize) {
+        next.push_back(m / 2);
+        next.push_back(m - m / 2);
+      }
+    }
+    std::sort(next.begin(), next.end());
+    next.erase(std::unique(next.begin(), next.end()), next.end());
+    sizes.swap(next);
+  }
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  for (uint32_t m : all) {  // ascending, so the halves are known before m
+    const uint32_t count = m <= kLeafSize ? 1 : 1 + NodesFor(m / 2) + NodesFor(m - m / 2);
+    nodeCounts_.emplace_back(m, count);
   }
   nodes_.resize(NodesFor(n));
-  BuildRange(0, 0, n, threads == 0 ? 1 : threads);
-}
-
-void BoxTree::BuildRange(uint32_t node, uint32_t begin, uint32_t end, unsigned threads) {
-  const std::vector<Box>& boxes = *boxes_;
-  Node& current = nodes_[node];
-  Box box = boxes[order_[begin]];
-  double clo[3], chi[3];
-  for (int c = 0; c < 3; ++c) {
-    clo[c] = chi[c] = centers_[3 * static_cast<size_t>(order_[begin]) + c];
+  // 3. The top of the tree split into subtrees for the workers (depth first), then joined bottom-up.
+  std::vector<Task> tasks = {{0, 0, n, true}};
+  for (int level = 0; level < 8; ++level) {
+    std::vector<Task> next;
+    for (const Task& t : tasks) {
+      if (!t.leafTask || t.end - t.begin <= 4096) {
+        next.push_back(t);
+        continue;
+      }
+      const uint32_t mid = t.begin + (t.end - t.begin) / 2;
+      const uint32_t left = t.node + 1;
+      const uint32_t right = left + NodesFor(mid - t.begin);
+      next.push_back({t.node, t.begin, t.end, false});
+      next.push_back({left, t.begin, mid, true});
+      next.push_back({right, mid, t.end, true});
+    }
+    tasks.swap(next);
   }
-  for (uint32_t i = begin + 1; i < end; ++i) {
-    const Box& b = boxes[order_[i]];
-    for (int c = 0; c < 3; ++c) {
-      box.lo[c] = std::min(box.lo[c], b.lo[c]);
-      box.hi[c] = std::max(box.hi[c], b.hi[c]);
-      const double x = centers_[3 * static_cast<size_t>(order_[i]) + c];
-      clo[c] = std::min(clo[c], x);
-      chi[c] = std::max(chi[c], x);
+  std::vector<uint32_t> work;
+  for (uint32_t i = 0; i < tasks.size(); ++i) {
+    if (tasks[i].leafTask) {
+      work.push_back(i);
     }
   }
-  current.box = box;
+  if (!pool->Run(
+          "broad phase", work.size(), nullptr,
+          [&](unsigned, size_t k, std::string*) {
+            const Task& t = tasks[work[k]];
+            BuildRange(t.node, t.begin, t.end);
+            return true;
+          },
+          error)) {
+    return false;
+  }
+  // Inner nodes of the top: their children are built; in decreasing node order a node's children come
+  // before it.
+  std::vector<Task> inner;
+  for (const Task& t : tasks) {
+    if (!t.leafTask) {
+      inner.push_back(t);
+    }
+  }
+  std::sort(inner.begin(), inner.end(), [](const Task& x, const Task& y) { return x.node > y.node; });
+  for (const Task& t : inner) {
+    const uint32_t mid = t.begin + (t.end - t.begin) / 2;
+    const uint32_t left = t.node + 1;
+    const uint32_t right = left + NodesFor(mid - t.begin);
+    Join(t.node, left, right);
+  }
+  return true;
+}
+
+void BoxTree::Join(uint32_t node, uint32_t left, uint32_t right) {
+  Node& current = nodes_[node];
+  for (int c = 0; c < 3; ++c) {
+    current.lo[c] = std::min(nodes_[left].lo[c], nodes_[right].lo[c]);
+    current.hi[c] = std::max(nodes_[left].hi[c], nodes_[right].hi[c]);
+  }
+  current.first = right;
+  current.count = 0;
+}
+
+void BoxTree::BuildRange(uint32_t node, uint32_t begin, uint32_t end) {
   const uint32_t size = end - begin;
   if (size <= kLeafSize) {
+    Node& current = nodes_[node];
+    Box box = sorted_[begin];
+    for (uint32_t i = begin + 1; i < end; ++i) {
+      box = Union(box, sorted_[i]);
+    }
+    for (int c = 0; c < 3; ++c) {
+      current.lo[c] = FloatDown(box.lo[c]);
+      current.hi[c] = FloatUp(box.hi[c]);
+    }
     current.first = begin;
     current.count = size;
     return;
   }
-  int axis = 0;
-  for (int c = 1; c < 3; ++c) {
-    if (chi[c] - clo[c] > chi[axis] - clo[axis]) {
-      axis = c;
-    }
-  }
   const uint32_t mid = begin + size / 2;
-  const double* centers = centers_.data();
-  std::nth_element(order_.begin() + begin, order_.begin() + mid, order_.begin() + end, [&](uint32_t x, uint32_t y) {
-    const double cx = centers[3 * static_cast<size_t>(x) + axis];
-    const double cy = centers[3 * static_cast<size_t>(y) + axis];
-    return cx < cy || (cx == cy && x < y);
-  });
   const uint32_t left = node + 1;
   const uint32_t right = left + NodesFor(mid - begin);
-  current.first = right;
-  current.count = 0;
-  if (threads > 1 && size > 4096) {
-    const unsigned leftThreads = threads / 2;
-    std::thread helper([&] { BuildRange(left, begin, mid, leftThreads); });
-    BuildRange(right, mid, end, threads - leftThreads);
-    helper.join();
-  } else {
-    BuildRange(left, begin, mid, 1);
-    BuildRange(right, mid, end, 1);
-  }
+  BuildRange(left, begin, mid);
+  BuildRange(right, mid, end);
+  Join(node, left, right);
 }
 
-void BoxTree::Query(const Box& query, std::vector<uint32_t>* out) const {
-  if (nodes_.empty()) {
-    return;
+std::vector<std::pair<uint32_t, uint32_t>> BoxTree::Frontier(const BoxTree& other, size_t wanted) const {
+  std::vector<std::pair<uint32_t, uint32_t>> open;
+  if (nodes_.empty() || other.nodes_.empty()) {
+    return open;
   }
-  const std::vector<Box>& boxes = *boxes_;
-  uint32_t stack[128];
-  int top = 0;
-  stack[top++] = 0;
-  while (top > 0) {
-    const Node& node = nodes_[stack[--top]];
-    if (!BoxesMeet(node.box, query)) {
-      continue;
-    }
-    if (node.count > 0) {
-      for (uint32_t i = node.first; i < node.first + node.count; ++i) {
-        if (BoxesMeet(boxes[order_[i]], query)) {
-          out->push_back(order_[i]);
+  if (NodesMeet(nodes_[0], other.nodes_[0])) {
+    open.emplace_back(0, 0);
+  }
+  while (open.size() < wanted) {
+    std::vector<std::pair<uint32_t, uint32_t>> next;
+    bool split = false;
+    for (const auto& [i, j] : open) {
+      const Node& a = nodes_[i];
+      const Node& b = other.nodes_[j];
+      uint32_t as[2] = {i, i}, bs[2] = {j, j};
+      int na = 1, nb = 1;
+      if (a.count == 0) {
+        as[0] = i + 1;
+        as[1] = a.first;
+        na = 2;
+      }
+      if (b.count == 0) {
+        bs[0] = j + 1;
+        bs[1] = b.first;
+        nb = 2;
+      }
+      if (na == 1 && nb == 1) {
+        next.emplace_back(i, j);
+        continue;
+      }
+      split = true;
+      for (int x = 0; x < na; ++x) {
+        for (int y = 0; y < nb; ++y) {
+          if (NodesMeet(nodes_[as[x]], other.nodes_[bs[y]])) {
+            next.emplace_back(as[x], bs[y]);
+          }
         }
       }
+    }
+    open.swap(next);
+    if (!split) {
+      break;
+    }
+  }
+  return open;
+}
+
+void BoxTree::PairsWith(uint32_t node, const BoxTree& other, uint32_t otherNode,
+                        std::vector<std::pair<uint32_t, uint32_t>>* out) const {
+  if (nodes_.empty() || other.nodes_.empty()) {
+    return;
+  }
+  const std::vector<Box>& mine = sorted_;
+  const std::vector<Box>& theirs = other.sorted_;
+  // Each step takes one pair and puts back at most four, one level lower in one tree or both: the
+  // stack never holds more than 3 * (depth of this tree + depth of the other) + 1 pairs.
+  std::pair<uint32_t, uint32_t> stack[kMaxStack];
+  int top = 0;
+  stack[top++] = {node, otherNode};
+  while (top > 0) {
+    const auto [i, j] = stack[--top];
+    const Node& a = nodes_[i];
+    const Node& b = other.nodes_[j];
+    if (!NodesMeet(a, b)) {
+      continue;
+    }
+    if (a.count > 0 && b.count > 0) {
+      for (uint32_t x = a.first; x < a.first + a.count; ++x) {
+        const Box& ba = mine[x];
+        if (!BoxMeetsNode(ba, b)) {
+          continue;
+        }
+        for (uint32_t y = b.first; y < b.first + b.count; ++y) {
+          if (BoxesMeet(ba, theirs[y])) {
+            out->emplace_back(order_[x], other.order_[y]);
+          }
+        }
+      }
+    } else if (a.count == 0 && b.count == 0) {
+      // Both inner: the four pairs of children (pushed in reverse, so left with left comes first).
+      stack[top++] = {a.first, b.first};
+      stack[top++] = {a.first, j + 1};
+      stack[top++] = {i + 1, b.first};
+      stack[top++] = {i + 1, j + 1};
+    } else if (b.count > 0) {
+      stack[top++] = {a.first, j};
+      stack[top++] = {i + 1, j};
     } else {
-      const uint32_t self = static_cast<uint32_t>(&node - nodes_.data());
-      stack[top++] = node.first;  // right child, visited after the left
-      stack[top++] = self + 1;
+      stack[top++] = {i, b.first};
+      stack[top++] = {i, j + 1};
     }
   }
 }

@@ -22,6 +22,7 @@
 
 #include "core/box_tree.h"
 #include "core/checked_sort.h"
+#include "core/counting_exact.h"
 #include "core/elements.h"
 #include "core/orders.h"
 #include "core/pair_intersection.h"
@@ -33,7 +34,9 @@ namespace zylr3d_tool {
 namespace core {
 namespace {
 
-constexpr size_t kTrianglesPerBlock = 256;
+// Pairs of subtrees of the two box trees: the blocks of the broad and narrow phases (a fixed number, so
+// that the blocks do not depend on the number of threads).
+constexpr size_t kBroadPhaseTasks = 256;
 constexpr size_t kNodesPerBlock = 256;
 
 using Clock = std::chrono::steady_clock;
@@ -53,12 +56,14 @@ class StageMeter {
     for (auto& p : *predicates_) {
       p->filterMark = p->filter->GetIntervalCallCount();
       p->exactMark = p->filter->GetRationalCallCount();
+      p->handOverMark = p->exact->HandOvers();
     }
   }
   StageReport Finish() {
     for (auto& p : *predicates_) {
       report_.filterCalls += static_cast<uint32_t>(p->filter->GetIntervalCallCount() - p->filterMark);
       report_.exactCalls += static_cast<uint32_t>(p->filter->GetRationalCallCount() - p->exactMark);
+      report_.handOvers += p->exact->HandOvers() - p->handOverMark;
     }
     report_.seconds = Seconds(start_);
     return report_;
@@ -114,12 +119,6 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
   result->trianglesA = a.triangles.size();
   result->trianglesB = b.triangles.size();
 
-  PreparedMesh meshA, meshB;
-  if (!PrepareMesh(a, "A", &meshA, error) || !PrepareMesh(b, "B", &meshB, error)) {
-    return false;
-  }
-  const SideGeometry geometryA{&meshA, &meshB};
-  const SideGeometry geometryB{&meshB, &meshA};
   std::vector<std::unique_ptr<ThreadPredicates>> predicates;
   for (unsigned t = 0; t < threads; ++t) {
     predicates.push_back(std::make_unique<ThreadPredicates>());
@@ -128,26 +127,41 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
       return false;
     }
   }
+  WorkerPool pool(threads);
+  PreparedMesh meshA, meshB;
+  const SideGeometry geometryA{&meshA, &meshB};
+  const SideGeometry geometryB{&meshB, &meshA};
 
-  // 1. Broad phase.
-  const size_t blocksA = BlocksFor(meshA.triangles.size(), kTrianglesPerBlock);
-  std::vector<std::vector<std::pair<uint32_t, uint32_t>>> candidates(blocksA);
+  // 1. Broad phase: the meshes prepared, a tree on each, pairs gathered per pair of subtrees.
+  std::vector<std::vector<std::pair<uint32_t, uint32_t>>> candidates;
   {
     StageMeter meter(&predicates, "broad phase");
-    BoxTree tree;
-    tree.Build(meshB.boxes, threads);
-    const bool ok = RunBlocks(
-        threads, blocksA, "broad phase", options.progress,
+    std::string errorA, errorB;
+    bool okA = false, okB = false;
+    pool.Run(
+        "broad phase", 2, nullptr,
         [&](unsigned, size_t block, std::string*) {
-          std::vector<uint32_t> hits;
-          const size_t end = std::min(meshA.triangles.size(), (block + 1) * kTrianglesPerBlock);
-          for (size_t ta = block * kTrianglesPerBlock; ta < end; ++ta) {
-            hits.clear();
-            tree.Query(meshA.boxes[ta], &hits);
-            for (uint32_t tb : hits) {
-              candidates[block].emplace_back(static_cast<uint32_t>(ta), tb);
-            }
+          if (block == 0) {
+            okA = PrepareMesh(a, "A", &meshA, &errorA);
+          } else {
+            okB = PrepareMesh(b, "B", &meshB, &errorB);
           }
+          return true;
+        },
+        error);
+    if (!okA || !okB) {
+      *error = !okA ? errorA : errorB;
+      return false;
+    }
+    BoxTree treeA, treeB;
+    if (!treeA.Build(meshA.boxes, &pool, error) || !treeB.Build(meshB.boxes, &pool, error)) {
+      return false;
+    }
+    const std::vector<std::pair<uint32_t, uint32_t>> roots = treeA.Frontier(treeB, kBroadPhaseTasks);
+    candidates.resize(roots.size());
+    const bool ok = pool.Run("broad phase", roots.size(), options.progress,
+        [&](unsigned, size_t block, std::string*) {
+          treeA.PairsWith(roots[block].first, treeB, roots[block].second, &candidates[block]);
           return true;
         },
         error);
@@ -159,6 +173,7 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
     }
     result->stages.push_back(meter.Finish());
   }
+  const size_t blocksA = candidates.size();
 
   // 2. Narrow phase, then the merge by key.
   std::vector<NodeKey> keys;
@@ -166,8 +181,7 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
   {
     StageMeter meter(&predicates, "narrow phase");
     std::vector<PairOutput> outputs(blocksA);
-    const bool ok = RunBlocks(
-        threads, blocksA, "narrow phase", options.progress,
+    const bool ok = pool.Run("narrow phase", blocksA, options.progress,
         [&](unsigned thread, size_t block, std::string* message) {
           PairIntersector intersector(meshA, meshB, &geometryA, predicates[thread]->filter.get());
           for (const auto& pair : candidates[block]) {
@@ -251,8 +265,8 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
     }
     recordsMade = true;
     std::vector<uint64_t> calls(threads, 0), undecided(threads, 0);
-    const bool ok = RunBlocks(
-        threads, BlocksFor(n, kNodesPerBlock), "vertices", options.progress,
+    const bool ok = pool.Run(
+        "vertices", BlocksFor(n, kNodesPerBlock), options.progress,
         [&](unsigned thread, size_t block, std::string* message) {
           ZYLIR3DPredicates2* filter = predicates[thread]->filter.get();
           const size_t end = std::min(n, (block + 1) * kNodesPerBlock);
@@ -313,7 +327,7 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
       input.keys = &keys;
       input.records = side == 0 ? &recordsA : &recordsB;
       EdgeOrderOutput output;
-      if (!OrderAlongEdges(input, threads, &predicates, options.progress, &pieces, &output, error)) {
+      if (!OrderAlongEdges(input, &pool, &predicates, options.progress, &pieces, &output, error)) {
         return false;
       }
       result->edgesOrdered += output.edgesOrdered;
@@ -332,7 +346,7 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
       input.mesh = side == 0 ? &meshA : &meshB;
       input.geometry = side == 0 ? &geometryA : &geometryB;
       uint64_t checked = 0;
-      if (!CheckTriangles(input, threads, &predicates, options.progress, pieces, &checked, error)) {
+      if (!CheckTriangles(input, &pool, &predicates, options.progress, pieces, &checked, error)) {
         return false;
       }
       result->trianglesChecked += checked;

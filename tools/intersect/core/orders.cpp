@@ -51,7 +51,7 @@ std::string CodeName(int32_t code) { return std::to_string(code); }
 
 }  // namespace
 
-bool OrderAlongEdges(const EdgeOrderInput& input, unsigned threads,
+bool OrderAlongEdges(const EdgeOrderInput& input, WorkerPool* pool,
                      std::vector<std::unique_ptr<ThreadPredicates>>* predicates, const ProgressFunction& progress,
                      std::vector<SegmentPiece>* pieces, EdgeOrderOutput* output, std::string* error) {
   const int side = input.side;
@@ -89,8 +89,7 @@ bool OrderAlongEdges(const EdgeOrderInput& input, unsigned threads,
   const size_t blocks = (items.size() + kItemsPerBlock - 1) / kItemsPerBlock;
   std::vector<BlockResult> results(blocks);
   std::vector<LV>& records = *input.records;
-  const bool ok = RunBlocks(
-      threads, blocks, "orders along edges", progress,
+  const bool ok = pool->Run("orders along edges", blocks, progress,
       [&](unsigned thread, size_t block, std::string* message) {
         ZYLIR3DPredicates2* filter = (*predicates)[thread]->filter.get();
         const size_t end = std::min(items.size(), (block + 1) * kItemsPerBlock);
@@ -206,7 +205,7 @@ bool OrderAlongEdges(const EdgeOrderInput& input, unsigned threads,
   return true;
 }
 
-bool CheckTriangles(const TriangleOrderInput& input, unsigned threads,
+bool CheckTriangles(const TriangleOrderInput& input, WorkerPool* pool,
                     std::vector<std::unique_ptr<ThreadPredicates>>* predicates, const ProgressFunction& progress,
                     const std::vector<SegmentPiece>& pieces, uint64_t* trianglesChecked, std::string* error) {
   const int side = input.side;
@@ -227,8 +226,7 @@ bool CheckTriangles(const TriangleOrderInput& input, unsigned threads,
   }
   *trianglesChecked = items.size();
   const size_t blocks = (items.size() + kItemsPerBlock - 1) / kItemsPerBlock;
-  return RunBlocks(
-      threads, blocks, "orders in triangles", progress,
+  return pool->Run("orders in triangles", blocks, progress,
       [&](unsigned thread, size_t block, std::string* message) {
         ZYLIR3DPredicates2* filter = (*predicates)[thread]->filter.get();
         const size_t end = std::min(items.size(), (block + 1) * kItemsPerBlock);
@@ -237,7 +235,7 @@ bool CheckTriangles(const TriangleOrderInput& input, unsigned threads,
           const ElementItem& item = items[it];
           const uint32_t triangle = TriangleOf(item.code);
           const std::array<uint32_t, 3>& corners = input.mesh->triangles[triangle];
-          const std::string where = "triangle " + std::to_string(triangle) + " of mesh " + SideName(side);
+          auto where = [&] { return "triangle " + std::to_string(triangle) + " of mesh " + SideName(side); };
           // The vertices at the segments' ends, as records of this triangle (released below).
           std::vector<uint32_t> nodes;
           for (size_t k = item.piecesBegin; k < item.piecesEnd; ++k) {
@@ -275,7 +273,7 @@ bool CheckTriangles(const TriangleOrderInput& input, unsigned threads,
                   &order,
                   [&](uint32_t x, uint32_t y) { return filter->GiveLexicographicOrderInTriangle(&local[x], &local[y]); },
                   true, &failure, &comparisons)) {
-            *message = where + ": " +
+            *message = where() + ": " +
                        (failure.code == 0
                             ? "two curve vertices " + std::to_string(nodes[failure.first]) + " and " +
                                   std::to_string(nodes[failure.second]) + " at one place (a mesh intersects itself?)"
@@ -306,13 +304,13 @@ bool CheckTriangles(const TriangleOrderInput& input, unsigned threads,
           auto orient = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d, int32_t* sign) {
             *sign = filter->SignOfOrientationOfLVs(&local[a], &local[b], &local[c], &local[d]);
             if (*sign != -1 && *sign != 0 && *sign != 1) {
-              *message = where + ": orientation of local vertices answered " + CodeName(*sign);
+              *message = where() + ": orientation of local vertices answered " + CodeName(*sign);
               return false;
             }
             return true;
           };
           auto meet = [&](const Chord& u, const Chord& v) {
-            *message = where + ": the curve pieces between vertices " + std::to_string(nodes[u.lo]) + "-" +
+            *message = where() + ": the curve pieces between vertices " + std::to_string(nodes[u.lo]) + "-" +
                        std::to_string(nodes[u.hi]) + " and " + std::to_string(nodes[v.lo]) + "-" +
                        std::to_string(nodes[v.hi]) + " meet away from their ends (mesh " +
                        SideName(1 - side) + " intersects itself there)";

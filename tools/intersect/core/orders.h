@@ -40,7 +40,7 @@ struct EdgeOrderOutput {
   uint64_t segmentsSplit = 0;
 };
 
-bool OrderAlongEdges(const EdgeOrderInput& input, unsigned threads,
+bool OrderAlongEdges(const EdgeOrderInput& input, WorkerPool* pool,
                      std::vector<std::unique_ptr<ThreadPredicates>>* predicates, const ProgressFunction& progress,
                      std::vector<SegmentPiece>* pieces, EdgeOrderOutput* output, std::string* error);
 
@@ -51,7 +51,7 @@ struct TriangleOrderInput {
   const SideGeometry* geometry = nullptr;
 };
 
-bool CheckTriangles(const TriangleOrderInput& input, unsigned threads,
+bool CheckTriangles(const TriangleOrderInput& input, WorkerPool* pool,
                     std::vector<std::unique_ptr<ThreadPredicates>>* predicates, const ProgressFunction& progress,
                     const std::vector<SegmentPiece>& pieces, uint64_t* trianglesChecked, std::string* error);
 

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
-#include <numeric>
 
 #include "ZYLR3DPredicates2Imp2Inter.h"
+#include "core/counting_exact.h"
 
 namespace zylr3d_tool {
 namespace core {
@@ -113,21 +114,40 @@ bool PrepareMesh(const Mesh& mesh, const char* which, PreparedMesh* out, std::st
       }
     }
   }
-  // Merged vertices: each point maps to the smallest index with the same coordinates.
-  std::vector<uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
-    const std::array<double, 3>& p = mesh.points[x];
-    const std::array<double, 3>& q = mesh.points[y];
-    if (p[0] != q[0]) return p[0] < q[0];
-    if (p[1] != q[1]) return p[1] < q[1];
-    if (p[2] != q[2]) return p[2] < q[2];
-    return x < y;
-  });
+  // Merged vertices: each point maps to the smallest index with the same coordinates (found through a
+  // hash table on the coordinates' bits, -0 taken as 0).
   std::vector<uint32_t> merged(n);
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t v = order[i];
-    merged[v] = (i > 0 && mesh.points[order[i - 1]] == mesh.points[v]) ? merged[order[i - 1]] : v;
+  {
+    auto bits = [](double x) {
+      uint64_t b;
+      const double y = x == 0.0 ? 0.0 : x;
+      std::memcpy(&b, &y, sizeof b);
+      return b;
+    };
+    size_t size = 16;
+    while (size < 2 * n) {
+      size *= 2;
+    }
+    std::vector<uint32_t> table(size, UINT32_MAX);
+    for (size_t i = 0; i < n; ++i) {
+      const std::array<double, 3>& p = mesh.points[i];
+      uint64_t h = bits(p[0]) * 0x9e3779b97f4a7c15ull;
+      h = (h ^ (h >> 29) ^ bits(p[1])) * 0xbf58476d1ce4e5b9ull;
+      h = (h ^ (h >> 31) ^ bits(p[2])) * 0x94d049bb133111ebull;
+      h ^= h >> 32;
+      size_t slot = static_cast<size_t>(h) & (size - 1);
+      merged[i] = static_cast<uint32_t>(i);
+      while (table[slot] != UINT32_MAX) {
+        if (mesh.points[table[slot]] == p) {
+          merged[i] = table[slot];
+          break;
+        }
+        slot = (slot + 1) & (size - 1);
+      }
+      if (merged[i] == i) {
+        table[slot] = static_cast<uint32_t>(i);
+      }
+    }
   }
   out->points = &mesh.points;
   out->triangles.resize(mesh.triangles.size());
@@ -220,9 +240,14 @@ void* Arena::Allocate(std::size_t size) {
 
 bool CreateThreadPredicates(ThreadPredicates* predicates) {
   predicates->filter.reset(ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates());
-  if (predicates->filter == nullptr) {
+  ZYLIR3DPredicates2* exact = ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates();
+  if (predicates->filter == nullptr || exact == nullptr) {
+    delete exact;
     return false;
   }
+  // The filter destroys the exact object it created and owns the counting one from here on.
+  predicates->exact = new CountingExactObject(exact);
+  predicates->filter->SetRationalPredicates(predicates->exact);
   predicates->filter->SetAllocator(&predicates->arena);
   return true;
 }

@@ -25,9 +25,10 @@ struct Box {
   double hi[3];
 };
 
+// Closed boxes meet; all six comparisons are made (one branch for the caller, not six).
 inline bool BoxesMeet(const Box& a, const Box& b) {
-  return a.lo[0] <= b.hi[0] && b.lo[0] <= a.hi[0] && a.lo[1] <= b.hi[1] && b.lo[1] <= a.hi[1] &&
-         a.lo[2] <= b.hi[2] && b.lo[2] <= a.hi[2];
+  return (a.lo[0] <= b.hi[0]) & (b.lo[0] <= a.hi[0]) & (a.lo[1] <= b.hi[1]) & (b.lo[1] <= a.hi[1]) &
+         (a.lo[2] <= b.hi[2]) & (b.lo[2] <= a.hi[2]);
 }
 
 // A mesh as the core reads it: its points, and its triangles on merged vertices (the smallest index of
@@ -77,12 +78,17 @@ class Arena : public ZYLIR3DPredicatesAllocator {
   std::size_t bytes_ = 0;
 };
 
-// One thread's predicates: a filter with its own exact object, fed from the thread's arena.
+class CountingExactObject;
+
+// One thread's predicates: a filter holding its own exact object (behind a counter of the operations
+// handed over), both fed from the thread's arena.
 struct ThreadPredicates {
   Arena arena;
   std::unique_ptr<ZYLIR3DPredicates2> filter;
-  uint32_t filterMark = 0;  // counters at the start of the current stage
+  CountingExactObject* exact = nullptr;  // owned by the filter
+  uint32_t filterMark = 0;               // counters at the start of the current stage
   uint32_t exactMark = 0;
+  uint64_t handOverMark = 0;
 };
 
 // Creates the filter; false when the library gives none.
