@@ -326,6 +326,7 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
       input.side = side;
       input.keys = &keys;
       input.records = side == 0 ? &recordsA : &recordsB;
+      input.otherMesh = side == 0 ? &meshB : &meshA;
       EdgeOrderOutput output;
       if (!OrderAlongEdges(input, &pool, &predicates, options.progress, &pieces, &output, error)) {
         return false;

@@ -49,6 +49,32 @@ std::vector<ElementItem> GroupByElement(const std::vector<std::pair<ElementCode,
 
 std::string CodeName(int32_t code) { return std::to_string(code); }
 
+// Whether the element `code` of a mesh is part of the closure of the element `carrier` of that mesh.
+bool InClosureOf(ElementCode code, ElementCode carrier, const PreparedMesh& mesh) {
+  switch (KindOf(carrier)) {
+    case ElementKind::kEdge:
+      if (KindOf(code) == ElementKind::kVertex) {
+        return VertexOf(code) == EdgeLow(carrier) || VertexOf(code) == EdgeHigh(carrier);
+      }
+      return code == carrier;
+    case ElementKind::kTriangle: {
+      const std::array<uint32_t, 3>& t = mesh.triangles[TriangleOf(carrier)];
+      auto corner = [&](uint32_t v) { return v == t[0] || v == t[1] || v == t[2]; };
+      switch (KindOf(code)) {
+        case ElementKind::kVertex:
+          return corner(VertexOf(code));
+        case ElementKind::kEdge:
+          return corner(EdgeLow(code)) && corner(EdgeHigh(code));
+        case ElementKind::kTriangle:
+          return code == carrier;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool OrderAlongEdges(const EdgeOrderInput& input, WorkerPool* pool,
@@ -187,8 +213,14 @@ bool OrderAlongEdges(const EdgeOrderInput& input, WorkerPool* pool,
       removed[replacement.piece] = 1;
       const SegmentPiece& old = (*pieces)[replacement.piece];
       for (const auto& part : replacement.parts) {
-        added.push_back({std::min(part.first, part.second), std::max(part.first, part.second), old.carrierA,
-                         old.carrierB});
+        SegmentPiece piece{std::min(part.first, part.second), std::max(part.first, part.second), old.carrierA,
+                           old.carrierB};
+        ElementCode& other = side == 0 ? piece.carrierB : piece.carrierA;
+        if (!InClosureOf(OtherCode(keys[piece.p], side), other, *input.otherMesh) ||
+            !InClosureOf(OtherCode(keys[piece.q], side), other, *input.otherMesh)) {
+          other = kNoCarrier;
+        }
+        added.push_back(piece);
       }
     }
   }

@@ -1,7 +1,8 @@
 // Orders of the curve vertices on the meshes' elements, and the polylines.
 // - Along an edge: the vertices inside it sorted by their parameter on it (operation 8 on the records
 //   whose own element is the edge); a segment that runs along the edge is cut at every vertex between
-//   its ends (none between two meshes without self-intersections; the count is reported).
+//   its ends (none between two meshes without self-intersections; the count is reported). A piece whose
+//   ends are no longer both on its carrier of the other mesh keeps no carrier there (kNoCarrier).
 // - In a triangle crossed by two or more segments: the segments' ends sorted lexicographically in the
 //   triangle's frame (operation 14), and every two segments whose lexicographic spans overlap tested
 //   with the orientation of local vertices (operation 12): segments of a curve meet only at shared ends,
@@ -33,7 +34,12 @@ struct EdgeOrderInput {
   int side = 0;  // 0: A's edges, 1: B's
   const std::vector<NodeKey>* keys = nullptr;
   std::vector<LV>* records = nullptr;  // the side's records of the vertices, by vertex index
+  const PreparedMesh* otherMesh = nullptr;
 };
+
+// The carrier of a piece that lies on no single element of a mesh in terms of its ends' elements (a
+// piece cut at a vertex of the other mesh that lies inside it, which only a mesh touching itself gives).
+constexpr ElementCode kNoCarrier = uint64_t{3} << kKindShift;
 
 struct EdgeOrderOutput {
   uint64_t edgesOrdered = 0;
