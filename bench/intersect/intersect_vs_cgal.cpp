@@ -2,7 +2,7 @@
 // exact constructions) on the same pairs in one run: times and their ratio, vertex and polyline counts
 // side by side, the exact object's share of the calls, and the tool's time at several thread counts.
 //
-//   zylr3d_intersect_bench [--pairs rotated,shifted,sphere,large] [--threads 1,2,4,8] [--repeat 3]
+//   zylr3d_intersect_bench [--pairs rotated,shifted,sphere,large,coincident] [--threads 1,2,4,8] [--repeat 3]
 //                          [--no-cgal] [--large-levels 4]
 //
 // Times are medians of the repeats (wall clock); the machine may be shared, so pin the run (taskset)
@@ -70,6 +70,9 @@ Pair MakePair(const std::string& name, int largeLevels) {
   if (name == "sphere") {
     const double radius = 0.3 * std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     return {name, bunny, Icosphere(5, centre, radius, "sphere (20480 triangles)")};
+  }
+  if (name == "coincident") {
+    return {name, bunny, Shifted(bunny, {0, 0, 0}, "the same bunny")};
   }
   if (name == "large") {
     const Mesh fine = LoopSubdivided(bunny, largeLevels, "bunny, Loop-subdivided");
