@@ -134,7 +134,7 @@ TEST(ReadOff, BadFilesGiveTheFileAndLine) {
     std::string message;  // after "<file>"
   };
   const Row rows[] = {
-      {"", ": empty file: no OFF header"},
+      {"", ": empty file"},
       {"# nothing but a comment\n", ": empty file: no OFF header"},
       {"OFF\n", ":1: unexpected end of file: no point and face counts"},
       {"OFF\n4\n", ":2: expected the counts of points, faces and edges"},

@@ -235,7 +235,12 @@ void CheckTriangles(const Mesh& mesh, const std::vector<char>& finite, bool allo
     if (j - i == 1) {
       boundary.Add(edge);
     } else if (j - i > 2) {
-      crowded.Add(edge + " in " + std::to_string(j - i) + " triangles");
+      // Sides along the edge; a triangle with a repeated corner may run along it twice.
+      size_t triangles = 1;
+      for (size_t k = i + 1; k < j; ++k) {
+        triangles += halfEdges[k].triangle != halfEdges[k - 1].triangle ? 1 : 0;
+      }
+      crowded.Add(edge + " in " + std::to_string(triangles) + " triangles");
     } else if (halfEdges[i].forward == halfEdges[i + 1].forward) {
       sameDirection.Add(edge + " in triangles " + std::to_string(halfEdges[i].triangle) + " and " +
                         std::to_string(halfEdges[i + 1].triangle));

@@ -67,6 +67,10 @@ bool StartsWithPlyMagic(const std::string& bytes) {
 }  // namespace
 
 MeshFormat ChooseFormat(Source* source, std::string* error) {
+  if (source->bytes.empty()) {
+    *error = Message(source->name, 0, "empty file");
+    return MeshFormat::kFailed;
+  }
   // 1. Signatures that binary content carries.
   if (IsBinaryStlBySize(source->bytes)) {
     return MeshFormat::kStl;
@@ -104,11 +108,7 @@ MeshFormat ChooseFormat(Source* source, std::string* error) {
   if (IsObjStatement(first)) {
     return MeshFormat::kObj;
   }
-  if (source->bytes.empty()) {
-    *error = Message(source->name, 0, "empty file");
-  } else {
-    *error = Message(source->name, 0, "unknown format (OFF, OBJ, STL and PLY are read)");
-  }
+  *error = Message(source->name, 0, "unknown format (OFF, OBJ, STL and PLY are read)");
   return MeshFormat::kFailed;
 }
 

@@ -14,7 +14,8 @@ enum class MeshFormat { kOff, kObj, kStl, kPly, kFailed };
 
 // The format of the bytes: a signature in the content decides (binary STL by its size, "ply", an OFF
 // keyword, "solid"), else the extension (.off, .obj, .stl, .ply, any case), else a first OBJ statement.
-// Text in UTF-16 is made 8-bit on the way. kFailed with a message when nothing fits.
+// Text in UTF-16 is made 8-bit on the way. kFailed with a message for an empty file or when nothing
+// fits.
 MeshFormat ChooseFormat(Source* source, std::string* error);
 
 // Reads the mesh that source holds; on failure the mesh is left empty (but named) and *error is set.
