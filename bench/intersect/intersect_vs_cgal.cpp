@@ -163,11 +163,11 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("| pair | triangles A + B | tool 1 thread ms | CGAL ms | CGAL / tool | vertices tool / CGAL | "
-              "polylines tool / CGAL (closed) | exact share |");
+              "polylines tool / CGAL (closed) | exact calls / filter calls | handed over |");
   for (unsigned t : threads) {
     std::printf(" %u thr ms (speed-up) |", t);
   }
-  std::printf("\n|---|---|---|---|---|---|---|---|");
+  std::printf("\n|---|---|---|---|---|---|---|---|---|");
   for (size_t k = 0; k < threads.size(); ++k) {
     std::printf("---|");
   }
@@ -185,10 +185,11 @@ int main(int argc, char** argv) {
       times.push_back(s);
     }
     const double one = Median(times);
-    uint64_t filterCalls = 0, exactCalls = 0;
+    uint64_t filterCalls = 0, exactCalls = 0, handOvers = 0;
     for (const StageReport& stage : result.stages) {
       filterCalls += stage.filterCalls;
       exactCalls += stage.exactCalls;
+      handOvers += stage.handOvers;
     }
     const PolylineCounts lines = CountPolylines(result);
     std::map<unsigned, double> byThreads;
@@ -220,14 +221,17 @@ int main(int argc, char** argv) {
       }
       cgalTime = Median(cs);
     }
-    std::printf("| %s | %zu + %zu | %.2f | %s | %s | %zu / %s | %zu (%llu) / %s | %.3g%% |", name.c_str(),
+    std::printf("| %s | %zu + %zu | %.2f | %s | %s | %zu / %s | %zu (%llu) / %s | %llu / %llu (%.3g%%) | %llu |",
+                name.c_str(),
                 pair.a.triangles.size(), pair.b.triangles.size(), one * 1e3,
                 cgal ? std::to_string(cgalTime * 1e3).c_str() : "-",
                 cgal ? std::to_string(cgalTime / one).c_str() : "-", result.vertices.size(),
                 cgal ? std::to_string(counts.vertices).c_str() : "-", result.polylines.size(),
                 static_cast<unsigned long long>(lines.closed),
                 cgal ? (std::to_string(counts.polylines) + " (" + std::to_string(counts.closed) + ")").c_str() : "-",
-                filterCalls == 0 ? 0.0 : 100.0 * static_cast<double>(exactCalls) / static_cast<double>(filterCalls));
+                static_cast<unsigned long long>(exactCalls), static_cast<unsigned long long>(filterCalls),
+                filterCalls == 0 ? 0.0 : 100.0 * static_cast<double>(exactCalls) / static_cast<double>(filterCalls),
+                static_cast<unsigned long long>(handOvers));
     for (unsigned t : threads) {
       std::printf(" %.2f (%.2f) |", byThreads[t] * 1e3, byThreads[threads.front()] / byThreads[t]);
     }

@@ -3,6 +3,7 @@
 #include "core/box_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -25,28 +26,62 @@ uint32_t Spread(uint32_t x) {
   return x;
 }
 
-// Sorts (code << 32 | index) by the code, by radix, 8 bits a pass. The keys come in index order and
-// every pass is stable, so equal codes stay in index order.
-void RadixSortHigh(std::vector<uint64_t>* keys) {
-  std::vector<uint64_t> buffer(keys->size());
+// Sorts (code << 32 | index) by the code, by radix, 8 bits a pass, on the pool's threads: each chunk
+// counts its keys per byte value, the counts give every chunk its places, each chunk moves its keys in
+// order. The keys come in index order and every pass is stable, so equal codes stay in index order.
+bool RadixSortHigh(std::vector<uint64_t>* keys, WorkerPool* pool, std::string* error) {
+  constexpr size_t kChunk = 16384;
+  const size_t n = keys->size();
+  const size_t chunks = (n + kChunk - 1) / kChunk;
+  std::vector<uint64_t> buffer(n);
+  std::vector<size_t> counts(chunks * 256);
   for (int shift = 32; shift < 64; shift += 8) {
-    size_t count[257] = {0};
-    for (uint64_t k : *keys) {
-      ++count[((k >> shift) & 0xff) + 1];
+    std::fill(counts.begin(), counts.end(), 0);
+    const std::vector<uint64_t>& in = *keys;
+    if (!pool->Run(
+            "broad phase", chunks, nullptr,
+            [&](unsigned, size_t chunk, std::string*) {
+              const size_t end = std::min(n, (chunk + 1) * kChunk);
+              size_t* c = &counts[chunk * 256];
+              for (size_t i = chunk * kChunk; i < end; ++i) {
+                ++c[(in[i] >> shift) & 0xff];
+              }
+              return true;
+            },
+            error)) {
+      return false;
     }
+    size_t at = 0;
     bool same = false;
-    for (int b = 0; b < 256; ++b) {
-      same = same || count[b + 1] == keys->size();
-      count[b + 1] += count[b];
+    for (size_t b = 0; b < 256; ++b) {
+      size_t total = 0;
+      for (size_t chunk = 0; chunk < chunks; ++chunk) {
+        const size_t c = counts[chunk * 256 + b];
+        counts[chunk * 256 + b] = at;
+        at += c;
+        total += c;
+      }
+      same = same || total == n;
     }
     if (same) {
       continue;  // every key has the same byte here
     }
-    for (uint64_t k : *keys) {
-      buffer[count[(k >> shift) & 0xff]++] = k;
+    if (!pool->Run(
+            "broad phase", chunks, nullptr,
+            [&](unsigned, size_t chunk, std::string*) {
+              const size_t end = std::min(n, (chunk + 1) * kChunk);
+              size_t* c = &counts[chunk * 256];
+              for (size_t i = chunk * kChunk; i < end; ++i) {
+                buffer[c[(in[i] >> shift) & 0xff]++] = in[i];
+              }
+              return true;
+            },
+            error)) {
+      return false;
     }
     keys->swap(buffer);
   }
+  return true;
 }
 
 Box Union(const Box& a, const Box& b) {
@@ -128,15 +163,37 @@ bool BoxTree::Build(const std::vector<Box>& boxes, WorkerPool* pool, std::string
     return true;
   }
   // 1. Morton order of the centres in the box of all centres.
+  constexpr size_t kChunk = 16384;
+  const size_t chunks = (n + kChunk - 1) / kChunk;
+  std::vector<std::array<double, 6>> ranges(chunks);
+  if (!pool->Run(
+          "broad phase", chunks, nullptr,
+          [&](unsigned, size_t chunk, std::string*) {
+            const uint32_t end = static_cast<uint32_t>(std::min<size_t>(n, (chunk + 1) * kChunk));
+            std::array<double, 6>& r = ranges[chunk];
+            const uint32_t first = static_cast<uint32_t>(chunk * kChunk);
+            for (int c = 0; c < 3; ++c) {
+              r[c] = r[3 + c] = boxes[first].lo[c] * 0.5 + boxes[first].hi[c] * 0.5;
+            }
+            for (uint32_t i = first + 1; i < end; ++i) {
+              for (int c = 0; c < 3; ++c) {
+                const double x = boxes[i].lo[c] * 0.5 + boxes[i].hi[c] * 0.5;
+                r[c] = std::min(r[c], x);
+                r[3 + c] = std::max(r[3 + c], x);
+              }
+            }
+            return true;
+          },
+          error)) {
+    return false;
+  }
   double lo[3], hi[3];
   for (int c = 0; c < 3; ++c) {
-    lo[c] = hi[c] = boxes[0].lo[c] * 0.5 + boxes[0].hi[c] * 0.5;
-  }
-  for (const Box& b : boxes) {
-    for (int c = 0; c < 3; ++c) {
-      const double x = b.lo[c] * 0.5 + b.hi[c] * 0.5;
-      lo[c] = std::min(lo[c], x);
-      hi[c] = std::max(hi[c], x);
+    lo[c] = ranges[0][c];
+    hi[c] = ranges[0][3 + c];
+    for (const auto& r : ranges) {
+      lo[c] = std::min(lo[c], r[c]);
+      hi[c] = std::max(hi[c], r[3 + c]);
     }
   }
   double scale[3];
@@ -145,9 +202,8 @@ bool BoxTree::Build(const std::vector<Box>& boxes, WorkerPool* pool, std::string
     scale[c] = extent > 0 && std::isfinite(extent) ? 1023.0 / extent : 0.0;
   }
   std::vector<uint64_t> keys(n);
-  constexpr size_t kChunk = 16384;
   if (!pool->Run(
-          "broad phase", (n + kChunk - 1) / kChunk, nullptr,
+          "broad phase", chunks, nullptr,
           [&](unsigned, size_t chunk, std::string*) {
             const uint32_t end = static_cast<uint32_t>(std::min<size_t>(n, (chunk + 1) * kChunk));
             for (uint32_t i = static_cast<uint32_t>(chunk * kChunk); i < end; ++i) {
@@ -161,15 +217,24 @@ bool BoxTree::Build(const std::vector<Box>& boxes, WorkerPool* pool, std::string
             }
             return true;
           },
-          error)) {
+          error) ||
+      !RadixSortHigh(&keys, pool, error)) {
     return false;
   }
-  RadixSortHigh(&keys);
   order_.resize(n);
   sorted_.resize(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    order_[i] = static_cast<uint32_t>(keys[i]);
-    sorted_[i] = boxes[order_[i]];
+  if (!pool->Run(
+          "broad phase", chunks, nullptr,
+          [&](unsigned, size_t chunk, std::string*) {
+            const uint32_t end = static_cast<uint32_t>(std::min<size_t>(n, (chunk + 1) * kChunk));
+            for (uint32_t i = static_cast<uint32_t>(chunk * kChunk); i < end; ++i) {
+              order_[i] = static_cast<uint32_t>(keys[i]);
+              sorted_[i] = boxes[order_[i]];
+            }
+            return true;
+          },
+          error)) {
+    return false;
   }
   // 2. Node counts of the range sizes that occur (at most two per level).
   nodeCounts_.clear();

@@ -136,21 +136,7 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
   std::vector<std::vector<std::pair<uint32_t, uint32_t>>> candidates;
   {
     StageMeter meter(&predicates, "broad phase");
-    std::string errorA, errorB;
-    bool okA = false, okB = false;
-    pool.Run(
-        "broad phase", 2, nullptr,
-        [&](unsigned, size_t block, std::string*) {
-          if (block == 0) {
-            okA = PrepareMesh(a, "A", &meshA, &errorA);
-          } else {
-            okB = PrepareMesh(b, "B", &meshB, &errorB);
-          }
-          return true;
-        },
-        error);
-    if (!okA || !okB) {
-      *error = !okA ? errorA : errorB;
+    if (!PrepareMesh(a, "A", &pool, &meshA, error) || !PrepareMesh(b, "B", &pool, &meshB, error)) {
       return false;
     }
     BoxTree treeA, treeB;

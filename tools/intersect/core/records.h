@@ -13,6 +13,7 @@
 #include "ZYLIR3DPredicatesAllocator.h"
 #include "ZYLR3DLocalVertexDataForPredicates.h"
 #include "core/elements.h"
+#include "core/workers.h"
 #include "mesh.h"
 
 namespace zylr3d_tool {
@@ -40,8 +41,9 @@ struct PreparedMesh {
   const double* Point(uint32_t v) const { return (*points)[v].data(); }
 };
 
-// Prepares a mesh; false with a message naming the mesh (`which`: "A" or "B") when it cannot be used.
-bool PrepareMesh(const Mesh& mesh, const char* which, PreparedMesh* out, std::string* error);
+// Prepares a mesh on the pool's threads; false with a message naming the mesh (`which`: "A" or "B")
+// when it cannot be used.
+bool PrepareMesh(const Mesh& mesh, const char* which, WorkerPool* pool, PreparedMesh* out, std::string* error);
 
 // The geometry a record's callback reads: the record's own mesh and the other mesh. A record holds a
 // pointer to it in its fourth support key.
