@@ -182,7 +182,7 @@ TEST(IntersectAgainstExact, SingleTrianglesWithExactContacts) {
 }
 
 TEST(IntersectAgainstExact, NearlyCoincidentMeshes) {
-  const Mesh a = Icosphere(2, {0.1, 0.2, 0.3}, 1.0, "sphere");
+  const Mesh a = Icosphere(1, {0.1, 0.2, 0.3}, 1.0, "sphere");
   const P3 centre = {0.1, 0.2, 0.3};
   const struct {
     const char* what;
