@@ -413,14 +413,24 @@ void BoxTree::PairsWith(uint32_t node, const BoxTree& other, uint32_t otherNode,
       continue;
     }
     if (a.count > 0 && b.count > 0) {
+      // The other leaf's boxes that meet this leaf's node first, then every pair of the two lists.
+      uint32_t near[kLeafSize];
+      uint32_t nearCount = 0;
+      for (uint32_t y = b.first; y < b.first + b.count; ++y) {
+        near[nearCount] = y;
+        nearCount += BoxMeetsNode(theirs[y], a) ? 1 : 0;
+      }
+      if (nearCount == 0) {
+        continue;
+      }
       for (uint32_t x = a.first; x < a.first + a.count; ++x) {
         const Box& ba = mine[x];
         if (!BoxMeetsNode(ba, b)) {
           continue;
         }
-        for (uint32_t y = b.first; y < b.first + b.count; ++y) {
-          if (BoxesMeet(ba, theirs[y])) {
-            out->emplace_back(order_[x], other.order_[y]);
+        for (uint32_t k = 0; k < nearCount; ++k) {
+          if (BoxesMeet(ba, theirs[near[k]])) {
+            out->emplace_back(order_[x], other.order_[near[k]]);
           }
         }
       }

@@ -22,7 +22,8 @@ bool CheckedSort(std::vector<uint32_t>* items, Compare compare, bool equalIsErro
                  uint64_t* comparisons) {
   std::vector<uint32_t>& v = *items;
   const size_t n = v.size();
-  std::vector<uint32_t> buffer(n);
+  thread_local std::vector<uint32_t> buffer;  // reused by the thread's later sorts
+  buffer.resize(n);
   for (size_t width = 1; width < n; width *= 2) {
     for (size_t begin = 0; begin < n; begin += 2 * width) {
       const size_t mid = begin + width < n ? begin + width : n;

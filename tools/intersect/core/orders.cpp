@@ -263,20 +263,23 @@ bool CheckTriangles(const TriangleOrderInput& input, WorkerPool* pool,
         ZYLIR3DPredicates2* filter = (*predicates)[thread]->filter.get();
         const size_t end = std::min(items.size(), (block + 1) * kItemsPerBlock);
         uint64_t comparisons = 0;
+        // Scratch space of the block, reused from triangle to triangle.
+        std::vector<uint32_t> nodes, order, rank;
+        std::vector<LV> local;
         for (size_t it = block * kItemsPerBlock; it < end; ++it) {
           const ElementItem& item = items[it];
           const uint32_t triangle = TriangleOf(item.code);
           const std::array<uint32_t, 3>& corners = input.mesh->triangles[triangle];
           auto where = [&] { return "triangle " + std::to_string(triangle) + " of mesh " + SideName(side); };
           // The vertices at the segments' ends, as records of this triangle (released below).
-          std::vector<uint32_t> nodes;
+          nodes.clear();
           for (size_t k = item.piecesBegin; k < item.piecesEnd; ++k) {
             nodes.push_back(pieces[chords[k].second].p);
             nodes.push_back(pieces[chords[k].second].q);
           }
           std::sort(nodes.begin(), nodes.end());
           nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
-          std::vector<LV> local(nodes.size());
+          local.assign(nodes.size(), LV());
           for (size_t k = 0; k < nodes.size(); ++k) {
             const NodeKey& key = keys[nodes[k]];
             const ElementCode own = OwnCode(key, side), other = OtherCode(key, side);
@@ -296,7 +299,7 @@ bool CheckTriangles(const TriangleOrderInput& input, WorkerPool* pool,
             return static_cast<size_t>(std::lower_bound(nodes.begin(), nodes.end(), node) - nodes.begin());
           };
           // 1. Lexicographic order of the ends: rank by local record.
-          std::vector<uint32_t> order(nodes.size());
+          order.resize(nodes.size());
           for (size_t k = 0; k < order.size(); ++k) {
             order[k] = static_cast<uint32_t>(k);
           }
@@ -312,7 +315,7 @@ bool CheckTriangles(const TriangleOrderInput& input, WorkerPool* pool,
                             : "lexicographic order answered " + CodeName(failure.code));
             return false;
           }
-          std::vector<uint32_t> rank(nodes.size());
+          rank.resize(nodes.size());
           for (size_t k = 0; k < order.size(); ++k) {
             rank[order[k]] = static_cast<uint32_t>(k);
           }
