@@ -298,6 +298,38 @@ bool CheckTriangles(const TriangleOrderInput& input, WorkerPool* pool,
           auto localOf = [&](uint32_t node) {
             return static_cast<size_t>(std::lower_bound(nodes.begin(), nodes.end(), node) - nodes.begin());
           };
+          // Two segments joined at one end (a curve turning inside the triangle, by far the most common
+          // case) meet elsewhere only when they overlap along one line from that end.
+          if (item.piecesEnd - item.piecesBegin == 2 && nodes.size() == 3) {
+            const SegmentPiece& s0 = pieces[chords[item.piecesBegin].second];
+            const SegmentPiece& s1 = pieces[chords[item.piecesBegin + 1].second];
+            const uint32_t shared = s0.p == s1.p || s0.p == s1.q ? s0.p : s0.q;
+            const uint32_t u = s0.p == shared ? s0.q : s0.p;
+            const uint32_t v = s1.p == shared ? s1.q : s1.p;
+            const size_t x = localOf(shared), y = localOf(u), z = localOf(v);
+            const int32_t turn = filter->SignOfOrientationOfLVs(&local[x], &local[y], &local[x], &local[z]);
+            if (turn == 1 || turn == -1) {
+              continue;
+            }
+            if (turn != 0) {
+              *message = where() + ": orientation of local vertices answered " + CodeName(turn);
+              return false;
+            }
+            // On one line: they overlap when both other ends lie on the same side of the shared one.
+            const int32_t oy = filter->GiveLexicographicOrderInTriangle(&local[y], &local[x]);
+            const int32_t oz = filter->GiveLexicographicOrderInTriangle(&local[z], &local[x]);
+            if ((oy != 1 && oy != -1) || (oz != 1 && oz != -1)) {
+              *message = where() + ": lexicographic order answered " + CodeName(oy != 1 && oy != -1 ? oy : oz);
+              return false;
+            }
+            if (oy == oz) {
+              *message = where() + ": the curve pieces from vertex " + std::to_string(shared) + " to " +
+                         std::to_string(u) + " and to " + std::to_string(v) + " overlap (mesh " +
+                         SideName(1 - side) + " intersects itself there)";
+              return false;
+            }
+            continue;
+          }
           // 1. Lexicographic order of the ends: rank by local record.
           order.resize(nodes.size());
           for (size_t k = 0; k < order.size(); ++k) {
