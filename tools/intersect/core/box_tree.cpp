@@ -29,15 +29,15 @@ uint32_t Spread(uint32_t x) {
 // Sorts (code << 32 | index) by the code, by radix, 8 bits a pass, on the pool's threads: each chunk
 // counts its keys per byte value, the counts give every chunk its places, each chunk moves its keys in
 // order. The keys come in index order and every pass is stable, so equal codes stay in index order.
-bool RadixSortHigh(std::vector<uint64_t>* keys, WorkerPool* pool, std::string* error) {
+bool RadixSortHigh(RawArray<uint64_t>* keys, RawArray<uint64_t>* spare, size_t n, WorkerPool* pool,
+                   std::string* error) {
   constexpr size_t kChunk = 16384;
-  const size_t n = keys->size();
   const size_t chunks = (n + kChunk - 1) / kChunk;
-  std::vector<uint64_t> buffer(n);
+  RawArray<uint64_t>& buffer = *spare;
   std::vector<size_t> counts(chunks * 256);
   for (int shift = 32; shift < 64; shift += 8) {
     std::fill(counts.begin(), counts.end(), 0);
-    const std::vector<uint64_t>& in = *keys;
+    const RawArray<uint64_t>& in = *keys;
     if (!pool->Run(
             "broad phase", chunks, nullptr,
             [&](unsigned, size_t chunk, std::string*) {
@@ -84,14 +84,6 @@ bool RadixSortHigh(std::vector<uint64_t>* keys, WorkerPool* pool, std::string* e
   return true;
 }
 
-Box Union(const Box& a, const Box& b) {
-  Box u;
-  for (int c = 0; c < 3; ++c) {
-    u.lo[c] = std::min(a.lo[c], b.lo[c]);
-    u.hi[c] = std::max(a.hi[c], b.hi[c]);
-  }
-  return u;
-}
 
 // The largest float not above x, and the smallest not below (whatever the rounding mode): the float
 // nearest to x in the current mode, stepped by one unit on its bits when it lies on the wrong side.
@@ -131,21 +123,9 @@ float FloatUp(double x) {
   return static_cast<double>(f) < x ? StepFloat(f, false) : f;
 }
 
-template <class N>
-bool NodesMeet(const N& a, const N& b) {
+bool BoxesMeet(const FloatBox& a, const FloatBox& b) {
   return (a.lo[0] <= b.hi[0]) & (b.lo[0] <= a.hi[0]) & (a.lo[1] <= b.hi[1]) & (b.lo[1] <= a.hi[1]) &
          (a.lo[2] <= b.hi[2]) & (b.lo[2] <= a.hi[2]);
-}
-
-template <class N>
-bool BoxMeetsNode(const Box& a, const N& b) {
-  return (a.lo[0] <= b.hi[0]) & (b.lo[0] <= a.hi[0]) & (a.lo[1] <= b.hi[1]) & (b.lo[1] <= a.hi[1]) &
-         (a.lo[2] <= b.hi[2]) & (b.lo[2] <= a.hi[2]);
-}
-
-template <class N>
-float Extent(const N& b) {
-  return (b.hi[0] - b.lo[0]) + (b.hi[1] - b.lo[1]) + (b.hi[2] - b.lo[2]);
 }
 
 }  // namespace
@@ -155,16 +135,23 @@ uint32_t BoxTree::NodesFor(uint32_t size) const {
   return found->second;
 }
 
-bool BoxTree::Build(const std::vector<Box>& boxes, WorkerPool* pool, std::string* error) {
-  boxes_ = &boxes;
-  nodes_.clear();
-  const uint32_t n = static_cast<uint32_t>(boxes.size());
+bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scratch, std::string* error) {
+  mesh_ = &mesh;
+  nodes_.Resize(0);
+  const uint32_t n = static_cast<uint32_t>(mesh.Triangles());
   if (n == 0) {
     return true;
   }
   // 1. Morton order of the centres in the box of all centres.
   constexpr size_t kChunk = 16384;
   const size_t chunks = (n + kChunk - 1) / kChunk;
+  // The scratch arrays grow to the largest mesh and are not shrunk: their pages are touched once.
+  if (scratch->keys.size() < n) {
+    scratch->keys.Resize(n);
+    scratch->buffer.Resize(n);
+    scratch->boxes.Resize(n);
+  }
+  RawArray<FloatBox>& boxes = scratch->boxes;
   std::vector<std::array<double, 6>> ranges(chunks);
   if (!pool->Run(
           "broad phase", chunks, nullptr,
@@ -172,14 +159,14 @@ bool BoxTree::Build(const std::vector<Box>& boxes, WorkerPool* pool, std::string
             const uint32_t end = static_cast<uint32_t>(std::min<size_t>(n, (chunk + 1) * kChunk));
             std::array<double, 6>& r = ranges[chunk];
             const uint32_t first = static_cast<uint32_t>(chunk * kChunk);
-            for (int c = 0; c < 3; ++c) {
-              r[c] = r[3 + c] = boxes[first].lo[c] * 0.5 + boxes[first].hi[c] * 0.5;
-            }
-            for (uint32_t i = first + 1; i < end; ++i) {
+            for (uint32_t i = first; i < end; ++i) {
+              const Box b = mesh.BoxOf(i);
               for (int c = 0; c < 3; ++c) {
-                const double x = boxes[i].lo[c] * 0.5 + boxes[i].hi[c] * 0.5;
-                r[c] = std::min(r[c], x);
-                r[3 + c] = std::max(r[3 + c], x);
+                boxes[i].lo[c] = FloatDown(b.lo[c]);
+                boxes[i].hi[c] = FloatUp(b.hi[c]);
+                const double x = b.lo[c] * 0.5 + b.hi[c] * 0.5;
+                r[c] = i == first ? x : std::min(r[c], x);
+                r[3 + c] = i == first ? x : std::max(r[3 + c], x);
               }
             }
             return true;
@@ -201,7 +188,7 @@ bool BoxTree::Build(const std::vector<Box>& boxes, WorkerPool* pool, std::string
     const double extent = hi[c] - lo[c];
     scale[c] = extent > 0 && std::isfinite(extent) ? 1023.0 / extent : 0.0;
   }
-  std::vector<uint64_t> keys(n);
+  RawArray<uint64_t>& keys = scratch->keys;
   if (!pool->Run(
           "broad phase", chunks, nullptr,
           [&](unsigned, size_t chunk, std::string*) {
@@ -209,7 +196,8 @@ bool BoxTree::Build(const std::vector<Box>& boxes, WorkerPool* pool, std::string
             for (uint32_t i = static_cast<uint32_t>(chunk * kChunk); i < end; ++i) {
               uint32_t q[3];
               for (int c = 0; c < 3; ++c) {
-                const double x = ((boxes[i].lo[c] * 0.5 + boxes[i].hi[c] * 0.5) - lo[c]) * scale[c];
+                const double centre = static_cast<double>(boxes[i].lo[c]) * 0.5 + static_cast<double>(boxes[i].hi[c]) * 0.5;
+                const double x = (centre - lo[c]) * scale[c];
                 q[c] = x >= 1023.0 ? 1023u : x > 0.0 ? static_cast<uint32_t>(x) : 0u;
               }
               const uint64_t code = (Spread(q[0]) << 2) | (Spread(q[1]) << 1) | Spread(q[2]);
@@ -218,11 +206,11 @@ bool BoxTree::Build(const std::vector<Box>& boxes, WorkerPool* pool, std::string
             return true;
           },
           error) ||
-      !RadixSortHigh(&keys, pool, error)) {
+      !RadixSortHigh(&keys, &scratch->buffer, n, pool, error)) {
     return false;
   }
-  order_.resize(n);
-  sorted_.resize(n);
+  order_.Resize(n);
+  sorted_.Resize(n);
   if (!pool->Run(
           "broad phase", chunks, nullptr,
           [&](unsigned, size_t chunk, std::string*) {
@@ -259,7 +247,7 @@ bool BoxTree::Build(const std::vector<Box>& boxes, WorkerPool* pool, std::string
     const uint32_t count = m <= kLeafSize ? 1 : 1 + NodesFor(m / 2) + NodesFor(m - m / 2);
     nodeCounts_.emplace_back(m, count);
   }
-  nodes_.resize(NodesFor(n));
+  nodes_.Resize(NodesFor(n));
   // 3. The top of the tree split into subtrees for the workers (depth first), then joined bottom-up.
   std::vector<Task> tasks = {{0, 0, n, true}};
   for (int level = 0; level < 8; ++level) {
@@ -315,8 +303,8 @@ bool BoxTree::Build(const std::vector<Box>& boxes, WorkerPool* pool, std::string
 void BoxTree::Join(uint32_t node, uint32_t left, uint32_t right) {
   Node& current = nodes_[node];
   for (int c = 0; c < 3; ++c) {
-    current.lo[c] = std::min(nodes_[left].lo[c], nodes_[right].lo[c]);
-    current.hi[c] = std::max(nodes_[left].hi[c], nodes_[right].hi[c]);
+    current.box.lo[c] = std::min(nodes_[left].box.lo[c], nodes_[right].box.lo[c]);
+    current.box.hi[c] = std::max(nodes_[left].box.hi[c], nodes_[right].box.hi[c]);
   }
   current.first = right;
   current.count = 0;
@@ -326,13 +314,12 @@ void BoxTree::BuildRange(uint32_t node, uint32_t begin, uint32_t end) {
   const uint32_t size = end - begin;
   if (size <= kLeafSize) {
     Node& current = nodes_[node];
-    Box box = sorted_[begin];
+    current.box = sorted_[begin];
     for (uint32_t i = begin + 1; i < end; ++i) {
-      box = Union(box, sorted_[i]);
-    }
-    for (int c = 0; c < 3; ++c) {
-      current.lo[c] = FloatDown(box.lo[c]);
-      current.hi[c] = FloatUp(box.hi[c]);
+      for (int c = 0; c < 3; ++c) {
+        current.box.lo[c] = std::min(current.box.lo[c], sorted_[i].lo[c]);
+        current.box.hi[c] = std::max(current.box.hi[c], sorted_[i].hi[c]);
+      }
     }
     current.first = begin;
     current.count = size;
@@ -351,7 +338,7 @@ std::vector<std::pair<uint32_t, uint32_t>> BoxTree::Frontier(const BoxTree& othe
   if (nodes_.empty() || other.nodes_.empty()) {
     return open;
   }
-  if (NodesMeet(nodes_[0], other.nodes_[0])) {
+  if (BoxesMeet(nodes_[0].box, other.nodes_[0].box)) {
     open.emplace_back(0, 0);
   }
   while (open.size() < wanted) {
@@ -379,7 +366,7 @@ std::vector<std::pair<uint32_t, uint32_t>> BoxTree::Frontier(const BoxTree& othe
       split = true;
       for (int x = 0; x < na; ++x) {
         for (int y = 0; y < nb; ++y) {
-          if (NodesMeet(nodes_[as[x]], other.nodes_[bs[y]])) {
+          if (BoxesMeet(nodes_[as[x]].box, other.nodes_[bs[y]].box)) {
             next.emplace_back(as[x], bs[y]);
           }
         }
@@ -398,8 +385,6 @@ void BoxTree::PairsWith(uint32_t node, const BoxTree& other, uint32_t otherNode,
   if (nodes_.empty() || other.nodes_.empty()) {
     return;
   }
-  const std::vector<Box>& mine = sorted_;
-  const std::vector<Box>& theirs = other.sorted_;
   // Each step takes one pair and puts back at most four, one level lower in one tree or both: the
   // stack never holds more than 3 * (depth of this tree + depth of the other) + 1 pairs.
   std::pair<uint32_t, uint32_t> stack[kMaxStack];
@@ -409,28 +394,39 @@ void BoxTree::PairsWith(uint32_t node, const BoxTree& other, uint32_t otherNode,
     const auto [i, j] = stack[--top];
     const Node& a = nodes_[i];
     const Node& b = other.nodes_[j];
-    if (!NodesMeet(a, b)) {
+    if (!BoxesMeet(a.box, b.box)) {
       continue;
     }
     if (a.count > 0 && b.count > 0) {
-      // The other leaf's boxes that meet this leaf's node first, then every pair of the two lists.
+      // The other leaf's float boxes that meet this leaf's node, then this leaf's against them; pairs
+      // whose float boxes meet are kept when their exact boxes do.
       uint32_t near[kLeafSize];
       uint32_t nearCount = 0;
       for (uint32_t y = b.first; y < b.first + b.count; ++y) {
         near[nearCount] = y;
-        nearCount += BoxMeetsNode(theirs[y], a) ? 1 : 0;
+        nearCount += BoxesMeet(other.sorted_[y], a.box) ? 1 : 0;
       }
       if (nearCount == 0) {
         continue;
       }
       for (uint32_t x = a.first; x < a.first + a.count; ++x) {
-        const Box& ba = mine[x];
-        if (!BoxMeetsNode(ba, b)) {
+        const FloatBox& fa = sorted_[x];
+        if (!BoxesMeet(fa, b.box)) {
           continue;
         }
+        bool exact = false;
+        Box ba;
         for (uint32_t k = 0; k < nearCount; ++k) {
-          if (BoxesMeet(ba, theirs[near[k]])) {
-            out->emplace_back(order_[x], other.order_[near[k]]);
+          if (!BoxesMeet(fa, other.sorted_[near[k]])) {
+            continue;
+          }
+          if (!exact) {
+            ba = mesh_->BoxOf(order_[x]);
+            exact = true;
+          }
+          const uint32_t tb = other.order_[near[k]];
+          if (core::BoxesMeet(ba, other.mesh_->BoxOf(tb))) {
+            out->emplace_back(order_[x], tb);
           }
         }
       }

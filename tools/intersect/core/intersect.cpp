@@ -136,11 +136,31 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
   std::vector<std::vector<std::pair<uint32_t, uint32_t>>> candidates;
   {
     StageMeter meter(&predicates, "broad phase");
-    if (!PrepareMesh(a, "A", &pool, &meshA, error) || !PrepareMesh(b, "B", &pool, &meshB, error)) {
-      return false;
+    {
+      // The two merges at once (each on one thread), then the trees.
+      RawArray<uint32_t> tableA, tableB;
+      std::string errorA, errorB;
+      bool okA = false, okB = false;
+      WorkerPool inline1(1), inline2(1);  // the calling thread of each block
+      pool.Run(
+          "broad phase", 2, nullptr,
+          [&](unsigned, size_t block, std::string*) {
+            if (block == 0) {
+              okA = PrepareMesh(a, "A", &inline1, &tableA, &meshA, &errorA);
+            } else {
+              okB = PrepareMesh(b, "B", &inline2, &tableB, &meshB, &errorB);
+            }
+            return true;
+          },
+          error);
+      if (!okA || !okB) {
+        *error = !okA ? errorA : errorB;
+        return false;
+      }
     }
     BoxTree treeA, treeB;
-    if (!treeA.Build(meshA.boxes, &pool, error) || !treeB.Build(meshB.boxes, &pool, error)) {
+    TreeScratch scratch;
+    if (!treeA.Build(meshA, &pool, &scratch, error) || !treeB.Build(meshB, &pool, &scratch, error)) {
       return false;
     }
     const std::vector<std::pair<uint32_t, uint32_t>> roots = treeA.Frontier(treeB, kBroadPhaseTasks);

@@ -58,7 +58,7 @@ bool InClosureOf(ElementCode code, ElementCode carrier, const PreparedMesh& mesh
       }
       return code == carrier;
     case ElementKind::kTriangle: {
-      const std::array<uint32_t, 3>& t = mesh.triangles[TriangleOf(carrier)];
+      const std::array<uint32_t, 3>& t = mesh.Triangle(TriangleOf(carrier));
       auto corner = [&](uint32_t v) { return v == t[0] || v == t[1] || v == t[2]; };
       switch (KindOf(code)) {
         case ElementKind::kVertex:
@@ -269,7 +269,7 @@ bool CheckTriangles(const TriangleOrderInput& input, WorkerPool* pool,
         for (size_t it = block * kItemsPerBlock; it < end; ++it) {
           const ElementItem& item = items[it];
           const uint32_t triangle = TriangleOf(item.code);
-          const std::array<uint32_t, 3>& corners = input.mesh->triangles[triangle];
+          const std::array<uint32_t, 3>& corners = input.mesh->Triangle(triangle);
           auto where = [&] { return "triangle " + std::to_string(triangle) + " of mesh " + SideName(side); };
           // The vertices at the segments' ends, as records of this triangle (released below).
           nodes.clear();

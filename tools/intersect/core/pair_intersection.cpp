@@ -134,8 +134,8 @@ ElementCode ElementAt(const ElementKind kind, int index, const std::array<uint32
 }  // namespace
 
 bool PairIntersector::Intersect(uint32_t ta, uint32_t tb, PairOutput* out, std::string* error) {
-  const std::array<uint32_t, 3>& A = a_.triangles[ta];
-  const std::array<uint32_t, 3>& B = b_.triangles[tb];
+  const std::array<uint32_t, 3>& A = a_.Triangle(ta);
+  const std::array<uint32_t, 3>& B = b_.Triangle(tb);
   const double* pa[3] = {a_.Point(A[0]), a_.Point(A[1]), a_.Point(A[2])};
   const double* pb[3] = {b_.Point(B[0]), b_.Point(B[1]), b_.Point(B[2])};
 
@@ -265,8 +265,8 @@ bool PairIntersector::Intersect(uint32_t ta, uint32_t tb, PairOutput* out, std::
 }
 
 bool PairIntersector::Coplanar(uint32_t ta, uint32_t tb, PairOutput* out, std::string* error) {
-  const std::array<uint32_t, 3>& A = a_.triangles[ta];
-  const std::array<uint32_t, 3>& B = b_.triangles[tb];
+  const std::array<uint32_t, 3>& A = a_.Triangle(ta);
+  const std::array<uint32_t, 3>& B = b_.Triangle(tb);
   const double* pa[3] = {a_.Point(A[0]), a_.Point(A[1]), a_.Point(A[2])};
   const double* pb[3] = {b_.Point(B[0]), b_.Point(B[1]), b_.Point(B[2])};
 
@@ -373,7 +373,7 @@ bool PairIntersector::Coplanar(uint32_t ta, uint32_t tb, PairOutput* out, std::s
 // Orders the corners of a convex overlap around it: lexicographically in A's triangle (operation 14),
 // then each corner on one side or the other of the line from the first to the last (operation 12).
 bool PairIntersector::OrderPolygon(uint32_t ta, std::vector<NodeKey>* corners, std::string* error) {
-  const std::array<uint32_t, 3>& A = a_.triangles[ta];
+  const std::array<uint32_t, 3>& A = a_.Triangle(ta);
   const size_t n = corners->size();
   LV records[6];
   for (size_t i = 0; i < n; ++i) {

@@ -35,7 +35,7 @@ double* WriteElement(const PreparedMesh& mesh, ElementCode code, ElementKind exp
       put(EdgeHigh(code));
       break;
     case ElementKind::kTriangle: {
-      const std::array<uint32_t, 3>& t = mesh.triangles[TriangleOf(code)];
+      const std::array<uint32_t, 3>& t = mesh.Triangle(TriangleOf(code));
       put(t[0]);
       put(t[1]);
       put(t[2]);
@@ -95,7 +95,8 @@ int GeometryCallback(const uint64_t* keys, int32_t vertexType, double* out, bool
 
 }  // namespace
 
-bool PrepareMesh(const Mesh& mesh, const char* which, WorkerPool* pool, PreparedMesh* out, std::string* error) {
+bool PrepareMesh(const Mesh& mesh, const char* which, WorkerPool* pool, RawArray<uint32_t>* table,
+                 PreparedMesh* out, std::string* error) {
   const std::string name = std::string("mesh ") + which + " (" + mesh.name + ")";
   if (mesh.points.size() >= kMaxPoints) {
     *error = name + ": too many points (at most 2^31 - 1)";
@@ -105,126 +106,88 @@ bool PrepareMesh(const Mesh& mesh, const char* which, WorkerPool* pool, Prepared
     *error = name + ": too many triangles (at most 2^32 - 1)";
     return false;
   }
-  constexpr size_t kChunk = 16384;
   const size_t n = mesh.points.size();
-  const size_t pointChunks = (n + kChunk - 1) / kChunk;
   auto bits = [](double x) {
     uint64_t b;
     const double y = x == 0.0 ? 0.0 : x;  // -0 and 0 are one coordinate
     std::memcpy(&b, &y, sizeof b);
     return b;
   };
-  // 1. A hash of every point's coordinates (finite ones only), and the points grouped by the hash's top
-  // bits, in index order within a group.
-  constexpr int kGroupBits = 6;
-  constexpr size_t kGroups = size_t{1} << kGroupBits;
-  std::vector<uint64_t> hashes(n);
-  std::vector<size_t> counts(pointChunks * kGroups, 0);
-  if (!pool->Run(
-          "broad phase", pointChunks, nullptr,
-          [&](unsigned, size_t chunk, std::string* message) {
-            const size_t end = std::min(n, (chunk + 1) * kChunk);
-            for (size_t i = chunk * kChunk; i < end; ++i) {
-              const std::array<double, 3>& p = mesh.points[i];
-              if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
-                *message = name + ": point " + std::to_string(i) + " has a non-finite coordinate";
-                return false;
-              }
-              uint64_t h = bits(p[0]) * 0x9e3779b97f4a7c15ull;
-              h = (h ^ (h >> 29) ^ bits(p[1])) * 0xbf58476d1ce4e5b9ull;
-              h = (h ^ (h >> 31) ^ bits(p[2])) * 0x94d049bb133111ebull;
-              h ^= h >> 32;
-              hashes[i] = h;
-              ++counts[chunk * kGroups + (h >> (64 - kGroupBits))];
-            }
-            return true;
-          },
-          error)) {
-    return false;
+  // 1. Points sharing coordinates, through a hash table of point indices: the pairs (point, the
+  // smallest index with its coordinates) for the points that are not the first of their kind.
+  size_t size = 16;
+  while (size < 2 * n) {
+    size *= 2;
   }
-  std::vector<size_t> groupStart(kGroups + 1, 0);
-  {
-    size_t at = 0;
-    for (size_t g = 0; g < kGroups; ++g) {
-      groupStart[g] = at;
-      for (size_t chunk = 0; chunk < pointChunks; ++chunk) {
-        const size_t c = counts[chunk * kGroups + g];
-        counts[chunk * kGroups + g] = at;  // where this chunk's points of group g go
-        at += c;
-      }
+  table->Resize(size);
+  uint32_t* slots = table->data();
+  std::fill(slots, slots + size, UINT32_MAX);
+  std::vector<std::pair<uint32_t, uint32_t>> repeats;
+  for (size_t i = 0; i < n; ++i) {
+    const std::array<double, 3>& p = mesh.points[i];
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+      *error = name + ": point " + std::to_string(i) + " has a non-finite coordinate";
+      return false;
     }
-    groupStart[kGroups] = at;
+    uint64_t h = bits(p[0]) * 0x9e3779b97f4a7c15ull;
+    h = (h ^ (h >> 29) ^ bits(p[1])) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 31) ^ bits(p[2])) * 0x94d049bb133111ebull;
+    h ^= h >> 32;
+    size_t slot = static_cast<size_t>(h) & (size - 1);
+    bool repeated = false;
+    while (slots[slot] != UINT32_MAX) {
+      if (mesh.points[slots[slot]] == p) {
+        repeats.emplace_back(static_cast<uint32_t>(i), slots[slot]);
+        repeated = true;
+        break;
+      }
+      slot = (slot + 1) & (size - 1);
+    }
+    if (!repeated) {
+      slots[slot] = static_cast<uint32_t>(i);
+    }
   }
-  std::vector<uint32_t> grouped(n);
-  pool->Run(
-      "broad phase", pointChunks, nullptr,
-      [&](unsigned, size_t chunk, std::string*) {
-        const size_t end = std::min(n, (chunk + 1) * kChunk);
-        for (size_t i = chunk * kChunk; i < end; ++i) {
-          grouped[counts[chunk * kGroups + (hashes[i] >> (64 - kGroupBits))]++] = static_cast<uint32_t>(i);
-        }
-        return true;
-      },
-      error);
-  // 2. Merged vertices, group by group: each point maps to the smallest index with the same coordinates.
-  std::vector<uint32_t> merged(n);
-  pool->Run(
-      "broad phase", kGroups, nullptr,
-      [&](unsigned, size_t g, std::string*) {
-        const size_t begin = groupStart[g], end = groupStart[g + 1];
-        size_t size = 16;
-        while (size < 2 * (end - begin)) {
-          size *= 2;
-        }
-        std::vector<uint32_t> table(size, UINT32_MAX);
-        for (size_t k = begin; k < end; ++k) {
-          const uint32_t i = grouped[k];
-          const std::array<double, 3>& p = mesh.points[i];
-          size_t slot = static_cast<size_t>(hashes[i]) & (size - 1);
-          merged[i] = i;
-          while (table[slot] != UINT32_MAX) {
-            if (mesh.points[table[slot]] == p) {
-              merged[i] = table[slot];
-              break;
-            }
-            slot = (slot + 1) & (size - 1);
-          }
-          if (merged[i] == i) {
-            table[slot] = i;
-          }
-        }
-        return true;
-      },
-      error);
-  // 3. Triangles on merged vertices, and their boxes.
   out->points = &mesh.points;
-  out->triangles.resize(mesh.triangles.size());
-  out->boxes.resize(mesh.triangles.size());
-  const size_t triangles = mesh.triangles.size();
+  out->count = mesh.triangles.size();
+  out->mergedPoints = repeats.size();
+  out->triangles = mesh.triangles.data();
+  // 2. With repeated points, triangles on the merged ones (a copy).
+  RawArray<uint32_t> merged;
+  if (!repeats.empty()) {
+    merged.Resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      merged[i] = static_cast<uint32_t>(i);
+    }
+    for (const auto& r : repeats) {
+      merged[r.first] = r.second;
+    }
+    out->merged.Resize(out->count);
+    out->triangles = out->merged.data();
+  }
+  // 3. Every triangle: indices in range, three distinct (merged) corners.
+  constexpr size_t kChunk = 16384;
+  const size_t triangles = out->count;
   return pool->Run(
       "broad phase", (triangles + kChunk - 1) / kChunk, nullptr,
       [&](unsigned, size_t chunk, std::string* message) {
         const size_t end = std::min(triangles, (chunk + 1) * kChunk);
         for (size_t t = chunk * kChunk; t < end; ++t) {
           const std::array<uint32_t, 3>& tri = mesh.triangles[t];
+          std::array<uint32_t, 3> m;
           for (int k = 0; k < 3; ++k) {
             if (tri[k] >= n) {
               *message = name + ": triangle " + std::to_string(t) + " refers to point " + std::to_string(tri[k]) +
                          " (" + std::to_string(n) + " points)";
               return false;
             }
-            out->triangles[t][k] = merged[tri[k]];
+            m[k] = merged.empty() ? tri[k] : merged[tri[k]];
           }
-          const std::array<uint32_t, 3>& m = out->triangles[t];
           if (m[0] == m[1] || m[1] == m[2] || m[2] == m[0]) {
             *message = name + ": triangle " + std::to_string(t) + " has two corners at the same point";
             return false;
           }
-          Box& box = out->boxes[t];
-          for (int c = 0; c < 3; ++c) {
-            const double x0 = mesh.points[m[0]][c], x1 = mesh.points[m[1]][c], x2 = mesh.points[m[2]][c];
-            box.lo[c] = std::min(x0, std::min(x1, x2));
-            box.hi[c] = std::max(x0, std::max(x1, x2));
+          if (!merged.empty()) {
+            out->merged[t] = m;
           }
         }
         return true;

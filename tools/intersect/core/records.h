@@ -1,8 +1,8 @@
-// What the core hands the predicates library: the prepared meshes (vertices merged by equal coordinates,
-// triangle boxes), local vertex records whose support keys are element codes, the geometry callback that
+// What the core hands the predicates library: the prepared meshes (vertices merged by equal coordinates), local vertex records whose support keys are element codes, the geometry callback that
 // reads the points of those elements, and a per-thread arena from which the library takes its blocks.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "ZYLIR3DPredicatesAllocator.h"
 #include "ZYLR3DLocalVertexDataForPredicates.h"
 #include "core/elements.h"
+#include "core/raw_array.h"
 #include "core/workers.h"
 #include "mesh.h"
 
@@ -33,17 +34,38 @@ inline bool BoxesMeet(const Box& a, const Box& b) {
 }
 
 // A mesh as the core reads it: its points, and its triangles on merged vertices (the smallest index of
-// the points with the same coordinates).
+// the points with the same coordinates): the mesh's own triangles when no two points share coordinates,
+// else a merged copy.
 struct PreparedMesh {
   const std::vector<std::array<double, 3>>* points = nullptr;
-  std::vector<std::array<uint32_t, 3>> triangles;
-  std::vector<Box> boxes;
+  const std::array<uint32_t, 3>* triangles = nullptr;
+  size_t count = 0;
+  RawArray<std::array<uint32_t, 3>> merged;  // the copy, when needed
+  uint64_t mergedPoints = 0;                 // points mapped to another one
+
   const double* Point(uint32_t v) const { return (*points)[v].data(); }
+  size_t Triangles() const { return count; }
+  const std::array<uint32_t, 3>& Triangle(uint32_t t) const { return triangles[t]; }
+  // The box of a triangle: the smallest and largest of its corners' coordinates (exact).
+  Box BoxOf(uint32_t t) const {
+    const std::array<uint32_t, 3>& m = triangles[t];
+    const double* p0 = Point(m[0]);
+    const double* p1 = Point(m[1]);
+    const double* p2 = Point(m[2]);
+    Box box;
+    for (int c = 0; c < 3; ++c) {
+      box.lo[c] = std::min(p0[c], std::min(p1[c], p2[c]));
+      box.hi[c] = std::max(p0[c], std::max(p1[c], p2[c]));
+    }
+    return box;
+  }
 };
 
-// Prepares a mesh on the pool's threads; false with a message naming the mesh (`which`: "A" or "B")
-// when it cannot be used.
-bool PrepareMesh(const Mesh& mesh, const char* which, WorkerPool* pool, PreparedMesh* out, std::string* error);
+// Prepares a mesh (the merge on the calling thread, the checks of the triangles on the pool's); false
+// with a message naming the mesh (`which`: "A" or "B") when it cannot be used. `table` is scratch
+// space, reused between calls.
+bool PrepareMesh(const Mesh& mesh, const char* which, WorkerPool* pool, RawArray<uint32_t>* table,
+                 PreparedMesh* out, std::string* error);
 
 // The geometry a record's callback reads: the record's own mesh and the other mesh. A record holds a
 // pointer to it in its fourth support key.
