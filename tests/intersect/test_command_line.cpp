@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "report.h"
+
 namespace {
 
 struct Outcome {
@@ -214,6 +216,41 @@ TEST(CommandLine, FailedIntersectionLeavesTheOutputAlone) {
   EXPECT_EQ(run.status, 3) << run.err << run.out;
   EXPECT_NE(run.err.find("intersects itself"), std::string::npos) << run.err;
   EXPECT_EQ(Slurp(sentinel), "previous contents\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The progress line: nothing when standard error is not a terminal (the runs above check that the tool
+// writes nothing there); on a terminal, written after the delay, rewritten in place, cleared at the end.
+TEST(ProgressLine, OnlyOnATerminalAndAfterTheDelay) {
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* stream = open_memstream(&text, &size);
+  ASSERT_NE(stream, nullptr);
+  {
+    zylr3d_tool::ProgressLine quiet(stream, false, 0.0);
+    quiet.Update("narrow phase", 0.5);
+    quiet.Clear();
+    zylr3d_tool::ProgressLine early(stream, true, 3600.0);
+    early.Update("narrow phase", 0.5);
+    early.Clear();
+  }
+  std::fflush(stream);
+  EXPECT_EQ(size, 0u);
+  zylr3d_tool::ProgressLine shown(stream, true, 0.0);
+  shown.Update("narrow phase", 0.5);
+  EXPECT_TRUE(shown.Shown());
+  shown.Update("vertices", 1.0);
+  shown.Clear();
+  std::fclose(stream);
+  const std::string written(text, size);
+  std::free(text);
+  EXPECT_NE(written.find("\rnarrow phase"), std::string::npos) << written;
+  EXPECT_NE(written.find(" 50%"), std::string::npos) << written;
+  EXPECT_NE(written.find("\rvertices"), std::string::npos) << written;
+  EXPECT_EQ(written.back(), '\r');  // cleared: blanks, back to the start of the line
 }
 
 }  // namespace

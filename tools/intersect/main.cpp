@@ -59,36 +59,6 @@ void CollectDiagnostic(const char* line, void* context) {
   }
 }
 
-// A progress line on standard error, only when it is a terminal and the run lasts over a second.
-class ProgressLine {
- public:
-  ProgressLine() : enabled_(isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()) {}
-  void Update(const char* stage, double done) {
-    if (!enabled_) {
-      return;
-    }
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    if (elapsed < 1.0) {
-      return;
-    }
-    std::fprintf(stderr, "\r%-24s %3.0f%%  %.1f s ", stage, done * 100.0, elapsed);
-    std::fflush(stderr);
-    shown_ = true;
-  }
-  void Clear() {
-    if (shown_) {
-      std::fprintf(stderr, "\r%60s\r", "");
-      std::fflush(stderr);
-      shown_ = false;
-    }
-  }
-
- private:
-  bool enabled_;
-  bool shown_ = false;
-  std::chrono::steady_clock::time_point start_;
-};
-
 bool ParseThreads(const char* text, unsigned* threads) {
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
@@ -177,7 +147,7 @@ int main(int argc, char** argv) {
   run.pointsA = a.points.size();
   run.pointsB = b.points.size();
 
-  ProgressLine progress;
+  ProgressLine progress(stderr, isatty(STDERR_FILENO) == 1);
   IntersectOptions options;
   options.threads = args.threads;
   options.progress = [&](const char* stage, double done) { progress.Update(stage, done); };

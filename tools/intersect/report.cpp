@@ -177,4 +177,28 @@ std::string JsonReport(const RunDescription& run, const IntersectionResult& resu
   return out;
 }
 
+ProgressLine::ProgressLine(std::FILE* stream, bool terminal, double delay)
+    : stream_(stream), terminal_(terminal), delay_(delay), start_(std::chrono::steady_clock::now()) {}
+
+void ProgressLine::Update(const char* stage, double done) {
+  if (!terminal_) {
+    return;
+  }
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  if (elapsed < delay_) {
+    return;
+  }
+  std::fprintf(stream_, "\r%-24s %3.0f%%  %.1f s ", stage, done * 100.0, elapsed);
+  std::fflush(stream_);
+  shown_ = true;
+}
+
+void ProgressLine::Clear() {
+  if (shown_) {
+    std::fprintf(stream_, "\r%60s\r", "");
+    std::fflush(stream_);
+    shown_ = false;
+  }
+}
+
 }  // namespace zylr3d_tool

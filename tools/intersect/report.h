@@ -1,7 +1,9 @@
 // The report of a run, as text or as JSON.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,5 +33,22 @@ struct PolylineCounts {
   uint64_t isolated = 0;  // polylines of one point
 };
 PolylineCounts CountPolylines(const IntersectionResult& result);
+
+// A progress line on a stream (standard error): written only when the stream is a terminal and the run
+// has lasted `delay` seconds, rewritten in place ("\r"), cleared at the end.
+class ProgressLine {
+ public:
+  ProgressLine(std::FILE* stream, bool terminal, double delay = 1.0);
+  void Update(const char* stage, double done);
+  void Clear();
+  bool Shown() const { return shown_; }
+
+ private:
+  std::FILE* stream_;
+  bool terminal_;
+  double delay_;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point start_;
+};
 
 }  // namespace zylr3d_tool
