@@ -64,6 +64,10 @@ std::vector<Row> Rows() {
        {{FE, {1.125, 1.125, 0}}, {FE, {1.625, 1.125, 0}}, {FE, {1.125, 1.625, 0}}}, 1, 0, 0},
       {"an edge of A through a face of B", Tetrahedron({1, 1, -1}, {2, 1, -1}, {1, 2, -1}, {1.25, 1.25, 1}, "through"),
        Corner(), {{EF, {1.125, 1.125, 0}}, {EF, {1.625, 1.125, 0}}, {EF, {1.125, 1.625, 0}}}, 1, 0, 0},
+      {"two parts of B touching at a vertex on an edge of A (one vertex: equal points merged)", Corner(),
+       Joined(Tetrahedron({2, 0, 0}, {1, -2, -1}, {3, -2, -1}, {2, -1, -3}, "under"),
+              Tetrahedron({2, 0, 0}, {1, -1, 1}, {3, -1, 1}, {2, -2, 3}, "over"), "two parts"),
+       {{EV, {2, 0, 0}}}, 0, 1, 1},
       {"apart", Corner(), Tetrahedron({5, 5, 5}, {6, 5, 5}, {5, 6, 5}, {5, 5, 6}, "far"), {}, 0, 0, 0},
   };
 }

@@ -12,7 +12,7 @@ namespace zylr3d_tool {
 namespace core {
 namespace {
 
-constexpr uint32_t kLeafSize = 4;
+constexpr uint32_t kLeafSize = 8;
 // Trees of at most 2^32 boxes split at the middle are at most 32 levels deep.
 constexpr int kMaxStack = 3 * 64 + 1;
 
@@ -149,9 +149,7 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
   if (scratch->keys.size() < n) {
     scratch->keys.Resize(n);
     scratch->buffer.Resize(n);
-    scratch->boxes.Resize(n);
   }
-  RawArray<FloatBox>& boxes = scratch->boxes;
   std::vector<std::array<double, 6>> ranges(chunks);
   if (!pool->Run(
           "broad phase", chunks, nullptr,
@@ -162,8 +160,6 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
             for (uint32_t i = first; i < end; ++i) {
               const Box b = mesh.BoxOf(i);
               for (int c = 0; c < 3; ++c) {
-                boxes[i].lo[c] = FloatDown(b.lo[c]);
-                boxes[i].hi[c] = FloatUp(b.hi[c]);
                 const double x = b.lo[c] * 0.5 + b.hi[c] * 0.5;
                 r[c] = i == first ? x : std::min(r[c], x);
                 r[3 + c] = i == first ? x : std::max(r[3 + c], x);
@@ -194,10 +190,10 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
           [&](unsigned, size_t chunk, std::string*) {
             const uint32_t end = static_cast<uint32_t>(std::min<size_t>(n, (chunk + 1) * kChunk));
             for (uint32_t i = static_cast<uint32_t>(chunk * kChunk); i < end; ++i) {
+              const Box b = mesh.BoxOf(i);
               uint32_t q[3];
               for (int c = 0; c < 3; ++c) {
-                const double centre = static_cast<double>(boxes[i].lo[c]) * 0.5 + static_cast<double>(boxes[i].hi[c]) * 0.5;
-                const double x = (centre - lo[c]) * scale[c];
+                const double x = ((b.lo[c] * 0.5 + b.hi[c] * 0.5) - lo[c]) * scale[c];
                 q[c] = x >= 1023.0 ? 1023u : x > 0.0 ? static_cast<uint32_t>(x) : 0u;
               }
               const uint64_t code = (Spread(q[0]) << 2) | (Spread(q[1]) << 1) | Spread(q[2]);
@@ -217,7 +213,11 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
             const uint32_t end = static_cast<uint32_t>(std::min<size_t>(n, (chunk + 1) * kChunk));
             for (uint32_t i = static_cast<uint32_t>(chunk * kChunk); i < end; ++i) {
               order_[i] = static_cast<uint32_t>(keys[i]);
-              sorted_[i] = boxes[order_[i]];
+              const Box b = mesh.BoxOf(order_[i]);
+              for (int c = 0; c < 3; ++c) {
+                sorted_[i].lo[c] = FloatDown(b.lo[c]);
+                sorted_[i].hi[c] = FloatUp(b.hi[c]);
+              }
             }
             return true;
           },

@@ -30,7 +30,6 @@ struct FloatBox {
 struct TreeScratch {
   RawArray<uint64_t> keys;
   RawArray<uint64_t> buffer;
-  RawArray<FloatBox> boxes;  // by triangle index
 };
 
 class BoxTree {

@@ -1,5 +1,6 @@
 // The intersection pipeline. Stages, each timed and with the filters' call counters read around it:
-// 1. broad phase: a box tree over B's triangles, queried with each of A's triangles;
+// 1. meshes: vertices merged by coordinates, triangles checked; box trees: one per mesh; broad phase:
+//    the pairs of triangles whose boxes meet, by a simultaneous descent of both trees;
 // 2. narrow phase: each candidate pair intersected on signs (pair_intersection.h); the vertices and
 //    segments of all pairs merged by key;
 // 3. vertices: one record per vertex on each mesh (twins), barycentric coordinates (operation 11), the
@@ -132,37 +133,27 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
   const SideGeometry geometryA{&meshA, &meshB};
   const SideGeometry geometryB{&meshB, &meshA};
 
-  // 1. Broad phase: the meshes prepared, a tree on each, pairs gathered per pair of subtrees.
-  std::vector<std::vector<std::pair<uint32_t, uint32_t>>> candidates;
+  // 1. The meshes prepared, a box tree on each, and the candidate pairs gathered per pair of subtrees.
   {
-    StageMeter meter(&predicates, "broad phase");
-    {
-      // The two merges at once (each on one thread), then the trees.
-      RawArray<uint32_t> tableA, tableB;
-      std::string errorA, errorB;
-      bool okA = false, okB = false;
-      WorkerPool inline1(1), inline2(1);  // the calling thread of each block
-      pool.Run(
-          "broad phase", 2, nullptr,
-          [&](unsigned, size_t block, std::string*) {
-            if (block == 0) {
-              okA = PrepareMesh(a, "A", &inline1, &tableA, &meshA, &errorA);
-            } else {
-              okB = PrepareMesh(b, "B", &inline2, &tableB, &meshB, &errorB);
-            }
-            return true;
-          },
-          error);
-      if (!okA || !okB) {
-        *error = !okA ? errorA : errorB;
-        return false;
-      }
+    StageMeter meter(&predicates, "meshes");
+    PointTable table;
+    if (!PrepareMesh(a, "A", &pool, &table, &meshA, error) || !PrepareMesh(b, "B", &pool, &table, &meshB, error)) {
+      return false;
     }
-    BoxTree treeA, treeB;
+    result->stages.push_back(meter.Finish());
+  }
+  BoxTree treeA, treeB;
+  {
+    StageMeter meter(&predicates, "box trees");
     TreeScratch scratch;
     if (!treeA.Build(meshA, &pool, &scratch, error) || !treeB.Build(meshB, &pool, &scratch, error)) {
       return false;
     }
+    result->stages.push_back(meter.Finish());
+  }
+  std::vector<std::vector<std::pair<uint32_t, uint32_t>>> candidates;
+  {
+    StageMeter meter(&predicates, "broad phase");
     const std::vector<std::pair<uint32_t, uint32_t>> roots = treeA.Frontier(treeB, kBroadPhaseTasks);
     candidates.resize(roots.size());
     const bool ok = pool.Run("broad phase", roots.size(), options.progress,

@@ -2,6 +2,7 @@
 #include "core/records.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -95,8 +96,8 @@ int GeometryCallback(const uint64_t* keys, int32_t vertexType, double* out, bool
 
 }  // namespace
 
-bool PrepareMesh(const Mesh& mesh, const char* which, WorkerPool* pool, RawArray<uint32_t>* table,
-                 PreparedMesh* out, std::string* error) {
+bool PrepareMesh(const Mesh& mesh, const char* which, WorkerPool* pool, PointTable* table, PreparedMesh* out,
+                 std::string* error) {
   const std::string name = std::string("mesh ") + which + " (" + mesh.name + ")";
   if (mesh.points.size() >= kMaxPoints) {
     *error = name + ": too many points (at most 2^31 - 1)";
@@ -113,62 +114,106 @@ bool PrepareMesh(const Mesh& mesh, const char* which, WorkerPool* pool, RawArray
     std::memcpy(&b, &y, sizeof b);
     return b;
   };
-  // 1. Points sharing coordinates, through a hash table of point indices: the pairs (point, the
-  // smallest index with its coordinates) for the points that are not the first of their kind.
+  // 1. Points sharing coordinates, through a hash table of point indices filled by all threads: a
+  // slot holds the smallest index of the points with its coordinates (an atomic minimum), whatever the
+  // order in which the threads reach it.
   size_t size = 16;
   while (size < 2 * n) {
     size *= 2;
   }
-  table->Resize(size);
-  uint32_t* slots = table->data();
-  std::fill(slots, slots + size, UINT32_MAX);
-  std::vector<std::pair<uint32_t, uint32_t>> repeats;
-  for (size_t i = 0; i < n; ++i) {
-    const std::array<double, 3>& p = mesh.points[i];
-    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
-      *error = name + ": point " + std::to_string(i) + " has a non-finite coordinate";
-      return false;
-    }
+  if (table->size < size) {
+    table->slots.reset(new std::atomic<uint32_t>[size]);
+    table->size = size;
+  }
+  std::atomic<uint32_t>* slots = table->slots.get();
+  constexpr size_t kChunk = 16384;
+  const size_t tableChunks = (size + kChunk - 1) / kChunk;
+  const size_t pointChunks = (n + kChunk - 1) / kChunk;
+  auto hashOf = [&](const std::array<double, 3>& p) {
     uint64_t h = bits(p[0]) * 0x9e3779b97f4a7c15ull;
     h = (h ^ (h >> 29) ^ bits(p[1])) * 0xbf58476d1ce4e5b9ull;
     h = (h ^ (h >> 31) ^ bits(p[2])) * 0x94d049bb133111ebull;
-    h ^= h >> 32;
-    size_t slot = static_cast<size_t>(h) & (size - 1);
-    bool repeated = false;
-    while (slots[slot] != UINT32_MAX) {
-      if (mesh.points[slots[slot]] == p) {
-        repeats.emplace_back(static_cast<uint32_t>(i), slots[slot]);
-        repeated = true;
-        break;
-      }
-      slot = (slot + 1) & (size - 1);
-    }
-    if (!repeated) {
-      slots[slot] = static_cast<uint32_t>(i);
-    }
+    return static_cast<size_t>(h ^ (h >> 32)) & (size - 1);
+  };
+  std::atomic<bool> repeated{false};
+  if (!pool->Run(
+          "meshes", tableChunks, nullptr,
+          [&](unsigned, size_t chunk, std::string*) {
+            const size_t end = std::min(size, (chunk + 1) * kChunk);
+            for (size_t k = chunk * kChunk; k < end; ++k) {
+              slots[k].store(UINT32_MAX, std::memory_order_relaxed);
+            }
+            return true;
+          },
+          error) ||
+      !pool->Run(
+          "meshes", pointChunks, nullptr,
+          [&](unsigned, size_t chunk, std::string* message) {
+            const size_t end = std::min(n, (chunk + 1) * kChunk);
+            for (size_t i = chunk * kChunk; i < end; ++i) {
+              const std::array<double, 3>& p = mesh.points[i];
+              if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+                *message = name + ": point " + std::to_string(i) + " has a non-finite coordinate";
+                return false;
+              }
+              const uint32_t index = static_cast<uint32_t>(i);
+              for (size_t slot = hashOf(p);; slot = (slot + 1) & (size - 1)) {
+                uint32_t held = slots[slot].load(std::memory_order_acquire);
+                if (held == UINT32_MAX &&
+                    slots[slot].compare_exchange_strong(held, index, std::memory_order_acq_rel)) {
+                  break;  // a new coordinate triple
+                }
+                // `held` is the slot's point (a failed exchange reloads it): the same coordinates, or go on.
+                if (mesh.points[held] == p) {
+                  repeated.store(true, std::memory_order_relaxed);
+                  while (index < held &&
+                         !slots[slot].compare_exchange_weak(held, index, std::memory_order_acq_rel)) {
+                  }
+                  break;
+                }
+              }
+            }
+            return true;
+          },
+          error)) {
+    return false;
   }
   out->points = &mesh.points;
   out->count = mesh.triangles.size();
-  out->mergedPoints = repeats.size();
   out->triangles = mesh.triangles.data();
-  // 2. With repeated points, triangles on the merged ones (a copy).
+  out->mergedPoints = 0;
+  // 2. With repeated points, each point mapped to its slot's (smallest) index, and the triangles on the
+  // merged points (a copy).
   RawArray<uint32_t> merged;
-  if (!repeats.empty()) {
+  if (repeated.load()) {
     merged.Resize(n);
-    for (size_t i = 0; i < n; ++i) {
-      merged[i] = static_cast<uint32_t>(i);
-    }
-    for (const auto& r : repeats) {
-      merged[r.first] = r.second;
+    std::vector<uint64_t> mergedPerChunk(pointChunks, 0);
+    pool->Run(
+        "meshes", pointChunks, nullptr,
+        [&](unsigned, size_t chunk, std::string*) {
+          const size_t end = std::min(n, (chunk + 1) * kChunk);
+          for (size_t i = chunk * kChunk; i < end; ++i) {
+            const std::array<double, 3>& p = mesh.points[i];
+            size_t slot = hashOf(p);
+            while (!(mesh.points[slots[slot].load(std::memory_order_relaxed)] == p)) {
+              slot = (slot + 1) & (size - 1);
+            }
+            merged[i] = slots[slot].load(std::memory_order_relaxed);
+            mergedPerChunk[chunk] += merged[i] != i ? 1 : 0;
+          }
+          return true;
+        },
+        error);
+    for (uint64_t m : mergedPerChunk) {
+      out->mergedPoints += m;
     }
     out->merged.Resize(out->count);
     out->triangles = out->merged.data();
   }
   // 3. Every triangle: indices in range, three distinct (merged) corners.
-  constexpr size_t kChunk = 16384;
   const size_t triangles = out->count;
   return pool->Run(
-      "broad phase", (triangles + kChunk - 1) / kChunk, nullptr,
+      "meshes", (triangles + kChunk - 1) / kChunk, nullptr,
       [&](unsigned, size_t chunk, std::string* message) {
         const size_t end = std::min(triangles, (chunk + 1) * kChunk);
         for (size_t t = chunk * kChunk; t < end; ++t) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -61,11 +62,14 @@ struct PreparedMesh {
   }
 };
 
-// Prepares a mesh (the merge on the calling thread, the checks of the triangles on the pool's); false
-// with a message naming the mesh (`which`: "A" or "B") when it cannot be used. `table` is scratch
-// space, reused between calls.
-bool PrepareMesh(const Mesh& mesh, const char* which, WorkerPool* pool, RawArray<uint32_t>* table,
-                 PreparedMesh* out, std::string* error);
+// Prepares a mesh on the pool's threads; false with a message naming the mesh (`which`: "A" or "B")
+// when it cannot be used. `table` is scratch space, reused between calls.
+struct PointTable {
+  std::unique_ptr<std::atomic<uint32_t>[]> slots;  // not filled when made: the threads fill it
+  size_t size = 0;
+};
+bool PrepareMesh(const Mesh& mesh, const char* which, WorkerPool* pool, PointTable* table, PreparedMesh* out,
+                 std::string* error);
 
 // The geometry a record's callback reads: the record's own mesh and the other mesh. A record holds a
 // pointer to it in its fourth support key.
