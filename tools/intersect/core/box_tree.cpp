@@ -39,7 +39,7 @@ bool RadixSortHigh(RawArray<uint64_t>* keys, RawArray<uint64_t>* spare, size_t n
     std::fill(counts.begin(), counts.end(), 0);
     const RawArray<uint64_t>& in = *keys;
     if (!pool->Run(
-            "broad phase", chunks, nullptr,
+            "box trees", chunks, nullptr,
             [&](unsigned, size_t chunk, std::string*) {
               const size_t end = std::min(n, (chunk + 1) * kChunk);
               size_t* c = &counts[chunk * 256];
@@ -67,7 +67,7 @@ bool RadixSortHigh(RawArray<uint64_t>* keys, RawArray<uint64_t>* spare, size_t n
       continue;  // every key has the same byte here
     }
     if (!pool->Run(
-            "broad phase", chunks, nullptr,
+            "box trees", chunks, nullptr,
             [&](unsigned, size_t chunk, std::string*) {
               const size_t end = std::min(n, (chunk + 1) * kChunk);
               size_t* c = &counts[chunk * 256];
@@ -150,19 +150,22 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
     scratch->keys.Resize(n);
     scratch->buffer.Resize(n);
   }
-  std::vector<std::array<double, 6>> ranges(chunks);
+  // The box of the mesh's points holds every triangle's box centre: the frame of the Morton codes.
+  const std::vector<std::array<double, 3>>& points = *mesh.points;
+  const size_t pointChunks = (points.size() + kChunk - 1) / kChunk;
+  std::vector<std::array<double, 6>> ranges(pointChunks);
   if (!pool->Run(
-          "broad phase", chunks, nullptr,
+          "box trees", pointChunks, nullptr,
           [&](unsigned, size_t chunk, std::string*) {
-            const uint32_t end = static_cast<uint32_t>(std::min<size_t>(n, (chunk + 1) * kChunk));
+            const size_t first = chunk * kChunk, end = std::min(points.size(), (chunk + 1) * kChunk);
             std::array<double, 6>& r = ranges[chunk];
-            const uint32_t first = static_cast<uint32_t>(chunk * kChunk);
-            for (uint32_t i = first; i < end; ++i) {
-              const Box b = mesh.BoxOf(i);
+            for (int c = 0; c < 3; ++c) {
+              r[c] = r[3 + c] = points[first][c];
+            }
+            for (size_t i = first + 1; i < end; ++i) {
               for (int c = 0; c < 3; ++c) {
-                const double x = b.lo[c] * 0.5 + b.hi[c] * 0.5;
-                r[c] = i == first ? x : std::min(r[c], x);
-                r[3 + c] = i == first ? x : std::max(r[3 + c], x);
+                r[c] = std::min(r[c], points[i][c]);
+                r[3 + c] = std::max(r[3 + c], points[i][c]);
               }
             }
             return true;
@@ -186,7 +189,7 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
   }
   RawArray<uint64_t>& keys = scratch->keys;
   if (!pool->Run(
-          "broad phase", chunks, nullptr,
+          "box trees", chunks, nullptr,
           [&](unsigned, size_t chunk, std::string*) {
             const uint32_t end = static_cast<uint32_t>(std::min<size_t>(n, (chunk + 1) * kChunk));
             for (uint32_t i = static_cast<uint32_t>(chunk * kChunk); i < end; ++i) {
@@ -208,7 +211,7 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
   order_.Resize(n);
   sorted_.Resize(n);
   if (!pool->Run(
-          "broad phase", chunks, nullptr,
+          "box trees", chunks, nullptr,
           [&](unsigned, size_t chunk, std::string*) {
             const uint32_t end = static_cast<uint32_t>(std::min<size_t>(n, (chunk + 1) * kChunk));
             for (uint32_t i = static_cast<uint32_t>(chunk * kChunk); i < end; ++i) {
@@ -273,7 +276,7 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
     }
   }
   if (!pool->Run(
-          "broad phase", work.size(), nullptr,
+          "box trees", work.size(), nullptr,
           [&](unsigned, size_t k, std::string*) {
             const Task& t = tasks[work[k]];
             BuildRange(t.node, t.begin, t.end);
