@@ -149,7 +149,9 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
   if (scratch->keys.size() < n) {
     scratch->keys.Resize(n);
     scratch->buffer.Resize(n);
+    scratch->boxes.Resize(n);
   }
+  RawArray<FloatBox>& boxes = scratch->boxes;
   // The box of the mesh's points holds every triangle's box centre: the frame of the Morton codes.
   const std::vector<std::array<double, 3>>& points = *mesh.points;
   const size_t pointChunks = (points.size() + kChunk - 1) / kChunk;
@@ -196,6 +198,8 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
               const Box b = mesh.BoxOf(i);
               uint32_t q[3];
               for (int c = 0; c < 3; ++c) {
+                boxes[i].lo[c] = FloatDown(b.lo[c]);
+                boxes[i].hi[c] = FloatUp(b.hi[c]);
                 const double x = ((b.lo[c] * 0.5 + b.hi[c] * 0.5) - lo[c]) * scale[c];
                 q[c] = x >= 1023.0 ? 1023u : x > 0.0 ? static_cast<uint32_t>(x) : 0u;
               }
@@ -216,11 +220,7 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
             const uint32_t end = static_cast<uint32_t>(std::min<size_t>(n, (chunk + 1) * kChunk));
             for (uint32_t i = static_cast<uint32_t>(chunk * kChunk); i < end; ++i) {
               order_[i] = static_cast<uint32_t>(keys[i]);
-              const Box b = mesh.BoxOf(order_[i]);
-              for (int c = 0; c < 3; ++c) {
-                sorted_[i].lo[c] = FloatDown(b.lo[c]);
-                sorted_[i].hi[c] = FloatUp(b.hi[c]);
-              }
+              sorted_[i] = boxes[order_[i]];
             }
             return true;
           },

@@ -30,6 +30,7 @@ struct FloatBox {
 struct TreeScratch {
   RawArray<uint64_t> keys;
   RawArray<uint64_t> buffer;
+  RawArray<FloatBox> boxes;  // by triangle index, read in tree order (one load per triangle)
 };
 
 class BoxTree {
