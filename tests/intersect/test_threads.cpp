@@ -3,10 +3,13 @@
 // coincident copy; and closed curves on closed meshes in general position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <set>
 
+#include "exact_intersection.h"
 #include "intersect.h"
 #include "shapes.h"
 #include "support/test_seed.h"
@@ -72,6 +75,42 @@ TEST(IntersectThreads, SameOutputForAnyNumberOfThreads) {
     for (unsigned threads : {2u, 3u, 5u, 8u}) {
       ExpectSame(one, RunWith(c.a, c.b, threads), std::string(c.what) + ", " + std::to_string(threads) + " threads");
     }
+  }
+}
+
+// Every triangle with three points of its own: the points with equal coordinates are merged, so the
+// curves are those of the welded mesh (the same exact points, as many segments and polylines), for any
+// number of threads. (The rounded points may differ in the last bits: an edge's records list its
+// smaller vertex first, and the vertex numbers differ.)
+TEST(IntersectThreads, PointsWithEqualCoordinatesAreMerged) {
+  const std::pair<Mesh, Mesh> pair = DefaultPair();
+  Mesh soup;
+  soup.name = "bunny, unwelded";
+  for (const auto& t : pair.second.triangles) {
+    const uint32_t base = static_cast<uint32_t>(soup.points.size());
+    for (uint32_t v : t) {
+      soup.points.push_back(pair.second.points[v]);
+    }
+    soup.triangles.push_back({base, base + 1, base + 2});
+  }
+  const IntersectionResult welded = RunWith(pair.first, pair.second, 2);
+  auto points = [&](const Mesh& b, const IntersectionResult& r) {
+    std::set<Q3> p;
+    for (const CurveVertex& v : r.vertices) {
+      Q3 x;
+      std::string why;
+      EXPECT_TRUE(ExactVertexPoint(pair.first, b, v, &x, &why)) << why;
+      p.insert(x);
+    }
+    return p;
+  };
+  const IntersectionResult one = RunWith(pair.first, soup, 1);
+  EXPECT_EQ(one.vertices.size(), welded.vertices.size());
+  EXPECT_TRUE(points(soup, one) == points(pair.second, welded));
+  EXPECT_EQ(one.segments.size(), welded.segments.size());
+  EXPECT_EQ(one.polylines.size(), welded.polylines.size());
+  for (unsigned threads : {2u, 7u}) {
+    ExpectSame(one, RunWith(pair.first, soup, threads), "unwelded, " + std::to_string(threads) + " threads");
   }
 }
 
