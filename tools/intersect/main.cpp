@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -27,7 +28,7 @@ const char kUsage[] =
     "  A B           meshes to intersect (OFF, OBJ, STL, PLY); without them, the built-in bunny\n"
     "                against a rotated and shifted copy of itself\n"
     "  -o FILE       write the intersection curves to FILE as OBJ polylines\n"
-    "  --threads N   threads to use (default: the number of processors)\n"
+    "  --threads N   threads to use (default: one per 50,000 triangles, at most the number of processors)\n"
     "  --json        print the report as JSON\n"
     "  --allow-open  accept meshes with boundary edges\n"
     "exit status: 0 done, 1 unusable input, 2 bad command line, 3 intersection failed, 4 output not written\n";
@@ -119,10 +120,6 @@ int main(int argc, char** argv) {
   if (args.meshes.size() != 0 && args.meshes.size() != 2) {
     return UsageError("give two meshes, or none for the built-in pair");
   }
-  if (args.threads == 0) {
-    args.threads = std::max(1u, std::min(256u, std::thread::hardware_concurrency()));
-  }
-
   Diagnostics diagnostics;
   ZYLR3DSetDiagnosticSink(&CollectDiagnostic, &diagnostics);
 
@@ -141,6 +138,12 @@ int main(int argc, char** argv) {
         !LoadAndCheck(args.meshes[1], args.allowOpen, &b, &run.notes)) {
       return 1;
     }
+  }
+  if (args.threads == 0) {
+    // Small meshes gain nothing from many threads (starting them costs more than they save).
+    const size_t wanted = (a.triangles.size() + b.triangles.size()) / 50000 + 1;
+    const size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    args.threads = static_cast<unsigned>(std::min<size_t>({wanted, processors, 256}));
   }
   run.nameA = a.name;
   run.nameB = b.name;
