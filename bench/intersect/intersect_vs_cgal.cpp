@@ -19,8 +19,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "ZYLR3DPredicates2Imp2Inter.h"
 #include "intersect.h"
 #include "mesh.h"
 #include "report.h"
@@ -120,6 +122,44 @@ CgalCounts RunCgal(const SurfaceMesh& a, const SurfaceMesh& b, double* seconds) 
   return counts;
 }
 
+// What the machine gives in parallel at the moment: the same amount of work per thread (orientation
+// signs of points that stay in the cache, no memory traffic), timed on 1 and on `threads` threads; the
+// speed-up is threads * t1 / tN (threads when every thread has a core of its own).
+double ParallelReference(unsigned threads) {
+  auto work = [](unsigned seed, double* sink) {
+    ZYLIR3DPredicates2* filter = ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates();
+    double p[16][3];
+    uint64_t x = 0x9e3779b97f4a7c15ull * (seed + 1);
+    for (auto& q : p) {
+      for (double& c : q) {
+        x = x * 6364136223846793005ull + 1442695040888963407ull;
+        c = static_cast<double>(x >> 11) / 9007199254740992.0;
+      }
+    }
+    int sum = 0;
+    for (int round = 0; round < 400000; ++round) {
+      sum += filter->SignOfOrientation3D(p[round & 15], p[(round + 3) & 15], p[(round + 7) & 15], p[(round + 12) & 15]);
+    }
+    *sink = sum;
+    delete filter;
+  };
+  auto timed = [&](unsigned n) {
+    std::vector<double> sinks(n);
+    const auto start = Clock::now();
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < n; ++t) {
+      pool.emplace_back(work, t, &sinks[t]);
+    }
+    for (std::thread& t : pool) {
+      t.join();
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  const double one = std::min(timed(1), timed(1));
+  const double many = std::min(timed(threads), timed(threads));
+  return threads * one / many;
+}
+
 bool RunTool(const Pair& pair, unsigned threads, IntersectionResult* result, double* seconds) {
   IntersectOptions options;
   options.threads = threads;
@@ -160,6 +200,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "usage: %s [--pairs a,b] [--threads 1,2,4,8] [--repeat N] [--no-cgal] [--large-levels L]\n",
                    argv[0]);
       return 2;
+    }
+  }
+  for (unsigned t : threads) {
+    if (t > 1) {
+      std::printf("reference loop (no memory traffic): speed-up %.2f on %u threads\n", ParallelReference(t), t);
     }
   }
   std::printf("| pair | triangles A + B | tool 1 thread ms | CGAL ms | CGAL / tool | vertices tool / CGAL | "
