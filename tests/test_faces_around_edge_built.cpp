@@ -54,7 +54,7 @@ void SetEdgeValue(LVWorld& w, LV* lv, double t) {
     block->FirstInterval = ZYLCldInterval(t);
     block->SecondInterval = ZYLCldInterval(0.0);
   }
-  ZYLCldFloatFieldExtension* pair = GetOrCreateRationalPair(*w.filterExact, lv);
+  ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*w.filterExact, lv);
   ASSERT_NE(pair, nullptr);
   pair[0] = std::isnan(t) ? 0.5 : t;
   pair[1] = 0.0;
