@@ -262,6 +262,38 @@ TEST(FacesAroundBuiltEdge, NoExactObject) {
   EXPECT_EQ(w.diagnostics.Lines(), (Lines{kNullOperands18, kNullOperands17}));
 }
 
+// Null triangles or a null direction count as null operands: the filter writes its message and
+// answers 666 without counting, the exact object answers 666 silently and counts the call.
+TEST(FacesAroundBuiltEdge, NullTrianglesAndDirection) {
+  LVWorld w;
+  AddRowGeometry(w);
+  LV* origin = w.MakeVV(1, 2).first;
+  LV* unitX = w.MakeVV(2, 1).first;
+  ZYLR3DPredicates2FromIntervalCoordinates filter;
+  ZYLR3DPredicates2FromRationalCoordinates exact;
+  w.diagnostics.Clear();
+  uint32_t direction = 0;
+  const double* t1 = kNormalUpZ.q;
+  const double* t2 = kNormalDownY.q;
+  EXPECT_EQ(filter.CompareFaceAroundEdgeBuiltEdge(origin, unitX, nullptr, t2, 1, 1, &direction), 666);
+  EXPECT_EQ(filter.CompareFaceAroundEdgeBuiltEdge(origin, unitX, t1, nullptr, 1, 1, &direction), 666);
+  EXPECT_EQ(filter.CompareFaceAroundEdgeBuiltEdge(origin, unitX, t1, t2, 1, 1, nullptr), 666);
+  EXPECT_EQ(filter.SignOfRotationOfFaceAroundEdgeBuiltEdge(origin, unitX, nullptr, t2), 666);
+  EXPECT_EQ(filter.SignOfRotationOfFaceAroundEdgeBuiltEdge(origin, unitX, t1, nullptr), 666);
+  EXPECT_EQ(filter.GetIntervalCallCount(), 0u);
+  EXPECT_EQ(filter.GetRationalCallCount(), 0u);
+  EXPECT_EQ(filter.LastBuiltEdgeStart, nullptr);
+  EXPECT_EQ(w.diagnostics.Lines(),
+            (Lines{kNullOperands18, kNullOperands18, kNullOperands18, kNullOperands17, kNullOperands17}));
+  w.diagnostics.Clear();
+  EXPECT_EQ(exact.CompareFaceAroundEdgeBuiltEdge(origin, unitX, nullptr, t2, 1, 1, &direction), 666);
+  EXPECT_EQ(exact.CompareFaceAroundEdgeBuiltEdge(origin, unitX, t1, t2, 1, 1, nullptr), 666);
+  EXPECT_EQ(exact.SignOfRotationOfFaceAroundEdgeBuiltEdge(origin, unitX, t1, nullptr), 666);
+  EXPECT_EQ(exact.GetRationalCallCount(), 3u);
+  EXPECT_EQ(w.diagnostics.Lines(), Lines{});
+  EXPECT_EQ(direction, 0u);
+}
+
 // An EV end whose block cannot be allocated: neither implementation has its point, both answer 11 (10
 // for the first end) with the exact object's message, and the filter's memory is left alone.
 TEST(FacesAroundBuiltEdge, AllocatorFailure) {
