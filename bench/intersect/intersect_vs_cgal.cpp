@@ -5,8 +5,11 @@
 //   zylr3d_intersect_bench [--pairs rotated,shifted,sphere,large,coincident] [--threads 1,2,4,8] [--repeat 3]
 //                          [--no-cgal] [--large-levels 4]
 //
-// Times are medians of the repeats (wall clock); the machine may be shared, so pin the run (taskset)
-// and read ratios within one run.
+// Times are medians of the repeats (wall clock): CGAL's call alone (its meshes built before), the
+// tool's whole run (its meshes prepared inside). The machine may be shared, so pin the run (taskset,
+// scripts/bench-intersect.sh) and read ratios within one run; a reference loop without memory traffic
+// shows how much parallelism the machine gave at the time. Every thread count must give the same
+// vertices and segments, or the run stops.
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/intersection.h>
 #include <CGAL/Surface_mesh.h>
