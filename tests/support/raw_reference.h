@@ -85,6 +85,36 @@ inline bool NullArea(const double* t, int32_t* longest) {
   return true;
 }
 
+// Null area of the triangle on its exact edge vectors, and the longest edge (as NullArea) when null:
+// the answer for finite points whose rounded edge vectors would overflow.
+inline bool NullAreaOfExactDifferences(const double* t, int32_t* longest) {
+  mpq_class e1[3];
+  mpq_class e2[3];
+  mpq_class e3[3];
+  for (int i = 0; i < 3; ++i) {
+    e1[i] = Q(t[3 + i]) - Q(t[i]);
+    e2[i] = Q(t[6 + i]) - Q(t[i]);
+    e3[i] = Q(t[6 + i]) - Q(t[3 + i]);
+  }
+  const mpq_class nx = e1[1] * e2[2] - e1[2] * e2[1];
+  const mpq_class ny = e1[2] * e2[0] - e1[0] * e2[2];
+  const mpq_class nz = e1[0] * e2[1] - e1[1] * e2[0];
+  if (sgn(nx) != 0 || sgn(ny) != 0 || sgn(nz) != 0) {
+    return false;
+  }
+  const mpq_class len[3] = {e3[0] * e3[0] + e3[1] * e3[1] + e3[2] * e3[2],
+                            e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2],
+                            e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]};
+  int32_t k = 0;
+  for (int32_t i = 1; i < 3; ++i) {
+    if (len[i] > len[k]) {
+      k = i;
+    }
+  }
+  *longest = sgn(len[k]) == 0 ? -1 : k;
+  return true;
+}
+
 // det(a, b, c) = (a x b) . c of exact vectors.
 inline mpq_class Det(const mpq_class* a, const mpq_class* b, const mpq_class* c) {
   return (a[1] * b[2] - a[2] * b[1]) * c[0] + (a[2] * b[0] - a[0] * b[2]) * c[1] +

@@ -1,0 +1,45 @@
+// Where the fuzz harnesses send what they find: faults (a promise of the library broken), and faults of
+// the known classes of issue 13, which other changes are mending: the harnesses recognise each of those
+// classes precisely and count it instead of stopping, so that fuzzing goes on finding others.
+#pragma once
+
+#include <array>
+#include <string>
+
+enum class KnownFault {
+  // The filter's EF stage with an a-priori bound decides from doubles whose products of coordinate
+  // differences underflow: a wrong EF/FE enclosure, and orders read from it (issue 13, fault 1).
+  kEFSubnormalProducts,
+  // The filter stores a NaN computed from finite TTT input (issue 13, fault 2).
+  kNaNFromFiniteTTT,
+  // The static stages of operations 25, 26, 28 and 30 run in the caller's environment and stop a caller
+  // who unmasked a floating-point trap (issue 13, fault 3).
+  kStaticStageTrap,
+  // Operation 21 calls a triangle null when its rounded edge vectors overflow (issue 13, fault 5).
+  kNullAreaOnOverflow,
+};
+constexpr int kKnownFaultClasses = 4;
+
+const char* Name(KnownFault k);
+
+class FuzzReport {
+ public:
+  virtual ~FuzzReport() = default;
+  // A fault: the harness stops (libFuzzer keeps the input) or the test fails.
+  virtual void Fault(const std::string& text) = 0;
+  // A fault of a known class: counted; the first of each class is printed with its reproducer.
+  void Known(KnownFault k, const std::string& text);
+  int KnownCount(KnownFault k) const { return known_[static_cast<int>(k)]; }
+
+ protected:
+  virtual void PrintKnown(KnownFault k, const std::string& text);
+
+ private:
+  std::array<int, kKnownFaultClasses> known_{};
+};
+
+// A report that prints the fault and aborts (for libFuzzer, which then saves the input).
+class AbortingReport : public FuzzReport {
+ public:
+  void Fault(const std::string& text) override;
+};
