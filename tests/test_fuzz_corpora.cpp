@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_report.h"
+#include "fuzz/lv_harness.h"
 #include "fuzz/raw_harness.h"
 
 namespace {
@@ -19,7 +20,7 @@ class TestReport : public FuzzReport {
   void Fault(const std::string& text) override { ADD_FAILURE() << input_ << "\n" << text; }
 
  protected:
-  void PrintKnown(KnownFault, const std::string&) override {}
+  void PrintKnown(KnownFault, const std::string&, const std::string&) override {}
 
  private:
   std::string input_;
@@ -65,6 +66,19 @@ TEST(FuzzCorpora, RawCoordinateInputs) {
     const std::vector<uint8_t> bytes = ReadFile(file);
     TestReport report(file);
     RunRawInput(bytes.data(), bytes.size(), report);
+  }
+}
+
+TEST(FuzzCorpora, LocalVertexInputs) {
+  const std::string root = ZYLR3D_FUZZ_CORPUS_DIR;
+  std::vector<std::string> files = FilesIn(root + "/lv");
+  const std::vector<std::string> regressions = FilesIn(root + "/regressions/lv");
+  files.insert(files.end(), regressions.begin(), regressions.end());
+  ASSERT_GE(files.size(), 20u) << "no corpus in " << root;
+  for (const std::string& file : files) {
+    const std::vector<uint8_t> bytes = ReadFile(file);
+    TestReport report(file);
+    RunLVInput(bytes.data(), bytes.size(), report);
   }
 }
 

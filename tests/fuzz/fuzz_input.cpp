@@ -62,10 +62,30 @@ double FuzzInput::Bits() {
 const std::vector<double>& FuzzPalette() {
   static const std::vector<double> palette = [] {
     std::vector<double> p(std::begin(rawref::kHostileValues), std::end(rawref::kHostileValues));
-    const double more[] = {0.5,     2.0,       -2.0,       0x1p-1073, 0x1.fffffffffffffp-1023, DBL_MIN * 0.75,
-                           1e-150,  -1e-150,   1e150,      -1e150,    0x1p+512,                0x1p-512,
-                           1e-300,  0x1p+1000, -0x1p+1000, 7.0,       1.0 + 0x1p-52,           1.0 - 0x1p-53,
-                           0.1,     1e16,      -1e17,      0x1p+52,   0x1p+53,                 0x1p-1060};
+    const double more[] = {0.5,
+                           2.0,
+                           -2.0,
+                           0x1p-1073,
+                           0x1.fffffffffffffp-1023,
+                           DBL_MIN * 0.75,
+                           1e-150,
+                           -1e-150,
+                           1e150,
+                           -1e150,
+                           0x1p+512,
+                           0x1p-512,
+                           1e-300,
+                           0x1p+1000,
+                           -0x1p+1000,
+                           7.0,
+                           1.0 + 0x1p-52,
+                           1.0 - 0x1p-53,
+                           0.1,
+                           1e16,
+                           -1e17,
+                           0x1p+52,
+                           0x1p+53,
+                           0x1p-1060};
     p.insert(p.end(), std::begin(more), std::end(more));
     return p;
   }();
@@ -205,8 +225,7 @@ void EncodeCombination(std::vector<uint8_t>& out, uint8_t i, uint8_t j, uint8_t 
 }
 
 void EncodeNudge(std::vector<uint8_t>& out, uint8_t i, int8_t dx, int8_t dy, int8_t dz) {
-  out.insert(out.end(),
-             {kNudge, i, static_cast<uint8_t>(dx), static_cast<uint8_t>(dy), static_cast<uint8_t>(dz)});
+  out.insert(out.end(), {kNudge, i, static_cast<uint8_t>(dx), static_cast<uint8_t>(dy), static_cast<uint8_t>(dz)});
 }
 
 void EncodePalettePoint(std::vector<uint8_t>& out, uint8_t x, uint8_t y, uint8_t z) {

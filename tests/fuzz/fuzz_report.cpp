@@ -7,8 +7,8 @@ const char* Name(KnownFault k) {
   switch (k) {
     case KnownFault::kEFSubnormalProducts:
       return "EF stage on underflowing products (issue 13, 1)";
-    case KnownFault::kNaNFromFiniteTTT:
-      return "NaN stored from finite TTT input (issue 13, 2)";
+    case KnownFault::kNaNFromFiniteInput:
+      return "NaN stored from finite input (issue 13, 2, and its audit of every vertex kind)";
     case KnownFault::kStaticStageTrap:
       return "trap in a static stage (issue 13, 3)";
     case KnownFault::kNullAreaOnOverflow:
@@ -17,14 +17,16 @@ const char* Name(KnownFault k) {
   return "?";
 }
 
-void FuzzReport::Known(KnownFault k, const std::string& text) {
-  if (known_[static_cast<int>(k)]++ == 0) {
-    PrintKnown(k, text);
+void FuzzReport::Known(KnownFault k, const std::string& variant, const std::function<std::string()>& text) {
+  ++known_[static_cast<int>(k)];
+  if (printed_.insert({static_cast<int>(k), variant}).second) {
+    PrintKnown(k, variant, text());
   }
 }
 
-void FuzzReport::PrintKnown(KnownFault k, const std::string& text) {
-  std::fprintf(stderr, "known fault class: %s (further ones counted silently)\n%s\n", Name(k), text.c_str());
+void FuzzReport::PrintKnown(KnownFault k, const std::string& variant, const std::string& text) {
+  std::fprintf(stderr, "known fault class: %s [%s] (further ones counted silently)\n%s\n", Name(k), variant.c_str(),
+               text.c_str());
 }
 
 void AbortingReport::Fault(const std::string& text) {

@@ -4,14 +4,18 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <set>
 #include <string>
+#include <utility>
 
 enum class KnownFault {
   // The filter's EF stage with an a-priori bound decides from doubles whose products of coordinate
   // differences underflow: a wrong EF/FE enclosure, and orders read from it (issue 13, fault 1).
   kEFSubnormalProducts,
-  // The filter stores a NaN computed from finite TTT input (issue 13, fault 2).
-  kNaNFromFiniteTTT,
+  // The filter stores a NaN computed from finite input: overflowing intervals of a TTT vertex (issue 13,
+  // fault 2), and of the other vertex kinds that the fault's audit covers.
+  kNaNFromFiniteInput,
   // The static stages of operations 25, 26, 28 and 30 run in the caller's environment and stop a caller
   // who unmasked a floating-point trap (issue 13, fault 3).
   kStaticStageTrap,
@@ -27,15 +31,18 @@ class FuzzReport {
   virtual ~FuzzReport() = default;
   // A fault: the harness stops (libFuzzer keeps the input) or the test fails.
   virtual void Fault(const std::string& text) = 0;
-  // A fault of a known class: counted; the first of each class is printed with its reproducer.
-  void Known(KnownFault k, const std::string& text);
+  // A fault of a known class: counted; the first of each class and variant (such as the vertex type it
+  // showed on) is printed with its reproducer.
+  // `text` is asked for only when printed.
+  void Known(KnownFault k, const std::string& variant, const std::function<std::string()>& text);
   int KnownCount(KnownFault k) const { return known_[static_cast<int>(k)]; }
 
  protected:
-  virtual void PrintKnown(KnownFault k, const std::string& text);
+  virtual void PrintKnown(KnownFault k, const std::string& variant, const std::string& text);
 
  private:
   std::array<int, kKnownFaultClasses> known_{};
+  std::set<std::pair<int, std::string>> printed_;
 };
 
 // A report that prints the fault and aborts (for libFuzzer, which then saves the input).

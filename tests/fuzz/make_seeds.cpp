@@ -4,16 +4,20 @@
 // unrepresentable differences, subnormal, near overflow), hostile constants, and structured encodings
 // (exact combinations, nudges), so that every decoder path starts covered. Random draws take the tests'
 // seed (ZYLR3D_TEST_SEED).
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/lv_harness.h"
 #include "fuzz/raw_harness.h"
+#include "public/ZYLR3DLocalVertexDataForPredicates.h"
 #include "support/raw_reference.h"
 #include "support/test_seed.h"
 
@@ -105,10 +109,157 @@ int WriteRawSeeds(const std::string& folder) {
     EncodePalettePoint(bytes, static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()));
     for (int op = 0; op < 7; ++op) {
       const uint8_t env = static_cast<uint8_t>(rng() % 16);
-      bytes.insert(bytes.end(), {static_cast<uint8_t>(op), env, static_cast<uint8_t>(i % 4 == 3 ? 0x80 | (rng() % 32) : 0),
-                                 static_cast<uint8_t>(1 + rng() % 4), static_cast<uint8_t>(2 + rng() % 3)});
+      bytes.insert(bytes.end(),
+                   {static_cast<uint8_t>(op), env, static_cast<uint8_t>(i % 4 == 3 ? 0x80 | (rng() % 32) : 0),
+                    static_cast<uint8_t>(1 + rng() % 4), static_cast<uint8_t>(2 + rng() % 3)});
     }
     if (!write(bytes)) {
+      return -1;
+    }
+  }
+  return written;
+}
+
+// A scene where every vertex truly lies on its elements: grid corners (multiples of 64, so that the
+// combinations with weights k/8 stay on the grid), vertices on the triangle's edges and inside it as
+// exact combinations, an edge crossing a triangle edge, an edge piercing the triangle, two planes
+// through an inner point, a vertex on an inner segment, and records of every type over them. Some
+// scenes nudge an inner vertex by an ulp or use a failing allocator.
+std::vector<uint8_t> ConsistentScene(std::mt19937_64& rng, int variant) {
+  const int8_t scales[4][3] = {{0, 0, 0}, {-120, -120, -120}, {100, 100, 100}, {60, -60, 0}};
+  const uint8_t working[3] = {0, 0, 0};
+  const uint8_t failing[3] = {3, 0, 3};
+  const bool fails = variant % 5 == 4;
+  LVInputWriter w(false, fails ? failing : working, scales[variant % 4], static_cast<uint8_t>(rng() % 6));
+  auto grid = [&]() { return static_cast<int16_t>(64 * (static_cast<int>(rng() % 201) - 100)); };
+  auto weight = [&]() { return static_cast<int8_t>(1 + rng() % 7); };
+  std::vector<uint8_t>& b = w.Points(16);
+  // 0, 1, 2: the triangle; 3, 4: on its edge (1, 2); 5, 6, 7: inside; 8: 2 * 3 - 0 (an edge from corner
+  // 0 through 3 crosses the triangle's edge there); 9: off the plane; 10: 2 * 5 - 9 (the edge 9-10
+  // pierces the triangle at 5); 11, 12, 13, 14: off the plane (two planes through 6); 15: on the segment
+  // 5-7 (or point 7 nudged).
+  for (int i = 0; i < 3; ++i) {
+    EncodeGridPoint(b, grid(), grid(), grid());
+  }
+  EncodeCombination(b, 1, 2, 2, weight(), 0);
+  EncodeCombination(b, 1, 2, 2, weight(), 0);
+  for (int i = 0; i < 3; ++i) {
+    const int8_t a = weight();
+    const int8_t c = static_cast<int8_t>(1 + rng() % static_cast<unsigned>(8 - a));
+    EncodeCombination(b, 0, 1, 2, a, c == 8 - a ? static_cast<int8_t>(c - 1) : c);
+  }
+  EncodeCombination(b, 0, 3, 3, 16, 0);
+  EncodeGridPoint(b, grid(), grid(), grid());
+  EncodeCombination(b, 9, 5, 5, 16, 0);
+  for (int i = 0; i < 4; ++i) {
+    EncodeGridPoint(b, grid(), grid(), grid());
+  }
+  if (variant % 3 == 2) {
+    EncodeNudge(b, 7, static_cast<int8_t>(rng() % 3 - 1), static_cast<int8_t>(rng() % 3 - 1), 0);
+  } else {
+    EncodeCombination(b, 5, 7, 7, weight(), 0);
+  }
+  // Edges: 0 = (1, 2), 1 = (0, 8) crossing it, 2 = (9, 10) piercing, 3 = (5, 7) inner segment,
+  // 4 = (2, 1) the triangle edge the other way.
+  w.Edges({{1, 2}, {0, 8}, {9, 10}, {5, 7}, {2, 1}});
+  // Triangles: 0 the triangle, 1 and 2 through point 6, 3 a face of the built edge.
+  w.Triangles({{0, 1, 2}, {6, 11, 12}, {6, 13, 14}, {3, 5, 9}});
+  w.Records(16);
+  w.Record(0, OnIV0, 0, 0, 0);
+  w.Record(0, OnIV1, 1, 1, 0);
+  w.Record(0, OnIV2, 2, 2, 0);
+  w.Record(2, OnIE0, 0, 3, 0, true, 1, 1);          // EV on edge (1, 2) at point 3, VE twin
+  w.Record(2, OnIE0, 0, 4, 0, true, 1, 1);          // at point 4
+  w.Record(2, OnIE0Opposite, 4, 3, 0, true, 1, 1);  // point 3 measured from the other end
+  w.Record(4, InIT, 0, 5, 0, true, 1, 3);           // FV inside, VF twin
+  w.Record(4, InIT, 0, 6, 0, true, 1, 3);
+  w.Record(4, InIT, 0, 7, 0, true, 1, 3);
+  w.Record(5, OnIE0, 0, 1, 0, true, 1, 10);                // EE: edge (1, 2) crossed by (0, 8), EE twin
+  w.Record(7, InIT, 0, 2, 0, true, 1, 10);                 // FE: pierced at point 5, EF twin
+  w.Record(8, InIT, 0, 1, 2);                              // TTT at point 6
+  w.Record(9, InIT, 0, 3, 0, true, 0, 0, 1, 15);           // CoplanarIE: on segment (5, 7) at point 15
+  w.Record(4, InIT, 0, 15, 0, true, 1, 3);                 // FV at point 15
+  w.Record(0, OnIV0, 0, 0, 0);                             // a corner again: the same vertex
+  w.Record(6, PositionUndefined, 2, 0, 0, true, 1, InIT);  // EF: the piercing edge, FE twin
+  const int ops[] = {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 124};
+  const int steps = 24 + static_cast<int>(rng() % 20);
+  for (int i = 0; i < steps; ++i) {
+    const int op = ops[rng() % (sizeof ops / sizeof ops[0])];
+    const uint8_t env = static_cast<uint8_t>(rng() % 16);
+    const uint8_t traps = rng() % 6 == 0 ? static_cast<uint8_t>(0x80 | (rng() % 32)) : 0;
+    w.Step(op, env, traps, static_cast<uint8_t>(rng() % 30), static_cast<uint8_t>(rng() % 30),
+           static_cast<uint8_t>(rng() % 30), static_cast<uint8_t>(rng() % 30), static_cast<uint8_t>(rng() % 25),
+           static_cast<uint8_t>(rng() % 4), static_cast<uint8_t>(rng() % 4));
+  }
+  return w.bytes();
+}
+
+// Hostile records and geometry: palette and raw points, types and positions out of range, twins and
+// nested records of every shape, allocators that fail, records changed between calls.
+std::vector<uint8_t> HostileScene(std::mt19937_64& rng, int variant) {
+  const int8_t scales[3] = {static_cast<int8_t>(rng()), static_cast<int8_t>(rng()), 0};
+  const uint8_t allocators[3] = {static_cast<uint8_t>(rng() % 4), static_cast<uint8_t>(rng() % 4),
+                                 static_cast<uint8_t>(rng() % 4)};
+  LVInputWriter w(variant % 2 == 1, allocators, scales, static_cast<uint8_t>(rng() % 8));
+  std::vector<uint8_t>& b = w.Points(10);
+  for (int i = 0; i < 10; ++i) {
+    switch (rng() % 4) {
+      case 0:
+        EncodePalettePoint(b, static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()));
+        break;
+      case 1:
+        EncodeRawPoint(b, {std::ldexp(static_cast<double>(rng() % 1000), static_cast<int>(rng() % 2000) - 1000),
+                           -std::ldexp(1.0, static_cast<int>(rng() % 2090) - 1074), 0.0});
+        break;
+      case 2:
+        EncodeGridPoint(b, static_cast<int16_t>(rng()), static_cast<int16_t>(rng()), static_cast<int16_t>(rng()));
+        break;
+      default:
+        if (i > 2) {
+          EncodeCombination(b, static_cast<uint8_t>(rng() % i), static_cast<uint8_t>(rng() % i),
+                            static_cast<uint8_t>(rng() % i), static_cast<int8_t>(rng() % 17 - 8),
+                            static_cast<int8_t>(rng() % 17 - 8));
+        } else {
+          EncodeGridPoint(b, 1, 2, 3);
+        }
+        break;
+    }
+  }
+  w.Edges({{0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 9}, {1, 1}});
+  w.Triangles({{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {9, 9, 9}, {0, 2, 4}});
+  w.Records(14);
+  for (int i = 0; i < 14; ++i) {
+    const uint8_t type = rng() % 5 == 0 ? static_cast<uint8_t>(240 + rng() % 16) : static_cast<uint8_t>(rng() % 10);
+    const uint8_t position = rng() % 5 == 0 ? static_cast<uint8_t>(240 + rng() % 16) : static_cast<uint8_t>(rng() % 11);
+    w.Record(type, position, static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+             rng() % 6 != 0, static_cast<uint8_t>(rng() % 8), static_cast<uint8_t>(rng()),
+             static_cast<uint8_t>(rng() % 6), static_cast<uint8_t>(rng()));
+  }
+  const int ops[] = {0, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 124};
+  for (int i = 0; i < 30; ++i) {
+    w.Step(ops[rng() % (sizeof ops / sizeof ops[0])], static_cast<uint8_t>(rng() % 16),
+           rng() % 5 == 0 ? static_cast<uint8_t>(0x80 | (rng() % 32)) : 0, static_cast<uint8_t>(rng()),
+           static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+           static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()));
+  }
+  return w.bytes();
+}
+
+int WriteLVSeeds(const std::string& folder) {
+  std::mt19937_64 rng(TestSeed("fuzz seeds lv"));
+  int written = 0;
+  auto write = [&](const std::vector<uint8_t>& bytes) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/seed-%03d", written++);
+    return WriteFile(folder + name, bytes);
+  };
+  for (int i = 0; i < 28; ++i) {
+    if (!write(ConsistentScene(rng, i))) {
+      return -1;
+    }
+  }
+  for (int i = 0; i < 12; ++i) {
+    if (!write(HostileScene(rng, i))) {
       return -1;
     }
   }
@@ -123,7 +274,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string root = argv[1];
-  if (!MakeFolder(root) || !MakeFolder(root + "/raw")) {
+  if (!MakeFolder(root) || !MakeFolder(root + "/raw") || !MakeFolder(root + "/lv")) {
     std::fprintf(stderr, "cannot create %s\n", root.c_str());
     return 1;
   }
@@ -132,6 +283,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write the raw seeds\n");
     return 1;
   }
-  std::printf("%d raw seeds\n", raw);
+  const int lv = WriteLVSeeds(root + "/lv");
+  if (lv < 0) {
+    std::fprintf(stderr, "cannot write the local-vertex seeds\n");
+    return 1;
+  }
+  std::printf("%d raw seeds, %d local-vertex seeds\n", raw, lv);
   return 0;
 }

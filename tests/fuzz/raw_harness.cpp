@@ -144,8 +144,8 @@ void CheckCall(const RawCase& c, const RawCall& call, FuzzReport& report) {
   }
   const int op = call.op;
   auto fault = [&](const std::string& what) {
-    report.Fault(what + "\n" + DescribeRawCall(c, call) + "\nfilter: " + Describe(res[0]) + "\nfilter without exact: " +
-                 Describe(res[1]) + "\nexact: " + Describe(res[2]));
+    report.Fault(what + "\n" + DescribeRawCall(c, call) + "\nfilter: " + Describe(res[0]) +
+                 "\nfilter without exact: " + Describe(res[1]) + "\nexact: " + Describe(res[2]));
   };
   const bool selectorsInRange = call.contrib >= 0 && call.contrib <= 3 && call.degree >= 1 && call.degree <= 3;
   bool usable[3] = {true, true, true};
@@ -158,7 +158,8 @@ void CheckCall(const RawCase& c, const RawCall& call, FuzzReport& report) {
       if (staticStage) {
         // Known: the filter's static stages of 25, 26, 28, 30 run before the rounding scope, in the
         // caller's environment (issue 13, fault 3; being mended on another branch).
-        report.Known(KnownFault::kStaticStageTrap, DescribeRawCall(c, call) + " on " + Name(kind));
+        report.Known(KnownFault::kStaticStageTrap, "operation " + std::to_string(op) + " " + TrapNames(call.traps),
+                     [&] { return DescribeRawCall(c, call) + " on " + Name(kind); });
         continue;
       }
       fault(std::string("trap (SIGFPE) in ") + Name(kind));
@@ -230,12 +231,14 @@ void CheckCall(const RawCase& c, const RawCall& call, FuzzReport& report) {
     }
   } else if (op == 21 && AllFinite(c)) {
     // Finite points whose rounded edge vectors overflow: the answer is that of the exact edge vectors.
-    const double t[9] = {c.p[0][0], c.p[0][1], c.p[0][2], c.p[1][0], c.p[1][1], c.p[1][2], c.p[2][0], c.p[2][1], c.p[2][2]};
+    const double t[9] = {c.p[0][0], c.p[0][1], c.p[0][2], c.p[1][0], c.p[1][1],
+                         c.p[1][2], c.p[2][0], c.p[2][1], c.p[2][2]};
     const bool null = rawref::NullAreaOfExactDifferences(t, &expectedLongest);
     if (e.code != (null ? 1 : 0) || (null && e.longest != expectedLongest)) {
       // Known: both objects measure on the overflowing rounded vectors (issue 13, fault 5; being mended on
       // another branch).
-      report.Known(KnownFault::kNullAreaOnOverflow, DescribeRawCall(c, call) + "\nexact: " + Describe(e));
+      report.Known(KnownFault::kNullAreaOnOverflow, e.code == 1 ? "null" : "not null",
+                   [&] { return DescribeRawCall(c, call) + "\nexact: " + Describe(e); });
     }
   }
 }
@@ -287,7 +290,8 @@ std::vector<uint8_t> EncodeRawCase(const RawCase& c) {
       }
     }
     out.push_back(op);
-    out.push_back(static_cast<uint8_t>(rounding | (call.env.FlushToZero ? 4 : 0) | (call.env.DenormalsAreZero ? 8 : 0)));
+    out.push_back(
+        static_cast<uint8_t>(rounding | (call.env.FlushToZero ? 4 : 0) | (call.env.DenormalsAreZero ? 8 : 0)));
     out.push_back(static_cast<uint8_t>(call.traps != 0 ? 0x80 | call.traps : 0));
     out.push_back(EncodeSelector(call.contrib));
     out.push_back(EncodeSelector(call.degree));
