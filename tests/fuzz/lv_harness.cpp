@@ -56,9 +56,9 @@ namespace {
 // ---------------------------------------------------------------------------------------------------
 // The decoded case.
 
-constexpr int kMaxPoints = 16;
-constexpr int kMaxRecords = 40;
-constexpr int kMaxSteps = 48;
+constexpr int kMaxPoints = 24;
+constexpr int kMaxRecords = 48;
+constexpr int kMaxSteps = 64;
 constexpr uint64_t kEdgeBase = 1000;
 constexpr uint64_t kTriangleBase = 2000;
 constexpr int kNull = -1;
@@ -182,7 +182,7 @@ class Decoder {
       c.triangles.push_back({static_cast<int>(in_.Index(c.points.size())), static_cast<int>(in_.Index(c.points.size())),
                              static_cast<int>(in_.Index(c.points.size()))});
     }
-    const int records = 1 + in_.Byte() % 16;
+    const int records = 1 + in_.Byte() % 24;
     for (int i = 0; i < records; ++i) {
       DecodeRecord(c);
     }
@@ -1225,6 +1225,9 @@ void Run::CheckResults(const Step& s, const Outcome* o, const std::vector<int>& 
       if (!ExpectedAbove(p[0], p[1], p[2], p[3]).has_value()) {
         return;
       }
+      if (trace_) {
+        std::fprintf(stderr, "  above test compared\n");
+      }
       if (f.code != e.code || (n.code == 1 && e.code != 1)) {
         Fail(involved, [&] { return std::string("above test: the filters contradict the exact object"); });
       }
@@ -1350,6 +1353,9 @@ void Run::Go() {
   MakeObjects();
   MakeRecords();
   Analyse();
+  if (trace_) {
+    std::fprintf(stderr, "%s\n", Describe().c_str());
+  }
   for (const Step& s : c_.steps) {
     DoStep(s);
     ++stepIndex_;

@@ -133,7 +133,7 @@ std::vector<uint8_t> ConsistentScene(std::mt19937_64& rng, int variant) {
   LVInputWriter w(false, fails ? failing : working, scales[variant % 4], static_cast<uint8_t>(rng() % 6));
   auto grid = [&]() { return static_cast<int16_t>(64 * (static_cast<int>(rng() % 201) - 100)); };
   auto weight = [&]() { return static_cast<int8_t>(1 + rng() % 7); };
-  std::vector<uint8_t>& b = w.Points(16);
+  std::vector<uint8_t>& b = w.Points(23);
   // 0, 1, 2: the triangle; 3, 4: on its edge (1, 2); 5, 6, 7: inside; 8: 2 * 3 - 0 (an edge from corner
   // 0 through 3 crosses the triangle's edge there); 9: off the plane; 10: 2 * 5 - 9 (the edge 9-10
   // pierces the triangle at 5); 11, 12, 13, 14: off the plane (two planes through 6); 15: on the segment
@@ -159,12 +159,21 @@ std::vector<uint8_t> ConsistentScene(std::mt19937_64& rng, int variant) {
   } else {
     EncodeCombination(b, 5, 7, 7, weight(), 0);
   }
+  // 16, 17, 18: more points of the line through 5 and 7 (beyond the segment too).
+  for (int i = 0; i < 3; ++i) {
+    EncodeCombination(b, 5, 7, 7, static_cast<int8_t>(rng() % 12 - 2), 0);
+  }
+  // 19, 20 on the edge (2, 0); 21, 22 on the edge (0, 1).
+  EncodeCombination(b, 2, 0, 0, weight(), 0);
+  EncodeCombination(b, 2, 0, 0, weight(), 0);
+  EncodeCombination(b, 0, 1, 1, weight(), 0);
+  EncodeCombination(b, 0, 1, 1, weight(), 0);
   // Edges: 0 = (1, 2), 1 = (0, 8) crossing it, 2 = (9, 10) piercing, 3 = (5, 7) inner segment,
-  // 4 = (2, 1) the triangle edge the other way.
-  w.Edges({{1, 2}, {0, 8}, {9, 10}, {5, 7}, {2, 1}});
+  // 4 = (2, 1) the triangle edge the other way, 5, 6 = (2, 0), (0, 2), 7, 8 = (0, 1), (1, 0).
+  w.Edges({{1, 2}, {0, 8}, {9, 10}, {5, 7}, {2, 1}, {2, 0}, {0, 2}, {0, 1}, {1, 0}});
   // Triangles: 0 the triangle, 1 and 2 through point 6, 3 a face of the built edge.
   w.Triangles({{0, 1, 2}, {6, 11, 12}, {6, 13, 14}, {3, 5, 9}});
-  w.Records(16);
+  w.Records(16 + 3 + 4);
   w.Record(0, OnIV0, 0, 0, 0);
   w.Record(0, OnIV1, 1, 1, 0);
   w.Record(0, OnIV2, 2, 2, 0);
@@ -181,15 +190,137 @@ std::vector<uint8_t> ConsistentScene(std::mt19937_64& rng, int variant) {
   w.Record(4, InIT, 0, 15, 0, true, 1, 3);                 // FV at point 15
   w.Record(0, OnIV0, 0, 0, 0);                             // a corner again: the same vertex
   w.Record(6, PositionUndefined, 2, 0, 0, true, 1, InIT);  // EF: the piercing edge, FE twin
-  const int ops[] = {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 124};
-  const int steps = 24 + static_cast<int>(rng() % 20);
+  for (uint8_t p = 16; p < 19; ++p) {
+    w.Record(4, InIT, 0, p, 0, true, 1, 3);  // FV on the line through 5 and 7
+  }
+  w.Record(2, OnIE1, 5, 19, 0, true, 1, 1);  // EV on the triangle's edges 1 and 2, both ways
+  w.Record(2, OnIE1Opposite, 6, 20, 0, true, 1, 1);
+  w.Record(2, OnIE2, 7, 21, 0, true, 1, 1);
+  w.Record(2, OnIE2Opposite, 8, 22, 0, true, 1, 1);
+  // Record indices (each twin follows its record): corners 0, 1, 2 and 24; EV 3, 5 on edge (1, 2) and 7
+  // from its other end; FV 9, 11, 13 inside, 22 at point 15, 27, 29, 31 on the line through 5 and 7; EE
+  // 15, 16; FE 17, EF 18; TTT 19; CoplanarIE 20 (nested EV 21) at point 15; EF 25, FE 26; EV 33, 35
+  // on the triangle's edge 1, 37, 39 on its edge 2.
+  const uint8_t onEdge[] = {3, 5, 7, 15};
+  const uint8_t onLine[] = {9, 13, 20, 22, 27, 29, 31};
+  const uint8_t again[][2] = {{0, 24}, {17, 26}, {18, 25}};
+  const uint8_t inTriangle[] = {0, 1, 2, 3, 5, 7, 9, 11, 13, 15, 17, 19, 20, 22, 33, 35, 37, 39};
+  const uint8_t any = 41;
+  // Every ordered pair of sides (and the inside) once: the above test's table and the classes of the
+  // lexicographic order, from distinct records of each group.
+  const std::vector<std::vector<uint8_t>> groups = {
+      {1, 2, 3, 5, 7, 15}, {0, 2, 33, 35}, {0, 1, 37, 39}, {9, 11, 13, 17, 19, 20, 22}};
+  for (const std::vector<uint8_t>& ga : groups) {
+    for (const std::vector<uint8_t>& gb : groups) {
+      const size_t i = rng() % ga.size();
+      const size_t j = rng() % gb.size();
+      w.Step(16, static_cast<uint8_t>(rng() % 16), 0, ga[i], ga[(i + 1) % ga.size()], gb[j], gb[(j + 1) % gb.size()]);
+      w.Step(14, static_cast<uint8_t>(rng() % 16), 0, ga[i], gb[j], 0, 0);
+    }
+  }
+  const int ops[] = {8, 9, 9, 10, 11, 12, 13, 13, 14, 15, 16, 16, 16, 17, 18, 19, 20, 22, 23, 24, 124};
+  const int steps = 12 + static_cast<int>(rng() % 12);
   for (int i = 0; i < steps; ++i) {
     const int op = ops[rng() % (sizeof ops / sizeof ops[0])];
     const uint8_t env = static_cast<uint8_t>(rng() % 16);
     const uint8_t traps = rng() % 6 == 0 ? static_cast<uint8_t>(0x80 | (rng() % 32)) : 0;
-    w.Step(op, env, traps, static_cast<uint8_t>(rng() % 30), static_cast<uint8_t>(rng() % 30),
-           static_cast<uint8_t>(rng() % 30), static_cast<uint8_t>(rng() % 30), static_cast<uint8_t>(rng() % 25),
-           static_cast<uint8_t>(rng() % 4), static_cast<uint8_t>(rng() % 4));
+    uint8_t a[4];
+    for (uint8_t& x : a) {
+      x = static_cast<uint8_t>(rng() % any);
+    }
+    if (op == 8) {
+      a[0] = onEdge[rng() % 4];
+      a[1] = onEdge[rng() % 4];
+    } else if (op == 9) {
+      for (uint8_t& x : a) {
+        x = onLine[rng() % 7];
+      }
+    } else if (op == 10) {
+      const uint8_t* pair = again[rng() % 3];
+      a[0] = pair[0];
+      a[1] = pair[1];
+    } else if (op == 16 && rng() % 2 == 0) {
+      // Local edges along a side of the triangle or inside it.
+      const std::vector<std::vector<uint8_t>> sides = {
+          {1, 2, 3, 5, 7, 15}, {0, 2, 33, 35}, {0, 1, 37, 39}, {9, 11, 13, 17, 19, 20, 22}};
+      for (int e = 0; e < 2; ++e) {
+        const std::vector<uint8_t>& side = sides[rng() % sides.size()];
+        a[2 * e] = side[rng() % side.size()];
+        a[2 * e + 1] = side[rng() % side.size()];
+      }
+    } else if (op == 12 || op == 13 || op == 14 || op == 16) {
+      for (uint8_t& x : a) {
+        x = inTriangle[rng() % sizeof inTriangle];
+      }
+    }
+    w.Step(op, env, traps, a[0], a[1], a[2], a[3], static_cast<uint8_t>(rng() % 25), static_cast<uint8_t>(rng() % 4),
+           static_cast<uint8_t>(rng() % 4));
+  }
+  return w.bytes();
+}
+
+// Vertices that choose no axis over random, nearly degenerate geometry: one edge piercing triangles
+// at grazing angles and near their sides (EF and FE records, whose order along the edge tests the
+// filter's enclosures), and triple points of nearly parallel planes (TTT).
+std::vector<uint8_t> PiercingScene(std::mt19937_64& rng, int variant) {
+  const int8_t scales[3] = {0, 0, 0};
+  const uint8_t working[3] = {0, 0, 0};
+  LVInputWriter w(false, working, scales);
+  const double magnitude = std::ldexp(1.0, static_cast<int>(rng() % 3) * 300 - 300);
+  auto uniform = [&]() { return std::uniform_real_distribution<double>(-1.0, 1.0)(rng) * magnitude; };
+  std::vector<uint8_t>& b = w.Points(20);
+  // 0, 1: the edge; 2..19: six triangles, each nearly containing the edge's direction (grazing) or
+  // placed so that the edge passes near a side.
+  const Point3 e0 = {uniform(), uniform(), uniform()};
+  const Point3 e1 = {uniform(), uniform(), uniform()};
+  EncodeRawPoint(b, e0);
+  EncodeRawPoint(b, e1);
+  double alongs[6];
+  for (int t = 0; t < 6; ++t) {
+    // The last three pierce next to the first three: orders decided within a few ulps.
+    const double along = t < 3 ? std::uniform_real_distribution<double>(0.05, 0.95)(rng)
+                               : alongs[t - 3] + std::ldexp(uniform() / magnitude, -static_cast<int>(30 + rng() % 23));
+    alongs[t] = along;
+    Point3 x;
+    for (int k = 0; k < 3; ++k) {
+      x[k] = e0[k] + along * (e1[k] - e0[k]);
+    }
+    const double tilt = std::ldexp(1.0, -static_cast<int>(rng() % 50));
+    for (int v = 0; v < 3; ++v) {
+      Point3 p;
+      for (int k = 0; k < 3; ++k) {
+        const double d = e1[k] - e0[k];
+        p[k] = x[k] + (variant % 2 == 0 ? d * uniform() / magnitude : uniform() * tilt) + uniform() * tilt * 0.01;
+      }
+      EncodeRawPoint(b, p);
+    }
+  }
+  w.Edges({{0, 1}, {1, 0}});
+  w.Triangles({{2, 3, 4}, {5, 6, 7}, {8, 9, 10}, {11, 12, 13}, {14, 15, 16}, {17, 18, 19}, {2, 5, 8}, {3, 6, 9}});
+  w.Records(9);
+  for (uint8_t t = 0; t < 6; ++t) {
+    w.Record(6, PositionUndefined, t % 2 == 0 ? 0 : 1, t, 0, true, 1, InIT);  // EF with its FE twin
+  }
+  w.Record(8, InIT, 0, 1, 2);  // TTT of three nearly parallel planes
+  w.Record(8, InIT, 6, 7, 0);
+  w.Record(8, InIT, 3, 4, 5);
+  const int ops[] = {8, 8, 8, 9, 10, 11, 15, 22, 22, 24, 124, 23};
+  for (int i = 0; i < 40; ++i) {
+    const int op = ops[rng() % (sizeof ops / sizeof ops[0])];
+    uint8_t a[4];
+    for (uint8_t& x : a) {
+      x = static_cast<uint8_t>(rng() % 15);
+    }
+    if (op == 8) {
+      a[0] = static_cast<uint8_t>(2 * (rng() % 6));
+      a[1] = static_cast<uint8_t>(2 * (rng() % 6));
+    } else if (op == 9) {
+      for (uint8_t& x : a) {
+        x = static_cast<uint8_t>(2 * (rng() % 6) + 1);
+      }
+    }
+    w.Step(op, static_cast<uint8_t>(rng() % 16), rng() % 8 == 0 ? static_cast<uint8_t>(0x80 | (rng() % 32)) : 0, a[0],
+           a[1], a[2], a[3]);
   }
   return w.bytes();
 }
@@ -253,12 +384,17 @@ int WriteLVSeeds(const std::string& folder) {
     std::snprintf(name, sizeof name, "/seed-%03d", written++);
     return WriteFile(folder + name, bytes);
   };
-  for (int i = 0; i < 28; ++i) {
+  for (int i = 0; i < 20; ++i) {
     if (!write(ConsistentScene(rng, i))) {
       return -1;
     }
   }
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 10; ++i) {
+    if (!write(PiercingScene(rng, i))) {
+      return -1;
+    }
+  }
+  for (int i = 0; i < 10; ++i) {
     if (!write(HostileScene(rng, i))) {
       return -1;
     }
