@@ -1278,7 +1278,9 @@ void Run::CheckResults(const Step& s, const Outcome* o, const std::vector<int>& 
                [&] { return std::string("the exact object's local coordinates are not the nearest doubles"); });
           return;
         }
-        if (AllocatorsHeld(kF) && !IsUnwritten(f.out[k]) && !Near(f.out[k], nearest, 0x1p-39)) {
+        // The filter keeps its own doubles of a wide enclosure where its exact object fails: only where
+        // nothing can fail.
+        if (AllocatorsHeld(kF) && allWellFormed && !IsUnwritten(f.out[k]) && !Near(f.out[k], nearest, 0x1p-39)) {
           Fail(involved, [&] { return std::string("the filter's local coordinates are far from the exact ones"); });
           return;
         }
@@ -1308,6 +1310,19 @@ void Run::DoStep(const Step& s) {
   outcomes_ = o;
   if (trace_) {
     std::fprintf(stderr, "%s\n", DescribeStep(s, o).c_str());
+    for (int slot = 0; slot < 4; ++slot) {
+      const int i = Arg(s, slot);
+      const LV* lv = i == kNull ? nullptr : records_[kF][static_cast<size_t>(i)];
+      if (lv != nullptr && lv->BarycentricData != nullptr) {
+        const ZYLR3DBarycentricBlock& b = *lv->BarycentricData;
+        std::fprintf(stderr, "    filter's #%d: [%a, %a] [%a, %a]%s\n", i, b.FirstInterval.Lower(),
+                     b.FirstInterval.Upper(), b.SecondInterval.Lower(), b.SecondInterval.Upper(),
+                     b.RationalPair != nullptr ? (" exact " + b.RationalPair[0].ToFractionString() + " " +
+                                                  b.RationalPair[1].ToFractionString())
+                                                     .c_str()
+                                               : "");
+      }
+    }
   }
   const std::vector<int> involved = Involved(s);
   for (int k = 0; k < 3; ++k) {

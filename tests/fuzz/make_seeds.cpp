@@ -325,6 +325,31 @@ std::vector<uint8_t> PiercingScene(std::mt19937_64& rng, int variant) {
   return w.bytes();
 }
 
+// The configuration of a known fault (issue 13, fault 1): an edge meeting a triangle's plane only at the
+// edge's first end, with subnormal products in the terms of the piercing point; the EF vertex and the
+// EV vertex of that end both have t = 1. The harness recognises the fault there and fuzzes around it.
+std::vector<uint8_t> SubnormalProductsScene() {
+  const int8_t scales[3] = {0, 0, 0};
+  const uint8_t working[3] = {0, 0, 0};
+  LVInputWriter w(false, working, scales);
+  std::vector<uint8_t>& b = w.Points(4);
+  EncodeRawPoint(b, {0, 0, 0});
+  EncodeRawPoint(b, {0x1p+649, 0, -0x1p-440});
+  EncodeRawPoint(b, {0, 0x1p-1068, 0});
+  EncodeRawPoint(b, {0x1p+648, 0x1p-1048, 0});
+  w.Edges({{0, 1}});
+  w.Triangles({{2, 0, 3}});
+  w.Records(2);
+  w.Record(6, PositionUndefined, 0, 0, 0, true, 1, InIT);  // EF, FE twin
+  w.Record(2, PositionUndefined, 0, 0, 0, true, 1, 0);     // EV at the edge's first end, VE twin
+  for (int env = 0; env < 16; env += 5) {
+    w.Step(8, static_cast<uint8_t>(env), 0, 0, 2, 0, 0);
+    w.Step(8, static_cast<uint8_t>(env), 0, 2, 0, 0, 0);
+    w.Step(23, static_cast<uint8_t>(env), 0, 0, 0, 0, 0);
+  }
+  return w.bytes();
+}
+
 // Hostile records and geometry: palette and raw points, types and positions out of range, twins and
 // nested records of every shape, allocators that fail, records changed between calls.
 std::vector<uint8_t> HostileScene(std::mt19937_64& rng, int variant) {
@@ -394,7 +419,10 @@ int WriteLVSeeds(const std::string& folder) {
       return -1;
     }
   }
-  for (int i = 0; i < 10; ++i) {
+  if (!write(SubnormalProductsScene())) {
+    return -1;
+  }
+  for (int i = 0; i < 9; ++i) {
     if (!write(HostileScene(rng, i))) {
       return -1;
     }
