@@ -22,11 +22,25 @@ void FuzzReport::Known(KnownFault k, const std::string& variant, const std::func
   if (printed_.insert({static_cast<int>(k), variant}).second) {
     PrintKnown(k, variant, text());
   }
+  Counted(k);
 }
 
 void FuzzReport::PrintKnown(KnownFault k, const std::string& variant, const std::string& text) {
   std::fprintf(stderr, "known fault class: %s [%s] (further ones counted silently)\n%s\n", Name(k), variant.c_str(),
                text.c_str());
+}
+
+AbortingReport::AbortingReport() {
+  if (const char* stop = std::getenv("ZYLR3D_FUZZ_STOP_ON_KNOWN")) {
+    stopOnKnown_ = std::atoi(stop);
+  }
+}
+
+void AbortingReport::Counted(KnownFault k) {
+  if (static_cast<int>(k) == stopOnKnown_) {
+    std::fflush(stderr);
+    std::abort();
+  }
 }
 
 void AbortingReport::Fault(const std::string& text) {

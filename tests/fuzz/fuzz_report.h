@@ -39,14 +39,25 @@ class FuzzReport {
 
  protected:
   virtual void PrintKnown(KnownFault k, const std::string& variant, const std::string& text);
+  // Called for every fault of a known class, after it was counted (and printed if first).
+  virtual void Counted(KnownFault) {}
 
  private:
   std::array<int, kKnownFaultClasses> known_{};
   std::set<std::pair<int, std::string>> printed_;
 };
 
-// A report that prints the fault and aborts (for libFuzzer, which then saves the input).
+// A report that prints the fault and aborts (for libFuzzer, which then saves the input). With
+// ZYLR3D_FUZZ_STOP_ON_KNOWN=<n> it also stops on the known class n (0 to 3, in the order above), so
+// that libFuzzer can minimise an input of that class (-minimize_crash=1).
 class AbortingReport : public FuzzReport {
  public:
+  AbortingReport();
   void Fault(const std::string& text) override;
+
+ protected:
+  void Counted(KnownFault k) override;
+
+ private:
+  int stopOnKnown_ = -1;
 };

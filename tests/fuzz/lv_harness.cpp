@@ -12,10 +12,13 @@
 //   records included, has values common to both objects, and nothing was changed behind the objects'
 //   backs): F's and E's signs and orders agree (8, 9 with P and Q on the local edge or A and B at one
 //   u, 12, 13 and 14 with positions that are where the values say, 17, 18 and 19 in the frame F used);
-//   8 agrees with GMP's order of the values; 10 agrees when no allocator failed; 16 agrees on edges
-//   that share a u range of positive length and do not meet (the known difference on touching edges is
-//   left out), and a true of N is E's answer; 22 and 24 write E's rounding of the exact point or local
-//   coordinates, and F's own doubles lie within its narrow-enclosure tolerance of them.
+//   8 agrees with GMP's order of the values; 10 and 16, whose false also means a failure, agree where
+//   nothing can fail (well-formed records, allocators that never failed); 16 on edges that share a u
+//   range of positive length and do not meet (the known difference on touching edges is left out), and
+//   a true of N is E's answer; 22 and 24 write E's rounding of the exact point or local coordinates,
+//   F's own doubles lie within its narrow-enclosure tolerance of them, and no output computed from
+//   finite input is NaN. The filter's 8 and 9 pass on a failed computation's code 1, which reads as the
+//   order +1: with the filter's error flag set, its 1 is not compared.
 // A disagreement that a known fault of issue 13 explains (recognised on the record that carries it) is
 // counted, not reported.
 #include "fuzz/lv_harness.h"
@@ -417,6 +420,7 @@ class Run {
   RefValues ValuesOf(int i, int depth);
   bool ComputesFromOwnGeometry(int i) const;
   bool WellFormed(int i) const;
+  bool InputsFinite(int i) const;
   std::vector<double> Defining(int i, const RecordSpec& as) const;
 
   // Steps.
@@ -563,6 +567,23 @@ bool Run::WellFormed(int i) const {
     i = r.nested;
   }
   return false;
+}
+
+// True when the points record i's values are computed from are finite: its own, and for CoplanarIE
+// those of its nested records.
+bool Run::InputsFinite(int i) const {
+  for (int depth = 0; i != kNull && depth <= kZYLMaxNestedDepth + 1; ++depth) {
+    const RecordSpec& r = c_.records[static_cast<size_t>(i)];
+    const std::vector<double> g = Defining(i, r);
+    if (!std::all_of(g.begin(), g.end(), [](double x) { return std::isfinite(x); })) {
+      return false;
+    }
+    if (r.type != CoplanarIE) {
+      return true;
+    }
+    i = r.nested;
+  }
+  return true;
 }
 
 RefValues Run::ValuesOf(int i, int depth) {
@@ -965,7 +986,6 @@ void Run::Mutate(const Step& s) {
 void Run::CheckValues(const std::vector<int>& records) {
   for (int i : records) {
     RecordInfo& info = info_[static_cast<size_t>(i)];
-    const RecordSpec& r = c_.records[static_cast<size_t>(i)];
     for (int k = 0; k < 3; ++k) {
       const LV* lv = records_[k][static_cast<size_t>(i)];
       const ZYLR3DBarycentricBlock* block = lv->BarycentricData;
@@ -975,8 +995,7 @@ void Run::CheckValues(const std::vector<int>& records) {
       const ZYLCldInterval* intervals[2] = {&block->FirstInterval, &block->SecondInterval};
       // NaN from finite input (the record's values are computed from its own callback).
       if (k != kE && ComputesFromOwnGeometry(i)) {
-        const std::vector<double> g = Defining(i, r);
-        const bool finite = std::all_of(g.begin(), g.end(), [](double x) { return std::isfinite(x); });
+        const bool finite = InputsFinite(i);
         for (int v = 0; v < 2 && finite; ++v) {
           if (std::isnan(intervals[v]->Lower()) || std::isnan(intervals[v]->Upper())) {
             // Known: issue 13, fault 2 (TTT), and the same flaw in the other kinds its audit covers; being
@@ -1337,11 +1356,25 @@ void Run::DoStep(const Step& s) {
     if (o[k].hasCode && CodesOf(s.op).For(kKinds[k]).count(o[k].code) == 0) {
       Fault(std::string(Name(kKinds[k])) + " answered a code outside " + Join(CodesOf(s.op).For(kKinds[k])));
     }
-    if ((s.op == 22 || s.op == 24 || s.op == 124) && !changed_) {
+  }
+  if (s.op == 11 && s.a[1] >= 240) {
+    // The caller's error: another record's values stored in the second record.
+    changed_ = true;
+  }
+  if (changed_) {
+    return;
+  }
+  CheckValues(involved);
+  // Outputs computed from finite input are not NaN (after CheckValues, which marks the records that hold
+  // a known fault's NaN).
+  for (int k = 0; k < 3; ++k) {
+    if (!o[k].trapped && (s.op == 22 || s.op == 24 || s.op == 124)) {
       const int a0 = Arg(s, 0);
       if (a0 != kNull) {
-        const std::vector<double> g = Defining(a0, c_.records[static_cast<size_t>(a0)]);
-        const bool finite = std::all_of(g.begin(), g.end(), [](double x) { return std::isfinite(x); });
+        bool finite = true;
+        for (int i : involved) {
+          finite = finite && InputsFinite(i);
+        }
         for (int j = 0; j < 3 && finite; ++j) {
           if (std::isnan(o[k].out[j]) && !IsUnwritten(o[k].out[j])) {
             Fail(involved,
@@ -1352,14 +1385,6 @@ void Run::DoStep(const Step& s) {
       }
     }
   }
-  if (s.op == 11 && s.a[1] >= 240) {
-    // The caller's error: another record's values stored in the second record.
-    changed_ = true;
-  }
-  if (changed_) {
-    return;
-  }
-  CheckValues(involved);
   CheckResults(s, o, involved);
 }
 
