@@ -22,7 +22,7 @@ void FuzzReport::Known(KnownFault k, const std::string& variant, const std::func
   if (printed_.insert({static_cast<int>(k), variant}).second) {
     PrintKnown(k, variant, text());
   }
-  Counted(k);
+  Counted(k, variant);
 }
 
 void FuzzReport::PrintKnown(KnownFault k, const std::string& variant, const std::string& text) {
@@ -34,10 +34,13 @@ AbortingReport::AbortingReport() {
   if (const char* stop = std::getenv("ZYLR3D_FUZZ_STOP_ON_KNOWN")) {
     stopOnKnown_ = std::atoi(stop);
   }
+  if (const char* variant = std::getenv("ZYLR3D_FUZZ_STOP_ON_VARIANT")) {
+    stopOnVariant_ = variant;
+  }
 }
 
-void AbortingReport::Counted(KnownFault k) {
-  if (static_cast<int>(k) == stopOnKnown_) {
+void AbortingReport::Counted(KnownFault k, const std::string& variant) {
+  if (static_cast<int>(k) == stopOnKnown_ && (stopOnVariant_.empty() || variant == stopOnVariant_)) {
     std::fflush(stderr);
     std::abort();
   }

@@ -40,7 +40,7 @@ class FuzzReport {
  protected:
   virtual void PrintKnown(KnownFault k, const std::string& variant, const std::string& text);
   // Called for every fault of a known class, after it was counted (and printed if first).
-  virtual void Counted(KnownFault) {}
+  virtual void Counted(KnownFault, const std::string&) {}
 
  private:
   std::array<int, kKnownFaultClasses> known_{};
@@ -48,16 +48,18 @@ class FuzzReport {
 };
 
 // A report that prints the fault and aborts (for libFuzzer, which then saves the input). With
-// ZYLR3D_FUZZ_STOP_ON_KNOWN=<n> it also stops on the known class n (0 to 3, in the order above), so
-// that libFuzzer can minimise an input of that class (-minimize_crash=1).
+// ZYLR3D_FUZZ_STOP_ON_KNOWN=<n> it also stops on the known class n (0 to 3, in the order above), and
+// with ZYLR3D_FUZZ_STOP_ON_VARIANT=<text> only on that variant ("type 4"), so that libFuzzer can
+// minimise an input of it (-minimize_crash=1).
 class AbortingReport : public FuzzReport {
  public:
   AbortingReport();
   void Fault(const std::string& text) override;
 
  protected:
-  void Counted(KnownFault k) override;
+  void Counted(KnownFault k, const std::string& variant) override;
 
  private:
   int stopOnKnown_ = -1;
+  std::string stopOnVariant_;
 };
