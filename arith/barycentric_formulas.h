@@ -1,8 +1,10 @@
 // Barycentric coordinates of the intersection vertices in homogeneous form: each kernel returns the
 // numerators and the denominator of the vertex's coordinates, and the caller decides on the denominator
 // (undecided, or exactly zero) before it divides. One template per kind serves the filter (interval
-// vectors) and the exact object (exact vectors); differences of input points are formed by
-// ZYLDifference, an enclosure of the exact difference in intervals and the exact difference otherwise.
+// vectors) and the exact object (vectors of integers: the input doubles scaled to a common power of
+// two); differences of input points are formed by ZYLDifference, an enclosure of the exact difference
+// in intervals and the exact difference otherwise. Points are passed as pointers to three doubles, or to
+// vectors already in the arithmetic.
 #pragma once
 
 #include <cmath>
@@ -34,7 +36,8 @@ inline bool ZYLAllFinite(const double* values, int count) {
 
 // The exact object's choice of axis: the first (1 x, 2 y, 3 z) whose coordinate is not zero, 0 when
 // there is none. An undefined coordinate has sign 0 and is never chosen.
-inline uint32_t ZYLFirstNonZeroAxis(const ZYLR3DRationalVector& v) {
+template <class Vec>
+uint32_t ZYLFirstNonZeroAxis(const Vec& v) {
   if (v.x.Sign() != 0) {
     return 1;
   }
@@ -57,13 +60,13 @@ struct ZYLVFBarycentricTerms {
   Vec F;
 };
 
-template <class Vec>
-void VFBarycentricTerms(const double* t0, const double* t1, const double* t2, const double* v,
-                        ZYLVFBarycentricTerms<Vec>& out) {
-  const Vec a = ZYLDifference<Vec>(t0, t2);
-  const Vec b = ZYLDifference<Vec>(t1, t2);
+template <class Vec, class P>
+void VFBarycentricTerms(P t0, P t1, P t2, P v, ZYLVFBarycentricTerms<Vec>& out) {
+  using Diff = typename ZYLPointDifferenceVector<std::decay_t<decltype(out.N.x)>, P>::type;
+  const Diff a = ZYLDifference<Diff>(t0, t2);
+  const Diff b = ZYLDifference<Diff>(t1, t2);
   CrossProduct(a, b, out.N);
-  const Vec c = ZYLDifference<Vec>(v, t2);
+  const Diff c = ZYLDifference<Diff>(v, t2);
   CrossProduct(c, b, out.E);
   CrossProduct(a, c, out.F);
 }
@@ -78,13 +81,13 @@ struct ZYLEEBarycentricTerms {
   Vec F;
 };
 
-template <class Vec>
-void EEBarycentricTerms(const double* p0, const double* p1, const double* q0, const double* q1,
-                        ZYLEEBarycentricTerms<Vec>& out) {
-  const Vec u = ZYLDifference<Vec>(p1, p0);
-  const Vec w = ZYLDifference<Vec>(q1, p0);
-  const Vec v = ZYLDifference<Vec>(q1, q0);
-  const Vec s = ZYLDifference<Vec>(p1, q0);
+template <class Vec, class P>
+void EEBarycentricTerms(P p0, P p1, P q0, P q1, ZYLEEBarycentricTerms<Vec>& out) {
+  using Diff = typename ZYLPointDifferenceVector<std::decay_t<decltype(out.N.x)>, P>::type;
+  const Diff u = ZYLDifference<Diff>(p1, p0);
+  const Diff w = ZYLDifference<Diff>(q1, p0);
+  const Diff v = ZYLDifference<Diff>(q1, q0);
+  const Diff s = ZYLDifference<Diff>(p1, q0);
   CrossProduct(u, v, out.N);
   CrossProduct(s, v, out.E);
   CrossProduct(u, w, out.F);
@@ -106,17 +109,15 @@ struct ZYLEFBarycentricTerms {
 };
 
 // The same from the difference vectors a, b, c, d already formed.
-template <class Num>
-void EFBarycentricTermsOfDifferences(const typename ZYLVectorOf<Num>::type& a,
-                                     const typename ZYLVectorOf<Num>::type& b,
-                                     const typename ZYLVectorOf<Num>::type& c,
-                                     const typename ZYLVectorOf<Num>::type& d, ZYLEFBarycentricTerms<Num>& out) {
-  using Vec = typename ZYLVectorOf<Num>::type;
-  Vec n;
+template <class Num, class Diff>
+void EFBarycentricTermsOfDifferences(const Diff& a, const Diff& b, const Diff& c, const Diff& d,
+                                     ZYLEFBarycentricTerms<Num>& out) {
+  using Cross = ZYLProductVector<Diff>;
+  Cross n;
   CrossProduct(b, c, n);
   out.L = DotProduct(n, d);
   out.K = DotProduct(n, a);
-  Vec m;
+  Cross m;
   CrossProduct(a, d, m);
   const Num mc = DotProduct(m, c);
   out.A = -mc;
@@ -125,14 +126,13 @@ void EFBarycentricTermsOfDifferences(const typename ZYLVectorOf<Num>::type& a,
   out.D = ab + out.K;
 }
 
-template <class Num>
-void EFBarycentricTerms(const double* e0, const double* e1, const double* t0, const double* t1,
-                        const double* t2, ZYLEFBarycentricTerms<Num>& out) {
-  using Vec = typename ZYLVectorOf<Num>::type;
-  const Vec a = ZYLDifference<Vec>(e1, e0);
-  const Vec b = ZYLDifference<Vec>(e1, t0);
-  const Vec c = ZYLDifference<Vec>(e1, t1);
-  const Vec d = ZYLDifference<Vec>(e1, t2);
+template <class Num, class P>
+void EFBarycentricTerms(P e0, P e1, P t0, P t1, P t2, ZYLEFBarycentricTerms<Num>& out) {
+  using Diff = typename ZYLPointDifferenceVector<Num, P>::type;
+  const Diff a = ZYLDifference<Diff>(e1, e0);
+  const Diff b = ZYLDifference<Diff>(e1, t0);
+  const Diff c = ZYLDifference<Diff>(e1, t1);
+  const Diff d = ZYLDifference<Diff>(e1, t2);
   EFBarycentricTermsOfDifferences<Num>(a, b, c, d, out);
 }
 

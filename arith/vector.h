@@ -3,7 +3,11 @@
 // predicates rely on, so that an interval enclosure and its exact twin are the same expression.
 #pragma once
 
+#include <type_traits>
+
+#include "platform/exact_integer.h"
 #include "platform/exact_number.h"
+#include "platform/fixed_integer.h"
 #include "platform/interval.h"
 
 template <class N>
@@ -40,6 +44,10 @@ struct ZYLR3DRationalVector : ZYLR3DVector<ZYLCldFloatFieldExtension> {
 // Interval vector; default construction leaves the coordinates unset.
 struct ZYLR3DIntervalVector : ZYLR3DVector<ZYLCldInterval> {};
 
+// Vector of integers: the exact object's input points, every double divided by a power of two common
+// to one vertex's inputs (ZYLScaledIntegerPoints), so that its homogeneous formulas run on integers.
+struct ZYLR3DIntegerVector : ZYLR3DVector<ZYLCldExactInteger> {};
+
 // The vector type of a number type, for the templates below.
 template <class N>
 struct ZYLVectorOf;
@@ -50,6 +58,44 @@ struct ZYLVectorOf<ZYLCldFloatFieldExtension> {
 template <>
 struct ZYLVectorOf<ZYLCldInterval> {
   using type = ZYLR3DIntervalVector;
+};
+template <>
+struct ZYLVectorOf<ZYLCldExactInteger> {
+  using type = ZYLR3DIntegerVector;
+};
+// Fixed-width integers: a product is wider than its factors, so each degree has its own vector type.
+template <int K>
+struct ZYLVectorOf<ZYLCldFixedInteger<K>> {
+  using type = ZYLR3DVector<ZYLCldFixedInteger<K>>;
+};
+
+// The vector type of the products of coordinates of V and W: V itself where a product has V's
+// coordinate type (every arithmetic but the fixed-width integers), else the vector of the product type.
+template <class V, class P, bool = std::is_same<P, std::decay_t<decltype(std::declval<V>().x)>>::value>
+struct ZYLProductVectorOf {
+  using type = V;
+};
+template <class V, class P>
+struct ZYLProductVectorOf<V, P, false> {
+  using type = typename ZYLVectorOf<P>::type;
+};
+template <class V, class W = V>
+using ZYLProductVector =
+    typename ZYLProductVectorOf<V, std::decay_t<decltype(std::declval<V>().x * std::declval<W>().x)>>::type;
+
+// The vector type of differences of points given as P (three doubles, or a vector in the arithmetic):
+// the vector type of Num for doubles, the point's own type otherwise.
+template <class Num, class P>
+struct ZYLPointDifferenceVector {
+  using type = std::remove_cv_t<std::remove_pointer_t<P>>;
+};
+template <class Num>
+struct ZYLPointDifferenceVector<Num, const double*> {
+  using type = typename ZYLVectorOf<Num>::type;
+};
+template <class Num>
+struct ZYLPointDifferenceVector<Num, double*> {
+  using type = typename ZYLVectorOf<Num>::type;
 };
 
 // A point of three doubles in the given arithmetic: point intervals, or exact numbers.
@@ -63,6 +109,37 @@ V ZYLPoint(const double* p) {
   return v;
 }
 
+// `count` points of three doubles as integer vectors over their common power of two: every value is
+// x / 2^scale with scale = ZYLCommonScaleExponent of all 3 count doubles (NaN and infinities undefined).
+// Returns the scale. Ratios of homogeneous expressions of equal degree do not depend on it.
+inline int32_t ZYLScaledIntegerPoints(const double* values, int count, ZYLR3DIntegerVector* points) {
+  const int32_t scale = ZYLCommonScaleExponent(values, 3 * count);
+  for (int i = 0; i < count; ++i) {
+    points[i].x = ZYLCldExactInteger::FromScaledDouble(values[3 * i], scale);
+    points[i].y = ZYLCldExactInteger::FromScaledDouble(values[3 * i + 1], scale);
+    points[i].z = ZYLCldExactInteger::FromScaledDouble(values[3 * i + 2], scale);
+  }
+  return scale;
+}
+
+// Points of one-limb fixed-width integers: the common case of ZYLScaledIntegerPoints.
+using ZYLR3DFixedVector = ZYLR3DVector<ZYLCldFixedInteger<1>>;
+
+// The same scaling when every scaled value is below 2^bits (see ZYLScaleToSmallIntegers); false, with
+// `points` unset, otherwise (then the caller takes ZYLScaledIntegerPoints). At most 9 points.
+inline bool ZYLSmallIntegerPoints(const double* values, int count, int bits, ZYLR3DFixedVector* points) {
+  int64_t small[27];
+  if (count > 9 || !ZYLScaleToSmallIntegers(values, 3 * count, bits, small)) {
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    points[i].x = ZYLCldFixedInteger<1>(small[3 * i]);
+    points[i].y = ZYLCldFixedInteger<1>(small[3 * i + 1]);
+    points[i].z = ZYLCldFixedInteger<1>(small[3 * i + 2]);
+  }
+  return true;
+}
+
 // q - p from two points of doubles, in the given arithmetic: for intervals an enclosure of the exact
 // difference (never a rounded double), for exact numbers the exact difference.
 template <class V>
@@ -72,6 +149,16 @@ V ZYLDifference(const double* q, const double* p) {
   v.x = N(q[0]) - N(p[0]);
   v.y = N(q[1]) - N(p[1]);
   v.z = N(q[2]) - N(p[2]);
+  return v;
+}
+
+// q - p from two points already in the arithmetic (the exact object's scaled integers, say).
+template <class V>
+V ZYLDifference(const V* q, const V* p) {
+  V v;
+  v.x = q->x - p->x;
+  v.y = q->y - p->y;
+  v.z = q->z - p->z;
   return v;
 }
 
@@ -90,9 +177,9 @@ V ZYLRoundedDifference(const double* q, const double* p) {
   return v;
 }
 
-// out = a x b; out may alias a or b.
-template <class V>
-void CrossProduct(const V& a, const V& b, V& out) {
+// out = a x b; out may alias a or b. (For fixed-width integers out is the wider product vector.)
+template <class V, class W>
+void CrossProduct(const V& a, const V& b, W& out) {
   using N = decltype(out.x);
   const N yz = a.y * b.z;
   const N zy = a.z * b.y;
@@ -109,9 +196,9 @@ void CrossProduct(const V& a, const V& b, V& out) {
 }
 
 // ((a.x b.x) + (a.y b.y)) + (a.z b.z)
-template <class V>
-auto DotProduct(const V& a, const V& b) -> decltype(a.x * b.x) {
-  using N = decltype(a.x * b.x);
+template <class V, class W>
+auto DotProduct(const V& a, const W& b) -> std::decay_t<decltype(a.x * b.x)> {
+  using N = std::decay_t<decltype(a.x * b.x)>;
   const N xx = a.x * b.x;
   const N yy = a.y * b.y;
   const N zz = a.z * b.z;
@@ -121,8 +208,8 @@ auto DotProduct(const V& a, const V& b) -> decltype(a.x * b.x) {
 
 // (a x b) . c: positive when a, b, c are right-handed.
 template <class V>
-auto MixedProduct(const V& a, const V& b, const V& c) -> decltype(a.x * b.x) {
-  V t;
+auto MixedProduct(const V& a, const V& b, const V& c) {
+  ZYLProductVector<V> t;
   CrossProduct(a, b, t);
   return DotProduct(t, c);
 }

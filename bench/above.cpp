@@ -117,7 +117,7 @@ class AboveBenchScene {
     ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(*filter_, lv);
     block->FirstInterval = ZYLCldInterval(u);
     block->SecondInterval = ZYLCldInterval(v);
-    ZYLCldFloatFieldExtension* pair = GetOrCreateRationalPair(*exact_, lv);
+    ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*exact_, lv);
     pair[0] = u;
     pair[1] = v;
     return lv;

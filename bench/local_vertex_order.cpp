@@ -16,7 +16,7 @@ namespace {
 struct BenchLV {
   ZYLR3DLocalVertexDataForPredicates lv;
   ZYLR3DBarycentricBlock block;
-  ZYLCldFloatFieldExtension pair[2];
+  ZYLCldExactQuotient pair[2];
 };
 
 // 256 local vertices: inside, on the three edges, and at the corners.

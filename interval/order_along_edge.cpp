@@ -152,6 +152,8 @@ int32_t CompareLVOnEdgeInScope(ZYLR3DPredicates2FromIntervalCoordinates& filter,
 // First stage, before the environment scope: when both blocks already hold computed values, comparing
 // two stored intervals rounds nothing; it reads their bits, so it raises no exception and ignores the
 // caller's denormals-are-zero: a decided comparison is right, and harmless, in any caller environment.
+// An overlap it finds is that of the stored values, which the second stage would find too: the exact
+// object is asked at once (it sets the environment it computes in itself).
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVOnEdge(ZYLR3DLocalVertexDataForPredicates* a,
                                                                   ZYLR3DLocalVertexDataForPredicates* b) {
   ++CallCount;
@@ -162,10 +164,13 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVOnEdge(ZYLR3DLocalVer
     return kZYLNullArgument;
   }
   if (HoldsComputedFirstValue(a->BarycentricData) && HoldsComputedFirstValue(b->BarycentricData)) {
-    const int32_t order = CompareStoredIntervals(a->BarycentricData->FirstInterval, b->BarycentricData->FirstInterval);
+    const ZYLCldInterval& first = a->BarycentricData->FirstInterval;
+    const ZYLCldInterval& second = b->BarycentricData->FirstInterval;
+    const int32_t order = CompareStoredIntervals(first, second);
     if (!Undecided(order)) {
       return order;
     }
+    return RationalPredicates->CompareLVOnEdge(a, b);
   }
   return CompareLVOnEdgeInScope(*this, a, b);
 }

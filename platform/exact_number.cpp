@@ -281,3 +281,45 @@ std::string ZYLCldFloatFieldExtension::ToFractionString() const {
   release(text, std::strlen(text) + 1);
   return result;
 }
+
+namespace {
+void SetFromSpan(mpz_ptr z, const ZYLCldLimbSpan& span) {
+  mp_limb_t* limbs = mpz_limbs_write(z, span.count > 0 ? span.count : 1);
+  for (int32_t i = 0; i < span.count; ++i) {
+    limbs[i] = static_cast<mp_limb_t>(span.limbs[i]);
+  }
+  mpz_limbs_finish(z, span.negative ? -span.count : span.count);
+}
+
+ZYLCldLimbSpan SpanOf(mpz_srcptr z) {
+  static_assert(sizeof(mp_limb_t) == sizeof(uint64_t), "GMP limbs must be 64-bit words");
+  return {reinterpret_cast<const uint64_t*>(mpz_limbs_read(z)), static_cast<int32_t>(mpz_size(z)), mpz_sgn(z) < 0};
+}
+}  // namespace
+
+ZYLCldFloatFieldExtension ZYLCldFloatFieldExtension::FromQuotient(const ZYLCldLimbSpan& num,
+                                                                  const ZYLCldLimbSpan& den) {
+  ZYLCldFloatFieldExtension r;
+  if (den.count == 0) {
+    r.undefined_ = true;
+    return r;
+  }
+  SetFromSpan(mpq_numref(Q(r.rep_)), num);
+  SetFromSpan(mpq_denref(Q(r.rep_)), den);
+  if (mpz_sgn(mpq_denref(Q(r.rep_))) < 0) {
+    mpz_neg(mpq_numref(Q(r.rep_)), mpq_numref(Q(r.rep_)));
+    mpz_neg(mpq_denref(Q(r.rep_)), mpq_denref(Q(r.rep_)));
+  }
+  mpq_canonicalize(Q(r.rep_));
+  return r;
+}
+
+ZYLCldFloatFieldExtension ZYLCldFloatFieldExtension::Undefined() {
+  ZYLCldFloatFieldExtension r;
+  r.undefined_ = true;
+  return r;
+}
+
+ZYLCldLimbSpan ZYLCldFloatFieldExtension::NumeratorSpan() const { return SpanOf(mpq_numref(Q(rep_))); }
+
+ZYLCldLimbSpan ZYLCldFloatFieldExtension::DenominatorSpan() const { return SpanOf(mpq_denref(Q(rep_))); }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/exact_integer.h"
+
 class ZYLCldFloatFieldExtension {
  public:
   ZYLCldFloatFieldExtension();  // 0
@@ -52,6 +54,14 @@ class ZYLCldFloatFieldExtension {
   // "numerator/denominator" in decimal, lowest terms ("undefined" for the undefined value): the exact
   // value as text, for tests and diagnostics.
   std::string ToFractionString() const;
+
+  // The value num / den in lowest terms (den must not be zero).
+  static ZYLCldFloatFieldExtension FromQuotient(const ZYLCldLimbSpan& num, const ZYLCldLimbSpan& den);
+  static ZYLCldFloatFieldExtension Undefined();
+  // Numerator (with the sign) and positive denominator in lowest terms; valid while the value lives and
+  // is not changed.
+  ZYLCldLimbSpan NumeratorSpan() const;
+  ZYLCldLimbSpan DenominatorSpan() const;
 
  private:
   // Storage of the GMP value, opaque here so that callers never see GMP.

@@ -11,7 +11,18 @@
 // IsANullAreaTriangle and ComputeCoeffForSOSInMS work on coordinate differences rounded to double (to
 // nearest): they give the exact sign for those rounded differences, which is the true orientation only
 // when the differences are representable. A caller who needs the true orientation of such points uses
-// operation 25, or passes exact differences to SignOfDeterminant2x2.
+// operation 25, or passes exact differences to SignOfDeterminant2x2. A difference of two finite
+// coordinates too large for a double (beyond 1.8e308) is taken exactly by these operations.
+//
+// Floating-point environment: every operation computes in its own environment (round to nearest,
+// subnormals kept, every exception masked) and gives the caller back its rounding mode, its exception
+// masks and its flush-to-zero and denormals-are-zero settings as they were; no answer depends on them.
+// Status flags are not restored: an operation may raise any exception flag, as any floating-point
+// computation may (inexact on nearly every call; underflow, overflow or invalid on degenerate, huge or
+// non-finite input), and it never clears one. With the underflow, overflow, invalid, divide-by-zero or
+// (x86) denormal-operand exception unmasked, no operation traps. The inexact trap is not supported: the
+// first stage of the raw-coordinate signs runs in the caller's environment, to spare reading the control
+// word on every call, and raises inexact.
 #pragma once
 
 #include <cstdint>
@@ -68,7 +79,10 @@ class ZYLIR3DPredicates2 {
                        ZYLR3DLocalVertexDataForPredicates* c,
                        ZYLR3DLocalVertexDataForPredicates* d) = 0;  // 16
 
-  // Faces around an edge. A triangle is nine doubles: three points x, y, z in a row.
+  // Faces around an edge. A triangle is nine doubles: three points x, y, z in a row. A null start, end,
+  // triangle, edge or direction argument is answered 666 (17 and 18 of the filter with their "null
+  // operand(s)" message, uncounted; 19 of a filter that holds an exact object and the exact object's
+  // 17, 18, 19 counted and silently).
   virtual int32_t SignOfRotationOfFaceAroundEdgeBuiltEdge(ZYLR3DLocalVertexDataForPredicates* start,
                                                           ZYLR3DLocalVertexDataForPredicates* end,
                                                           const double* triangle1,
@@ -85,7 +99,8 @@ class ZYLIR3DPredicates2 {
   virtual int32_t ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(
       ZYLR3DLocalVertexDataForPredicates* lv) = 0;  // 20
 
-  // Raw coordinates.
+  // Raw coordinates. Neither pointer may be null: the triangle (nine doubles) is read and, when the
+  // answer is true, the longest edge is written.
   virtual bool IsANullAreaTriangle(const double* triangle, int32_t* longestEdge) = 0;  // 21
 
   // Vertex points and cache.
@@ -95,7 +110,12 @@ class ZYLIR3DPredicates2 {
   virtual void GetApproximateLocalCoordinates(ZYLR3DLocalVertexDataForPredicates* lv, double* out,
                                               bool useExact) = 0;  // 24
 
-  // Raw coordinates: orientation signs (+1, 0, -1).
+  // Raw coordinates: orientation signs (+1, 0, -1). The point arguments of 25, 26, 28 and 30 must not be
+  // null (these operations have no code for a missing point); ComputeCoeffForSOSInMS answers 0 for a
+  // null point, as for an out-of-range contrib or degree, without a message. ComputeCoeffForSOSInMS
+  // answers 0 when a coordinate difference that its coefficient reads is not finite (contrib 2 does not
+  // read S1's coordinate on the axis of degree, contrib 3 not S3's: a NaN or an infinity there leaves the
+  // sign of the rest).
   virtual int32_t SignOfOrientation3D(const double* p, const double* q, const double* r,
                                       const double* s) = 0;  // 25
   virtual int32_t SignOfMixedProductOfSegments3D(const double* p1, const double* p2, const double* p3,

@@ -7,7 +7,8 @@
 #include "arith/vertex_point.h"
 #include "frame/codes.h"
 #include "frame/rational_predicates.h"
-#include "platform/exact_number.h"
+#include "platform/exact_integer.h"
+#include "platform/exact_quotient.h"
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
@@ -95,8 +96,10 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinates(
 
 // t of the EV record on its edge (P0, P1) for the other mesh's vertex V: V = t P0 + (1 - t) P1, from
 // t = (P1_k - V_k) / (P1_k - P0_k) on the first axis k (x, y, z) where the edge has an extent. Both
-// differences are exact. A zero-length edge, or a t that would be undefined (non-finite input), stores
-// nothing: message, error flag, 0, so that a reader finds the pair missing.
+// differences are exact: the three coordinates of an axis are integers over their common power of two,
+// and t is kept as the quotient of the two differences. A zero-length edge, or a t that would be
+// undefined (non-finite input), stores nothing: message, error flag, 0, so that a reader finds the pair
+// missing.
 int32_t ComputeBarycentricCoordinatesVEE(ZYLR3DPredicates2FromRationalCoordinates& exact,
                                          ZYLR3DLocalVertexDataForPredicates* veRecord,
                                          ZYLR3DLocalVertexDataForPredicates* evRecord) {
@@ -118,26 +121,32 @@ int32_t ComputeBarycentricCoordinatesVEE(ZYLR3DPredicates2FromRationalCoordinate
   const double* v = points + 6;
   // 3, 4. The first axis with a non-zero extent.
   int k = -1;
-  ZYLCldFloatFieldExtension denominator;
+  ZYLCldExactInteger denominator;
+  ZYLCldExactInteger end;
+  ZYLCldExactInteger point;
   for (int axis = 0; axis < 3; ++axis) {
-    denominator = ZYLEdgeParameterDenominator<ZYLCldFloatFieldExtension>(p0, p1, axis);
+    const double axisValues[3] = {p0[axis], p1[axis], v[axis]};
+    const int32_t scale = ZYLCommonScaleExponent(axisValues, 3);
+    const ZYLCldExactInteger start = ZYLCldExactInteger::FromScaledDouble(p0[axis], scale);
+    end = ZYLCldExactInteger::FromScaledDouble(p1[axis], scale);
+    denominator = ZYLEdgeParameterDenominator(start, end);
     if (denominator.Sign() != 0) {
       k = axis;
+      point = ZYLCldExactInteger::FromScaledDouble(v[axis], scale);
       break;
     }
   }
   // 5, 6. t; none for a zero-length edge or an undefined quotient.
-  ZYLCldFloatFieldExtension t;
+  ZYLCldExactQuotient t;
   if (k >= 0) {
-    const ZYLCldFloatFieldExtension numerator = ZYLEdgeParameterNumerator<ZYLCldFloatFieldExtension>(p1, v, k);
-    t = numerator / denominator;
+    t = ZYLCldExactQuotient(ZYLEdgeParameterNumerator(end, point), denominator);
   }
   if (k < 0 || t.IsUndefined()) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVEE  : Error: zero length edge !!! ");
     exact.ErrorFlag = 1;
     return kZYLSuccess;
   }
-  ZYLCldFloatFieldExtension* pair = GetOrCreateRationalPair(exact, evRecord);
+  ZYLCldExactQuotient* pair = GetOrCreateRationalPair(exact, evRecord);
   if (pair == nullptr) {
     return 12;
   }

@@ -1,6 +1,8 @@
 // EF and FE vertices, exact object: the point where an edge of one mesh pierces a triangle of the
 // other, one barycentric value on the edge (EF record) and two in the triangle (FE record), stored
-// exactly in both records' exact pairs from one callback of the main record.
+// exactly in both records' exact pairs from one callback of the main record. L, A, B and D run on the
+// five points as integers over their common power of two; the values are kept as the quotients L / D,
+// A / D, B / D.
 //
 // Roles: the main record is the first argument (EF), or the second (FE) when the first is null; the
 // partner is the second argument when the first is given. The main record's callback lists its own
@@ -27,21 +29,56 @@ constexpr int32_t kEFSecondRecordWrongType = 3;
 constexpr int32_t kEFMainBlockMissing = 12;
 constexpr int32_t kEFPartnerBlockMissing = 13;
 
-// The exact values l, alpha, beta.
-struct EFValues {
-  ZYLCldFloatFieldExtension Lambda;
-  ZYLCldFloatFieldExtension Alpha;
-  ZYLCldFloatFieldExtension Beta;
-};
+// Scaled inputs below 2^62 keep every term in fixed-width integers: differences stay below 2^63 (one
+// limb) and cross products below 2 (2^63)^2 = 2^127 (two), both exact before they are multiplied again;
+// L, K, A, B and D are 3x3 determinants of such differences (D = a . ((T1 - T0) x (T2 - T0))), at most
+// 4 M^3 < 2^191 by Hadamard's bound for entries in [-M, M], M < 2^63 (three). A sum of two's-complement
+// terms may wrap on the way; the result is right as it fits.
+constexpr int kEFFixedBits = 62;
 
-// Writes the values of the record's type: l for an EF record, (alpha, beta) for an FE record.
-void StoreEFValues(ZYLCldFloatFieldExtension* pair, int32_t vertexType, const EFValues& values) {
+// Writes the values of the record's type: l = L / D for an EF record, (alpha, beta) = (A, B) / D for an
+// FE record.
+template <class Num>
+void StoreEFValues(ZYLCldExactQuotient* pair, int32_t vertexType, const ZYLEFBarycentricTerms<Num>& terms) {
   if (vertexType == EF) {
-    pair[0] = values.Lambda;
+    ZYLSetQuotient(pair[0], terms.L, terms.D);
     return;
   }
-  pair[0] = values.Alpha;
-  pair[1] = values.Beta;
+  ZYLSetQuotient(pair[0], terms.A, terms.D);
+  ZYLSetQuotient(pair[1], terms.B, terms.D);
+}
+
+// Steps 4 to 6 on the terms of either integer arithmetic. D = 0 (an undefined D has sign 0 too), or a
+// value some record would receive undefined: nothing is stored (a partner is always the FE record).
+template <class Num>
+int32_t StoreEFTerms(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* main,
+                     ZYLR3DLocalVertexDataForPredicates* partner, const ZYLEFBarycentricTerms<Num>& terms) {
+  const bool wantsLambda = main->VertexType == EF;
+  const bool wantsAlphaBeta = main->VertexType == FE || partner != nullptr;
+  const bool degenerate = terms.D.Sign() == 0;
+  const bool undefined = (wantsLambda && terms.L.IsUndefined()) ||
+                         (wantsAlphaBeta && (terms.A.IsUndefined() || terms.B.IsUndefined()));
+  if (degenerate || undefined) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEF  : Error: coplanar or degenerate edges and triangles !!! ");
+    exact.ErrorFlag = 1;
+    return kZYLDegenerateIntersection;
+  }
+  // 5.
+  ZYLCldExactQuotient* mainPair = GetOrCreateRationalPair(exact, main);
+  if (mainPair == nullptr) {
+    return kEFMainBlockMissing;
+  }
+  StoreEFValues(mainPair, main->VertexType, terms);
+  // 6. The main record keeps its values when the partner's pair cannot be had.
+  if (partner == nullptr) {
+    return kZYLSuccess;
+  }
+  ZYLCldExactQuotient* partnerPair = GetOrCreateRationalPair(exact, partner);
+  if (partnerPair == nullptr) {
+    return kEFPartnerBlockMissing;
+  }
+  StoreEFValues(partnerPair, partner->VertexType, terms);
+  return kZYLSuccess;
 }
 }  // namespace
 
@@ -66,49 +103,22 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromRationalCoordinates
     main->GeometryCallback(main->SupportKeys, main->VertexType, g, false);
   }
   const bool edgeFirst = main->VertexType == EF;
-  const double* e0 = edgeFirst ? g : g + 9;
-  const double* e1 = e0 + 3;
-  const double* t0 = edgeFirst ? g + 6 : g;
-  const double* t1 = t0 + 3;
-  const double* t2 = t0 + 6;
-  // 3. L, A, B and D exactly.
-  ZYLEFBarycentricTerms<ZYLCldFloatFieldExtension> terms;
-  EFBarycentricTerms(e0, e1, t0, t1, t2, terms);
-  // 4. D = 0 (an undefined D has sign 0 too), or a value that would be undefined; nothing is stored.
-  // Only the values some record receives are divided out (a partner is always the FE record).
-  const bool degenerate = terms.D.Sign() == 0;
-  const bool wantsLambda = main->VertexType == EF;
-  const bool wantsAlphaBeta = main->VertexType == FE || partner != nullptr;
-  EFValues values;
-  bool undefined = false;
-  if (!degenerate && wantsLambda) {
-    values.Lambda = terms.L / terms.D;
-    undefined = undefined || values.Lambda.IsUndefined();
+  // 3. L, K, A, B and D exactly, on the five points as integers over their common power of two: in
+  // fixed-width integers when they are small enough, else in integers of any size.
+  const int edgeAt = edgeFirst ? 0 : 3;
+  const int triangleAt = edgeFirst ? 2 : 0;
+  ZYLR3DFixedVector small[5];
+  if (ZYLSmallIntegerPoints(g, 5, kEFFixedBits, small)) {
+    const ZYLR3DFixedVector* points = small;
+    ZYLEFBarycentricTerms<ZYLCldFixedInteger<3>> terms;
+    EFBarycentricTerms(&points[edgeAt], &points[edgeAt + 1], &points[triangleAt], &points[triangleAt + 1],
+                       &points[triangleAt + 2], terms);
+    return StoreEFTerms(exact, main, partner, terms);
   }
-  if (!degenerate && wantsAlphaBeta) {
-    values.Alpha = terms.A / terms.D;
-    values.Beta = terms.B / terms.D;
-    undefined = undefined || values.Alpha.IsUndefined() || values.Beta.IsUndefined();
-  }
-  if (degenerate || undefined) {
-    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEF  : Error: coplanar or degenerate edges and triangles !!! ");
-    exact.ErrorFlag = 1;
-    return kZYLDegenerateIntersection;
-  }
-  // 5.
-  ZYLCldFloatFieldExtension* mainPair = GetOrCreateRationalPair(exact, main);
-  if (mainPair == nullptr) {
-    return kEFMainBlockMissing;
-  }
-  StoreEFValues(mainPair, main->VertexType, values);
-  // 6. The main record keeps its values when the partner's pair cannot be had.
-  if (partner == nullptr) {
-    return kZYLSuccess;
-  }
-  ZYLCldFloatFieldExtension* partnerPair = GetOrCreateRationalPair(exact, partner);
-  if (partnerPair == nullptr) {
-    return kEFPartnerBlockMissing;
-  }
-  StoreEFValues(partnerPair, partner->VertexType, values);
-  return kZYLSuccess;
+  ZYLR3DIntegerVector points[5];
+  ZYLScaledIntegerPoints(g, 5, points);
+  ZYLEFBarycentricTerms<ZYLCldExactInteger> terms;
+  EFBarycentricTerms(&points[edgeAt], &points[edgeAt + 1], &points[triangleAt], &points[triangleAt + 1],
+                     &points[triangleAt + 2], terms);
+  return StoreEFTerms(exact, main, partner, terms);
 }

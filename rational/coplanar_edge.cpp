@@ -1,9 +1,10 @@
 // Vertices on a coplanar input edge, exact object (operation 20): the nested vertex's parameter lambda
 // on the input edge (D, E) becomes barycentric values (t, s) on the triangle (A, B, C), by projecting D
-// and E onto the triangle along the first axis where its normal is not zero.
+// and E onto the triangle along the first axis where its normal is not zero. The five points are
+// integers over their common power of two; with lambda = n / d and alpha = c1_k / N_k for both ends
+// (one normal, one axis), t = (n c1_k(D) + (d - n) c1_k(E)) / (d N_k), and s likewise.
 #include "arith/plane_vertices.h"
 #include "frame/codes.h"
-#include "frame/constants.h"
 #include "frame/rational_predicates.h"
 #include "platform/fp_env.h"
 #include "platform/output.h"
@@ -27,18 +28,41 @@ constexpr int32_t kCoplanarNestedFailed = 10;
 constexpr int32_t kCoplanarNestedMissing = 11;
 constexpr int32_t kCoplanarNoPair = 12;
 
-// The first axis (1 x, 2 y, 3 z) where v is not zero, or 0.
-uint32_t FirstNonZeroAxis(const ZYLR3DRationalVector& v) {
-  if (compare(v.x, kZYLExactZero) != 0) {
+// Scaled inputs below 2^62 keep the projections in fixed-width integers: differences below 2^63 (one
+// limb), cross products below 2 (2^63)^2 = 2^127 (two).
+constexpr int kCoplanarFixedBits = 62;
+
+// The first axis (1 x, 2 y, 3 z) where v is not zero, or 0 (an undefined coordinate is never chosen).
+template <class Vec>
+uint32_t FirstNonZeroAxis(const Vec& v) {
+  if (v.x.Sign() != 0) {
     return 1;
   }
-  if (compare(v.y, kZYLExactZero) != 0) {
+  if (v.y.Sign() != 0) {
     return 2;
   }
-  if (compare(v.z, kZYLExactZero) != 0) {
+  if (v.z.Sign() != 0) {
     return 3;
   }
   return 0;
+}
+
+// Steps 3 and 4 on the points of either integer arithmetic: the numerators of the barycentric values of
+// D and of E on the triangle, and the normal's coordinate they are over (one normal, one axis for both
+// ends). False for a zero normal.
+template <class Vec>
+bool ProjectEdgeEnds(const Vec* p, ZYLCldExactInteger* alpha, ZYLCldExactInteger* beta, ZYLCldExactInteger* normalK) {
+  for (int end = 0; end < 2; ++end) {
+    const auto projection = ZYLProjectOntoTriangle(p[0], p[1], p[2], p[3 + end]);
+    const uint32_t axis = FirstNonZeroAxis(projection.normal);
+    if (axis == 0) {
+      return false;
+    }
+    *normalK = ZYLIntegerOf(ZYLAxisCoordinate(projection.normal, axis));
+    alpha[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c1, axis));
+    beta[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c2, axis));
+  }
+  return true;
 }
 }  // namespace
 
@@ -61,30 +85,29 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
   if (lv->GeometryCallback != nullptr) {
     lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, false);
   }
-  ZYLR3DRationalVector p[5];
-  for (int i = 0; i < 5; ++i) {
-    p[i] = ZYLPoint<ZYLR3DRationalVector>(points + 3 * i);
+  // 3, 4. Numerators of the barycentric values of D and of E on the triangle, over the normal's
+  // coordinate, on the points as integers over their common power of two (fixed-width when they are
+  // small enough). A zero normal leaves nothing to combine: the record is degenerate input.
+  ZYLCldExactInteger alpha[2];
+  ZYLCldExactInteger beta[2];
+  ZYLCldExactInteger normalK;
+  ZYLR3DFixedVector small[5];
+  bool projected;
+  if (ZYLSmallIntegerPoints(points, 5, kCoplanarFixedBits, small)) {
+    projected = ProjectEdgeEnds(small, alpha, beta, &normalK);
+  } else {
+    ZYLR3DIntegerVector p[5];
+    ZYLScaledIntegerPoints(points, 5, p);
+    projected = ProjectEdgeEnds(p, alpha, beta, &normalK);
   }
-  // 3, 4. Barycentric values of D and of E on the triangle. A zero normal leaves nothing to combine:
-  // the record is degenerate input.
-  ZYLCldFloatFieldExtension alpha[2];
-  ZYLCldFloatFieldExtension beta[2];
-  for (int end = 0; end < 2; ++end) {
-    const ZYLTriangleProjection<ZYLR3DRationalVector> projection =
-        ZYLProjectOntoTriangle(p[0], p[1], p[2], p[3 + end]);
-    const uint32_t axis = FirstNonZeroAxis(projection.normal);
-    if (axis == 0) {
-      ZYLWriteDiagnostic(
-          "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge  : Error: zero area triangle !!! ");
-      ErrorFlag = 1;
-      return kCoplanarDegenerate;
-    }
-    const ZYLCldFloatFieldExtension& normalK = ZYLAxisCoordinate(projection.normal, axis);
-    alpha[end] = ZYLAxisCoordinate(projection.c1, axis) / normalK;
-    beta[end] = ZYLAxisCoordinate(projection.c2, axis) / normalK;
+  if (!projected) {
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge  : Error: zero area triangle !!! ");
+    ErrorFlag = 1;
+    return kCoplanarDegenerate;
   }
   // 5. The nested vertex's parameter on the edge.
-  const ZYLCldFloatFieldExtension* nestedPair =
+  const ZYLCldExactQuotient* nestedPair =
       nested->BarycentricData != nullptr ? nested->BarycentricData->RationalPair : nullptr;
   if (nestedPair == nullptr) {
     if (ComputeBarycentricCoordinates(nested, nullptr) != kZYLSuccess) {
@@ -97,15 +120,18 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
     }
   }
   // 6. The record's exact pair.
-  ZYLCldFloatFieldExtension* pair = GetOrCreateRationalPair(*this, lv);
+  ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*this, lv);
   if (pair == nullptr) {
     return kCoplanarNoPair;
   }
-  // 7. t and s; a value left undefined by non-finite input is never stored.
-  const ZYLCldFloatFieldExtension& lambda = nestedPair[0];
-  const ZYLCldFloatFieldExtension oneMinusLambda = kZYLExactOne - lambda;
-  ZYLCldFloatFieldExtension t = ZYLAlongEdge(lambda, oneMinusLambda, alpha[0], alpha[1]);
-  ZYLCldFloatFieldExtension s = ZYLAlongEdge(lambda, oneMinusLambda, beta[0], beta[1]);
+  // 7. t and s over d N_k, with lambda = n / d and 1 - lambda = (d - n) / d; a value left undefined by
+  // non-finite input is never stored.
+  const ZYLCldExactInteger lambda = nestedPair[0].Numerator();
+  const ZYLCldExactInteger lambdaDenominator = nestedPair[0].Denominator();
+  const ZYLCldExactInteger oneMinusLambda = lambdaDenominator - lambda;
+  const ZYLCldExactInteger denominator = lambdaDenominator * normalK;
+  const ZYLCldExactQuotient t(ZYLAlongEdge(lambda, oneMinusLambda, alpha[0], alpha[1]), denominator);
+  const ZYLCldExactQuotient s(ZYLAlongEdge(lambda, oneMinusLambda, beta[0], beta[1]), denominator);
   if (t.IsUndefined() || s.IsUndefined()) {
     ErrorFlag = 1;
     return kCoplanarDegenerate;

@@ -93,7 +93,7 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exac
 // Operation 17: sense of rotation from face 1 to face 2 about the built edge, the sign of the exact
 // m = (N1 x N2) . D. Result table:
 //   +1 / -1 / 0  counter-clockwise / clockwise about D / m = 0
-//   666          a vertex argument is null (no message)
+//   666          a vertex or triangle argument is null (no message)
 //   10, 11       the first / second vertex's coordinates are not available (with a message)
 // Always counted.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge(
@@ -101,7 +101,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdge
     const double* triangle2) {
   ZYLFpEnvScope fp;
   ++CallCount;
-  if (start == nullptr || end == nullptr) {
+  if (start == nullptr || end == nullptr || triangle1 == nullptr || triangle2 == nullptr) {
     return kZYLNullArgument;
   }
   ZYLR3DRationalVector p1;
@@ -129,7 +129,8 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdge
 // Operation 18: order of two oriented faces about the built edge from `start` to `end`. Result table:
 //   -1 / 0 / +1  face 1 first / same direction, or a zero projected normal (with messages) / face 2
 //                first
-//   666          a vertex argument is null (no message); or no frame (core messages, error flag)
+//   666          a vertex, triangle or direction argument is null (no message); or no frame (core
+//                messages, error flag)
 //   10, 11       the first / second vertex's coordinates are not available (with a message)
 // Uses the direction it is given (0: chooses one and writes it). Always counted.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge(
@@ -138,7 +139,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge
   ZYLFpEnvScope fp;
   // 1, 2.
   ++CallCount;
-  if (start == nullptr || end == nullptr) {
+  if (start == nullptr || end == nullptr || triangle1 == nullptr || triangle2 == nullptr || direction == nullptr) {
     return kZYLNullArgument;
   }
   // 3, 4. The end points, exactly.
@@ -173,7 +174,8 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge
 // Operation 19: order of two oriented faces about the initial edge `edge`. Result table:
 //   -1 / 0 / +1  face 1 first / same direction, or a zero projected normal (with messages) / face 2
 //                first
-//   666          no frame: zero edge vector or invalid direction (core messages, error flag)
+//   666          no frame: zero edge vector or invalid direction (core messages, error flag); a null
+//                edge, triangle or direction argument (no message)
 // Uses the direction it is given (0: chooses one and writes it); the edge's `Direction` is neither read
 // nor written. Always counted.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge(
@@ -182,6 +184,9 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge(
   ZYLFpEnvScope fp;
   // 1.
   ++CallCount;
+  if (edge == nullptr || triangle1 == nullptr || triangle2 == nullptr || direction == nullptr) {
+    return kZYLNullArgument;
+  }
   // 2, 3. Edge vector and normals from rounded double differences, as in the filter.
   ZYLR3DRationalVector d = ZYLRoundedDifference<ZYLR3DRationalVector>(edge->End, edge->Start);
   ZYLR3DRationalVector n1;

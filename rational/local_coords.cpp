@@ -1,6 +1,6 @@
-// Local coordinates of a local vertex, exact object: GetRationalLocalCoords and
-// GetApproximateLocalCoordinates (operation 24). u and v are the weights of triangle vertices 0 and 1
-// (arith/local_frame.h).
+// Local coordinates of a local vertex, exact object: GetRationalLocalCoords, GetRationalLocalQuotients
+// and GetApproximateLocalCoordinates (operation 24). u and v are the weights of triangle vertices 0 and
+// 1 (arith/local_frame.h).
 #include "rational/local_coords.h"
 
 #include "arith/local_frame.h"
@@ -9,6 +9,37 @@
 #include "frame/rational_predicates.h"
 #include "platform/fp_env.h"
 #include "vertex/barycentric_block.h"
+
+namespace {
+
+const ZYLCldExactQuotient kQuotientZero(0);
+const ZYLCldExactQuotient kQuotientOne(1);
+
+// Steps 1 to 3 of both readers: 1 with *pair untouched on failure (a pair still missing after a
+// successful computation also sets ErrorFlag), 0 otherwise, with *pair null for a corner position.
+int32_t ObtainPairForPosition(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
+                              const ZYLCldExactQuotient** pair) {
+  if (IsTriangleCornerPosition(lv->Position)) {
+    *pair = nullptr;
+    return kZYLSuccess;
+  }
+  const ZYLCldExactQuotient* found = lv->BarycentricData != nullptr ? lv->BarycentricData->RationalPair : nullptr;
+  if (found == nullptr) {
+    const int32_t computed = exact.ComputeBarycentricCoordinates(lv, nullptr);
+    if (computed != kZYLSuccess) {
+      return kZYLGeneralFailure;
+    }
+    found = lv->BarycentricData != nullptr ? lv->BarycentricData->RationalPair : nullptr;
+    if (found == nullptr) {
+      exact.ErrorFlag = 1;
+      return kZYLGeneralFailure;
+    }
+  }
+  *pair = found;
+  return kZYLSuccess;
+}
+
+}  // namespace
 
 // GetRationalLocalCoords:
 //   0      u and v written
@@ -19,25 +50,38 @@ int32_t GetRationalLocalCoords(ZYLR3DPredicates2FromRationalCoordinates& exact, 
   if (lv == nullptr) {
     return kZYLGeneralFailure;
   }
-  // 2. Triangle corners: constants, the block is not read.
-  if (ZYLCornerLocalCoords(lv->Position, kZYLExactZero, kZYLExactOne, u, v)) {
+  // 2. Triangle corners: constants, the block is not read. 3. The exact pair, computed on first need.
+  const ZYLCldExactQuotient* pair = nullptr;
+  if (ObtainPairForPosition(exact, lv, &pair) != kZYLSuccess) {
+    return kZYLGeneralFailure;
+  }
+  if (pair == nullptr) {
+    ZYLCornerLocalCoords(lv->Position, kZYLExactZero, kZYLExactOne, u, v);
     return kZYLSuccess;
   }
-  // 3. The exact pair, computed on first need.
-  ZYLCldFloatFieldExtension* pair = lv->BarycentricData != nullptr ? lv->BarycentricData->RationalPair : nullptr;
-  if (pair == nullptr) {
-    const int32_t computed = exact.ComputeBarycentricCoordinates(lv, nullptr);
-    if (computed != kZYLSuccess) {
-      return kZYLGeneralFailure;
-    }
-    pair = lv->BarycentricData != nullptr ? lv->BarycentricData->RationalPair : nullptr;
-    if (pair == nullptr) {
-      exact.ErrorFlag = 1;
-      return kZYLGeneralFailure;
-    }
-  }
   // 4. Edge and interior positions; anything else fails.
-  if (ZYLLocalCoordsFromBarycentric(lv->Position, pair[0], pair[1], kZYLExactZero, kZYLExactOne, u, v)) {
+  if (ZYLLocalCoordsFromBarycentric(lv->Position, pair[0].Exact(), pair[1].Exact(), kZYLExactZero, kZYLExactOne, u,
+                                    v)) {
+    return kZYLSuccess;
+  }
+  return kZYLGeneralFailure;
+}
+
+int32_t GetRationalLocalQuotients(ZYLR3DPredicates2FromRationalCoordinates& exact,
+                                  ZYLR3DLocalVertexDataForPredicates* lv, ZYLCldExactQuotient* u,
+                                  ZYLCldExactQuotient* v) {
+  if (lv == nullptr) {
+    return kZYLGeneralFailure;
+  }
+  const ZYLCldExactQuotient* pair = nullptr;
+  if (ObtainPairForPosition(exact, lv, &pair) != kZYLSuccess) {
+    return kZYLGeneralFailure;
+  }
+  if (pair == nullptr) {
+    ZYLCornerLocalCoords(lv->Position, kQuotientZero, kQuotientOne, u, v);
+    return kZYLSuccess;
+  }
+  if (ZYLLocalCoordsFromBarycentric(lv->Position, pair[0], pair[1], kQuotientZero, kQuotientOne, u, v)) {
     return kZYLSuccess;
   }
   return kZYLGeneralFailure;
@@ -52,9 +96,9 @@ void ZYLR3DPredicates2FromRationalCoordinates::GetApproximateLocalCoordinates(ZY
   if (out == nullptr) {
     return;
   }
-  ZYLCldFloatFieldExtension u;
-  ZYLCldFloatFieldExtension v;
-  if (GetRationalLocalCoords(*this, lv, &u, &v) != kZYLSuccess) {
+  ZYLCldExactQuotient u;
+  ZYLCldExactQuotient v;
+  if (GetRationalLocalQuotients(*this, lv, &u, &v) != kZYLSuccess) {
     return;
   }
   out[0] = to_double(u);

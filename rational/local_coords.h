@@ -1,9 +1,11 @@
-// Local coordinates (u, v) of a local vertex in its triangle's frame, as exact numbers (exact object).
+// Local coordinates (u, v) of a local vertex in its triangle's frame, exact object: as exact numbers for
+// the readers that compute on them, and as the quotients the exact pair holds.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/exact_number.h"
+#include "platform/exact_quotient.h"
 #include "public/ZYLR3DLocalVertexDataForPredicates.h"
 
 class ZYLR3DPredicates2FromRationalCoordinates;
@@ -14,3 +16,8 @@ class ZYLR3DPredicates2FromRationalCoordinates;
 //   1      any failure (a pair still missing after a successful computation also sets ErrorFlag)
 int32_t GetRationalLocalCoords(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
                                ZYLCldFloatFieldExtension* u, ZYLCldFloatFieldExtension* v);
+
+// The same values as quotients (1 - t formed over t's denominator), with the same results.
+int32_t GetRationalLocalQuotients(ZYLR3DPredicates2FromRationalCoordinates& exact,
+                                  ZYLR3DLocalVertexDataForPredicates* lv, ZYLCldExactQuotient* u,
+                                  ZYLCldExactQuotient* v);

@@ -15,11 +15,14 @@
 //                                                  13       Q's pair missing (ErrorFlag)
 // IsLVEqualOnSameSupport, exact: false for every failure (ErrorFlag set for a null record or a pair still
 // missing); true for an unknown vertex type.
+//
+// The values are the quotients of the exact pairs, compared by cross multiplication; nothing here
+// computes in floating point, so the operations set no floating-point environment of their own (a
+// computation of barycentric data goes through ComputeBarycentricCoordinates, which does).
 #include "rational/order_along_edge.h"
 
 #include "frame/codes.h"
 #include "frame/rational_predicates.h"
-#include "platform/fp_env.h"
 #include "platform/output.h"
 #include "rational/local_coords.h"
 #include "vertex/barycentric_block.h"
@@ -38,14 +41,14 @@ constexpr int32_t kAlongLESecondComputeFailed = 12;  // CompareLVAlongLEonIT: co
 constexpr int32_t kAlongLESecondDataMissing = 13;    // CompareLVAlongLEonIT: Q's pair missing
 constexpr int32_t kAlongLEDegenerateEdge = 666;      // CompareLVAlongLEonIT: A and B at one local point
 
-ZYLCldFloatFieldExtension* PairOf(const ZYLR3DLocalVertexDataForPredicates* lv) {
+ZYLCldExactQuotient* PairOf(const ZYLR3DLocalVertexDataForPredicates* lv) {
   return lv->BarycentricData != nullptr ? lv->BarycentricData->RationalPair : nullptr;
 }
 
 }  // namespace
 
 int32_t ObtainBarycentricData(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
-                              ZYLCldFloatFieldExtension** pair) {
+                              ZYLCldExactQuotient** pair) {
   if (PairOf(lv) == nullptr) {
     const int32_t computed = exact.ComputeBarycentricCoordinates(lv, nullptr);
     if (computed != kZYLSuccess) {
@@ -59,14 +62,13 @@ int32_t ObtainBarycentricData(ZYLR3DPredicates2FromRationalCoordinates& exact, Z
 // Operation 8: sign of a's first barycentric value minus b's. Counted.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVOnEdge(ZYLR3DLocalVertexDataForPredicates* a,
                                                                   ZYLR3DLocalVertexDataForPredicates* b) {
-  ZYLFpEnvScope fp;
   // 1. Count, arguments.
   ++CallCount;
   if (a == nullptr || b == nullptr) {
     return kZYLNullArgument;
   }
   // 2. The two exact pairs.
-  ZYLCldFloatFieldExtension* pairA = nullptr;
+  ZYLCldExactQuotient* pairA = nullptr;
   if (ObtainBarycentricData(*this, a, &pairA) != kZYLSuccess) {
     return kOnEdgeFirstComputeFailed;
   }
@@ -74,7 +76,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVOnEdge(ZYLR3DLocalVer
     ErrorFlag = 1;
     return kOnEdgeFirstDataMissing;
   }
-  ZYLCldFloatFieldExtension* pairB = nullptr;
+  ZYLCldExactQuotient* pairB = nullptr;
   if (ObtainBarycentricData(*this, b, &pairB) != kZYLSuccess) {
     return kOnEdgeSecondComputeFailed;
   }
@@ -92,25 +94,24 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
                                                                        ZYLR3DLocalVertexDataForPredicates* b,
                                                                        ZYLR3DLocalVertexDataForPredicates* p,
                                                                        ZYLR3DLocalVertexDataForPredicates* q) {
-  ZYLFpEnvScope fp;
   // 1. Count, arguments (P and Q are not tested for identity).
   ++CallCount;
   if (a == nullptr || b == nullptr || p == nullptr || q == nullptr) {
     return kZYLNullArgument;
   }
   // 2. Local coordinates of the edge's ends.
-  ZYLCldFloatFieldExtension uA;
-  ZYLCldFloatFieldExtension vA;
-  if (GetRationalLocalCoords(*this, a, &uA, &vA) != kZYLSuccess) {
+  ZYLCldExactQuotient uA;
+  ZYLCldExactQuotient vA;
+  if (GetRationalLocalQuotients(*this, a, &uA, &vA) != kZYLSuccess) {
     return kAlongLEStartCoordsFailed;
   }
-  ZYLCldFloatFieldExtension uB;
-  ZYLCldFloatFieldExtension vB;
-  if (GetRationalLocalCoords(*this, b, &uB, &vB) != kZYLSuccess) {
+  ZYLCldExactQuotient uB;
+  ZYLCldExactQuotient vB;
+  if (GetRationalLocalQuotients(*this, b, &uB, &vB) != kZYLSuccess) {
     return kAlongLEEndCoordsFailed;
   }
   // 3. The exact pairs of P and Q; their two values are their local coordinates.
-  ZYLCldFloatFieldExtension* pairP = nullptr;
+  ZYLCldExactQuotient* pairP = nullptr;
   if (ObtainBarycentricData(*this, p, &pairP) != kZYLSuccess) {
     return kAlongLEFirstComputeFailed;
   }
@@ -118,7 +119,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
     ErrorFlag = 1;
     return kAlongLEFirstDataMissing;
   }
-  ZYLCldFloatFieldExtension* pairQ = nullptr;
+  ZYLCldExactQuotient* pairQ = nullptr;
   if (ObtainBarycentricData(*this, q, &pairQ) != kZYLSuccess) {
     return kAlongLESecondComputeFailed;
   }
@@ -146,7 +147,6 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
 // Operation 10: whether a and b, built on the same defining elements, are the same point. Counted.
 bool ZYLR3DPredicates2FromRationalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLocalVertexDataForPredicates* a,
                                                                       ZYLR3DLocalVertexDataForPredicates* b) {
-  ZYLFpEnvScope fp;
   // 1. Count, arguments.
   ++CallCount;
   if (a == nullptr || b == nullptr) {
@@ -154,7 +154,7 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLoca
     return false;
   }
   // 2. The two exact pairs.
-  ZYLCldFloatFieldExtension* pairA = nullptr;
+  ZYLCldExactQuotient* pairA = nullptr;
   if (ObtainBarycentricData(*this, a, &pairA) != kZYLSuccess) {
     return false;
   }
@@ -162,7 +162,7 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLoca
     ErrorFlag = 1;
     return false;
   }
-  ZYLCldFloatFieldExtension* pairB = nullptr;
+  ZYLCldExactQuotient* pairB = nullptr;
   if (ObtainBarycentricData(*this, b, &pairB) != kZYLSuccess) {
     return false;
   }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/exact_number.h"
+#include "platform/exact_quotient.h"
 #include "public/ZYLR3DLocalVertexDataForPredicates.h"
 
 class ZYLR3DPredicates2FromRationalCoordinates;
@@ -13,4 +13,4 @@ class ZYLR3DPredicates2FromRationalCoordinates;
 // still missing after a successful computation), or the non-zero result of the computation with *pair
 // untouched.
 int32_t ObtainBarycentricData(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
-                              ZYLCldFloatFieldExtension** pair);
+                              ZYLCldExactQuotient** pair);

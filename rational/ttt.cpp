@@ -1,9 +1,9 @@
 // TTT vertices, exact object: the common point of three triangle planes, as barycentric values
-// (lambda, mu) in the first triangle, computed exactly from the 27 input doubles (operation 15). The
-// exact object looks at the determinant before it asks for the block.
+// (lambda, mu) in the first triangle, computed exactly from the 27 input doubles (operation 15) taken as
+// integers over their common power of two, and kept as the quotients of the numerators by the
+// determinant. The exact object looks at the determinant before it asks for the block.
 #include "arith/plane_vertices.h"
 #include "frame/codes.h"
-#include "frame/constants.h"
 #include "frame/rational_predicates.h"
 #include "platform/fp_env.h"
 #include "platform/output.h"
@@ -20,6 +20,34 @@ namespace {
 constexpr int32_t kTTTNullRecord = 1;
 constexpr int32_t kTTTWrongType = 2;
 constexpr int32_t kTTTNoPair = 12;
+
+// Scaled inputs below 2^62 keep every term in fixed-width integers: differences below M = 2^63 (one
+// limb), cross products below 2 M^2 = 2^127 (two), the plane coefficients (3x3 determinants of
+// differences) below 4 M^3 < 2^191 (three), the determinant and numerators (2x2 determinants of those)
+// below 2 (4 M^3)^2 < 2^383 (six).
+constexpr int kTTTFixedBits = 62;
+
+// Steps 5 to 7 on the planes of either integer arithmetic.
+template <class Planes>
+int32_t StoreTTT(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
+                 const Planes& planes) {
+  // 5. Planes that do not meet in one point (an undefined determinant has sign 0).
+  if (planes.det.Sign() == 0) {
+    ZYLWriteDiagnostic(
+        " ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex : intersection is not a point !!!");
+    exact.ErrorFlag = 1;
+    return kZYLPlanesDoNotMeet;
+  }
+  // 6. The exact pair.
+  ZYLCldExactQuotient* pair = GetOrCreateRationalPair(exact, lv);
+  if (pair == nullptr) {
+    return kTTTNoPair;
+  }
+  // 7. lambda and mu.
+  ZYLSetQuotient(pair[0], planes.lambdaNumerator, planes.det);
+  ZYLSetQuotient(pair[1], planes.muNumerator, planes.det);
+  return kZYLSuccess;
+}
 }  // namespace
 
 int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex(
@@ -37,22 +65,13 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex(
   if (lv->GeometryCallback != nullptr) {
     lv->GeometryCallback(lv->SupportKeys, TTT, points, false);
   }
-  // 3, 4. The plane equations and their determinant.
-  const ZYLThreePlanes<ZYLCldFloatFieldExtension> planes = ZYLSolveThreePlanes<ZYLR3DRationalVector>(points);
-  // 5. Planes that do not meet in one point.
-  if (compare(planes.det, kZYLExactZero) == 0) {
-    ZYLWriteDiagnostic(
-        " ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex : intersection is not a point !!!");
-    ErrorFlag = 1;
-    return kZYLPlanesDoNotMeet;
+  // 3, 4. The plane equations and their determinant, on the points as integers over their common power
+  // of two: fixed-width when they are small enough.
+  ZYLR3DFixedVector small[9];
+  if (ZYLSmallIntegerPoints(points, 9, kTTTFixedBits, small)) {
+    return StoreTTT(*this, lv, ZYLSolveThreePlanesOfPoints(small));
   }
-  // 6. The exact pair.
-  ZYLCldFloatFieldExtension* pair = GetOrCreateRationalPair(*this, lv);
-  if (pair == nullptr) {
-    return kTTTNoPair;
-  }
-  // 7. lambda and mu.
-  pair[0] = planes.lambdaNumerator / planes.det;
-  pair[1] = planes.muNumerator / planes.det;
-  return kZYLSuccess;
+  ZYLR3DIntegerVector p[9];
+  ZYLScaledIntegerPoints(points, 9, p);
+  return StoreTTT(*this, lv, ZYLSolveThreePlanesOfPoints(p));
 }

@@ -16,7 +16,7 @@ jobs="${FUZZ_JOBS:-1}"
 targets="${FUZZ_TARGETS:-raw lv}"
 dir="${BUILD_DIR:-build-fuzz}"
 cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DZYLR3D_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZYLR3D_BUILD_BENCH=OFF -DZYLR3D_BUILD_EXAMPLES=OFF -DCMAKE_CXX_FLAGS="${FUZZ_CXX_FLAGS:-}" >/dev/null
+  -DZYLR3D_BUILD_BENCH=OFF -DZYLR3D_BUILD_EXAMPLES=OFF -DZYLR3D_BUILD_TOOLS=OFF -DCMAKE_CXX_FLAGS="${FUZZ_CXX_FLAGS:-}" >/dev/null
 build_targets=()
 for t in $targets; do build_targets+=("zylr3d_fuzz_$t"); done
 cmake --build "$dir" -j "$(nproc)" --target "${build_targets[@]}"

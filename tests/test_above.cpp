@@ -120,7 +120,7 @@ class AboveScene {
     EXPECT_NE(block, nullptr);
     block->FirstInterval = t;
     block->SecondInterval = s;
-    ZYLCldFloatFieldExtension* pair = GetOrCreateRationalPair(*exact_, lv);
+    ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*exact_, lv);
     EXPECT_NE(pair, nullptr);
     pair[0] = exactT;
     pair[1] = exactS;

@@ -188,6 +188,41 @@ TEST(FacesAroundInitEdge, RecordAndMissingExactObject) {
   }
 }
 
+// Null edge, triangle or direction arguments: 666 from both objects, the call counted as always, the
+// record not written; a filter without exact object answers 0 before reading any argument.
+TEST(FacesAroundInitEdge, NullArguments) {
+  ZYLR3DInitEdgeDataForPredicates edge;
+  edge.End[0] = 1;
+  ZYLR3DPredicates2FromIntervalCoordinates filter;
+  ZYLR3DPredicates2FromRationalCoordinates exact;
+  ZYLR3DPredicates2FromIntervalCoordinates alone;
+  alone.SetRationalPredicates(nullptr);
+  uint32_t direction = 0;
+  const double* t1 = kNormalUpZ.q;
+  const double* t2 = kNormalDownY.q;
+  struct Args {
+    ZYLR3DInitEdgeDataForPredicates* edge;
+    const double* t1;
+    const double* t2;
+    uint32_t* direction;
+  };
+  const Args nulls[] = {{nullptr, t1, t2, &direction}, {&edge, nullptr, t2, &direction},
+                        {&edge, t1, nullptr, &direction}, {&edge, t1, t2, nullptr}, {nullptr, nullptr, nullptr, nullptr}};
+  uint32_t count = 0;
+  for (const Args& a : nulls) {
+    ++count;
+    EXPECT_EQ(filter.CompareFaceAroundEdgeInitEdge(a.edge, a.t1, a.t2, 1, 1, a.direction), 666);
+    EXPECT_EQ(exact.CompareFaceAroundEdgeInitEdge(a.edge, a.t1, a.t2, 1, 1, a.direction), 666);
+    EXPECT_EQ(alone.CompareFaceAroundEdgeInitEdge(a.edge, a.t1, a.t2, 1, 1, a.direction), 0);
+    EXPECT_EQ(filter.GetIntervalCallCount(), count);
+    EXPECT_EQ(exact.GetRationalCallCount(), count);
+    EXPECT_EQ(alone.GetIntervalCallCount(), count);
+  }
+  EXPECT_EQ(filter.GetRationalCallCount(), 0u);
+  EXPECT_EQ(edge.Direction, 0u);
+  EXPECT_EQ(direction, 0u);
+}
+
 // A random initial edge, now and then parallel to an axis, never of zero rounded length.
 void MakeEdge(std::mt19937_64& rng, bool integerCoordinates, ZYLR3DInitEdgeDataForPredicates& edge) {
   std::uniform_int_distribution<int> pick(0, 9);

@@ -54,7 +54,7 @@ void SetEdgeValue(LVWorld& w, LV* lv, double t) {
     block->FirstInterval = ZYLCldInterval(t);
     block->SecondInterval = ZYLCldInterval(0.0);
   }
-  ZYLCldFloatFieldExtension* pair = GetOrCreateRationalPair(*w.filterExact, lv);
+  ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*w.filterExact, lv);
   ASSERT_NE(pair, nullptr);
   pair[0] = std::isnan(t) ? 0.5 : t;
   pair[1] = 0.0;
@@ -260,6 +260,38 @@ TEST(FacesAroundBuiltEdge, NoExactObject) {
   EXPECT_EQ(direction, 0u);
   EXPECT_EQ(filter.GetIntervalCallCount(), 0u);
   EXPECT_EQ(w.diagnostics.Lines(), (Lines{kNullOperands18, kNullOperands17}));
+}
+
+// Null triangles or a null direction count as null operands: the filter writes its message and
+// answers 666 without counting, the exact object answers 666 silently and counts the call.
+TEST(FacesAroundBuiltEdge, NullTrianglesAndDirection) {
+  LVWorld w;
+  AddRowGeometry(w);
+  LV* origin = w.MakeVV(1, 2).first;
+  LV* unitX = w.MakeVV(2, 1).first;
+  ZYLR3DPredicates2FromIntervalCoordinates filter;
+  ZYLR3DPredicates2FromRationalCoordinates exact;
+  w.diagnostics.Clear();
+  uint32_t direction = 0;
+  const double* t1 = kNormalUpZ.q;
+  const double* t2 = kNormalDownY.q;
+  EXPECT_EQ(filter.CompareFaceAroundEdgeBuiltEdge(origin, unitX, nullptr, t2, 1, 1, &direction), 666);
+  EXPECT_EQ(filter.CompareFaceAroundEdgeBuiltEdge(origin, unitX, t1, nullptr, 1, 1, &direction), 666);
+  EXPECT_EQ(filter.CompareFaceAroundEdgeBuiltEdge(origin, unitX, t1, t2, 1, 1, nullptr), 666);
+  EXPECT_EQ(filter.SignOfRotationOfFaceAroundEdgeBuiltEdge(origin, unitX, nullptr, t2), 666);
+  EXPECT_EQ(filter.SignOfRotationOfFaceAroundEdgeBuiltEdge(origin, unitX, t1, nullptr), 666);
+  EXPECT_EQ(filter.GetIntervalCallCount(), 0u);
+  EXPECT_EQ(filter.GetRationalCallCount(), 0u);
+  EXPECT_EQ(filter.LastBuiltEdgeStart, nullptr);
+  EXPECT_EQ(w.diagnostics.Lines(),
+            (Lines{kNullOperands18, kNullOperands18, kNullOperands18, kNullOperands17, kNullOperands17}));
+  w.diagnostics.Clear();
+  EXPECT_EQ(exact.CompareFaceAroundEdgeBuiltEdge(origin, unitX, nullptr, t2, 1, 1, &direction), 666);
+  EXPECT_EQ(exact.CompareFaceAroundEdgeBuiltEdge(origin, unitX, t1, t2, 1, 1, nullptr), 666);
+  EXPECT_EQ(exact.SignOfRotationOfFaceAroundEdgeBuiltEdge(origin, unitX, t1, nullptr), 666);
+  EXPECT_EQ(exact.GetRationalCallCount(), 3u);
+  EXPECT_EQ(w.diagnostics.Lines(), Lines{});
+  EXPECT_EQ(direction, 0u);
 }
 
 // An EV end whose block cannot be allocated: neither implementation has its point, both answer 11 (10

@@ -154,8 +154,8 @@ TEST(Lexicographic, DecidedOrHandedOver) {
     TestLVSet exactValues;
     const TestLV& ea = TestLVSet::Of(exactValues.Make(r.positionA, r.exactUA, r.exactVA));
     const TestLV& eb = TestLVSet::Of(exactValues.Make(r.positionB, r.exactUB, r.exactVB));
-    a->BarycentricData->RationalPair = const_cast<ZYLCldFloatFieldExtension*>(ea.pair);
-    b->BarycentricData->RationalPair = const_cast<ZYLCldFloatFieldExtension*>(eb.pair);
+    a->BarycentricData->RationalPair = const_cast<ZYLCldExactQuotient*>(ea.pair);
+    b->BarycentricData->RationalPair = const_cast<ZYLCldExactQuotient*>(eb.pair);
     Objects o;
     EXPECT_EQ(o.filter.GiveLexicographicOrderInTriangle(a, b), r.result);
   }

@@ -26,7 +26,7 @@ namespace {
 // A block owned by the test, with its exact pair, holding t and s in both arithmetics.
 struct TestBlock {
   ZYLR3DBarycentricBlock block;
-  ZYLCldFloatFieldExtension pair[2];
+  ZYLCldExactQuotient pair[2];
 
   TestBlock(ZYLCldInterval t, ZYLCldInterval s, double exactT, double exactS) {
     block.FirstInterval = t;

@@ -46,7 +46,7 @@ void Fill(LVWorld& world, LV* lv, const Value& t, const Value& s = Point(0.0)) {
   ASSERT_NE(block, nullptr);
   block->FirstInterval = ZYLCldInterval::FromBounds(t.lo, t.hi);
   block->SecondInterval = ZYLCldInterval::FromBounds(s.lo, s.hi);
-  ZYLCldFloatFieldExtension* pair = GetOrCreateRationalPair(*world.filterExact, lv);
+  ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*world.filterExact, lv);
   ASSERT_NE(pair, nullptr);
   pair[0] = t.exact;
   pair[1] = s.exact;

@@ -263,7 +263,7 @@ struct NestedVertex {
     if (intervalComputed) {
       block->FirstInterval = ZYLCldInterval(lambda);
     }
-    ZYLCldFloatFieldExtension* pair = GetOrCreateRationalPair(*o.exact, &lv);
+    ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*o.exact, &lv);
     pair[0] = ZYLCldFloatFieldExtension(lambda);
   }
 };

@@ -4,6 +4,7 @@
 #include <xmmintrin.h>
 
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -102,6 +103,25 @@ const Row kRows[] = {
     {"2d infinity filter", Kind::kFilter, 30, {{0, 0}, {kInf, 0}, {0, 1}}, 0, 0, 1},
     {"det NaN no exact", Kind::kFilterWithoutExact, 29, {{kNaN, 1}, {1, 1}}, 666, 0, 0},
     {"det infinity exact object", Kind::kExact, 29, {{kInf, 1}, {1, 1}}, 0, 0, 1},
+    // Finite points whose differences overflow a double: 28 and 30 take those differences exactly (the
+    // rounded ones would be infinite and the answer 0). The exact object decides, counted as 29.
+    {"2d overflowing differences filter", Kind::kFilter, 30,
+     {{-0x1.6p+1023, 0}, {0x1.6p+1023, 0}, {0, 0x1.6p+1023}}, 1, 0, 1},
+    {"2d overflowing differences exact object", Kind::kExact, 30,
+     {{-0x1.6p+1023, 0}, {0x1.6p+1023, 0}, {0, 0x1.6p+1023}}, 1, 0, 1},
+    {"2d overflowing differences clockwise", Kind::kFilter, 30,
+     {{-0x1.6p+1023, 0}, {0, 0x1.6p+1023}, {0x1.6p+1023, 0}}, -1, 0, 1},
+    {"2d overflowing differences collinear", Kind::kFilter, 30,
+     {{-DBL_MAX, -DBL_MAX}, {DBL_MAX, DBL_MAX}, {0, 0}}, 0, 0, 1},
+    {"2d overflowing differences no exact", Kind::kFilterWithoutExact, 30,
+     {{-0x1.6p+1023, 0}, {0x1.6p+1023, 0}, {0, 0x1.6p+1023}}, 666, 0, 0},
+    {"2d segments overflowing", Kind::kFilter, 28, {{-DBL_MAX, 0}, {DBL_MAX, 1}, {0, 0}, {1, 0}}, -1, 0, 1},
+    {"2d segments overflowing exact object", Kind::kExact, 28, {{-DBL_MAX, 0}, {DBL_MAX, 1}, {0, 0}, {1, 0}}, -1, 0, 1},
+    {"2d segments overflowing parallel", Kind::kFilter, 28,
+     {{-DBL_MAX, 0}, {DBL_MAX, 0}, {0, 5}, {0x1p+1000, 5}}, 0, 0, 1},
+    // 25 and 26 always answer for the exact differences.
+    {"3d overflowing differences", Kind::kFilter, 25,
+     {{-0x1.6p+1023, 0, 0}, {0x1.6p+1023, 0, 0}, {0, 0x1.6p+1023, 0}, {0, 0, 0x1.6p+1023}}, 1, 1, 1},
 };
 
 TEST(RawSigns, DocumentedCasesAndCounters) {

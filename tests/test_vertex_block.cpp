@@ -204,7 +204,7 @@ TEST(BarycentricBlock, ExactPairLifeCycle) {
   LV* lv = w.Make(FV, 1, 2);
   // Through the stand-alone exact object: block from its auxiliary filter, pair at -1, -1; the
   // intervals keep the marker.
-  ZYLCldFloatFieldExtension* pair = GetOrCreateRationalPair(*w.exact, lv);
+  ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*w.exact, lv);
   ASSERT_NE(pair, nullptr);
   ASSERT_NE(lv->BarycentricData, nullptr);
   EXPECT_EQ(lv->BarycentricData->RationalPair, pair);
@@ -225,7 +225,7 @@ TEST(BarycentricBlock, ExactPairLifeCycle) {
   EXPECT_EQ(block->RationalPair, nullptr);
   w.exact->DeleteBarycentricCoordinates(lv);
   w.exact->DeleteBarycentricCoordinates(nullptr);
-  ZYLCldFloatFieldExtension* again = GetOrCreateRationalPair(*w.exact, lv);
+  ZYLCldExactQuotient* again = GetOrCreateRationalPair(*w.exact, lv);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(w.arena.Calls(), 3);
 

@@ -9,7 +9,6 @@
 #include <new>
 
 #include "frame/codes.h"
-#include "frame/constants.h"
 #include "frame/interval_predicates.h"
 #include "frame/rational_predicates.h"
 #include "platform/output.h"
@@ -132,9 +131,10 @@ ZYLR3DBarycentricBlock* GetOrCreateBarycentricBlock(ZYLR3DPredicates2FromInterva
 }
 
 // The block's interval part comes from a filter (the linking one, or this object's auxiliary filter),
-// the exact pair from this object's allocator; a new pair holds -1 and -1.
-ZYLCldFloatFieldExtension* GetOrCreateRationalPair(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                                                   ZYLR3DLocalVertexDataForPredicates* lv) {
+// the exact pair from this object's allocator; a new pair holds -1 and -1 (the exact constant minus
+// one, as a quotient).
+ZYLCldExactQuotient* GetOrCreateRationalPair(ZYLR3DPredicates2FromRationalCoordinates& exact,
+                                             ZYLR3DLocalVertexDataForPredicates* lv) {
   if (lv == nullptr) {
     return nullptr;
   }
@@ -155,13 +155,12 @@ ZYLCldFloatFieldExtension* GetOrCreateRationalPair(ZYLR3DPredicates2FromRational
   if (exact.Allocator == nullptr) {
     return nullptr;
   }
-  ZYLCldFloatFieldExtension* pair = nullptr;
-  void* memory = AllocateAligned(exact.Allocator, 2 * sizeof(ZYLCldFloatFieldExtension),
-                                 alignof(ZYLCldFloatFieldExtension));
+  ZYLCldExactQuotient* pair = nullptr;
+  void* memory = AllocateAligned(exact.Allocator, 2 * sizeof(ZYLCldExactQuotient), alignof(ZYLCldExactQuotient));
   if (memory != nullptr) {
-    pair = static_cast<ZYLCldFloatFieldExtension*>(memory);
-    new (pair) ZYLCldFloatFieldExtension(kZYLExactMinusOne);
-    new (pair + 1) ZYLCldFloatFieldExtension(kZYLExactMinusOne);
+    pair = static_cast<ZYLCldExactQuotient*>(memory);
+    new (pair) ZYLCldExactQuotient(-1);
+    new (pair + 1) ZYLCldExactQuotient(-1);
   }
   block->RationalPair = pair;
   return pair;
@@ -171,9 +170,9 @@ void ReleaseRationalPair(ZYLR3DBarycentricBlock* block) {
   if (block == nullptr || block->RationalPair == nullptr) {
     return;
   }
-  ZYLCldFloatFieldExtension* pair = block->RationalPair;
-  pair[0].~ZYLCldFloatFieldExtension();
-  pair[1].~ZYLCldFloatFieldExtension();
+  ZYLCldExactQuotient* pair = block->RationalPair;
+  pair[0].~ZYLCldExactQuotient();
+  pair[1].~ZYLCldExactQuotient();
   block->RationalPair = nullptr;
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/exact_number.h"
+#include "platform/exact_quotient.h"
 #include "platform/interval.h"
 #include "public/ZYLR3DLocalVertexDataForPredicates.h"
 
@@ -12,11 +12,13 @@ class ZYLR3DPredicates2FromIntervalCoordinates;
 class ZYLR3DPredicates2FromRationalCoordinates;
 
 // t and s of a vertex on its own element: on an edge (A, B) the point is t A + (1 - t) B; on a triangle
-// (A, B, C) it is t A + s B + (1 - t - s) C. New blocks hold the marker -1 in every value.
+// (A, B, C) it is t A + s B + (1 - t - s) C. New blocks hold the marker -1 in every value. The exact
+// pair holds each value as the quotient its homogeneous formula gives (numerator over denominator,
+// never reduced); readers on exact numbers see the same values in lowest terms.
 struct ZYLR3DBarycentricBlock {
   ZYLCldInterval FirstInterval;
   ZYLCldInterval SecondInterval;
-  ZYLCldFloatFieldExtension* RationalPair;  // two numbers: t, s; null until created
+  ZYLCldExactQuotient* RationalPair;  // two numbers: t, s; null until created
 };
 
 // True when an interval value of a block is not available (upper bound below zero, or NaN).
@@ -28,8 +30,8 @@ ZYLR3DBarycentricBlock* GetOrCreateBarycentricBlock(ZYLR3DPredicates2FromInterva
 
 // Exact object: the exact pair of the LV's block (block created through IntervalPredicates, pair from
 // the exact object's allocator); null when none can be had.
-ZYLCldFloatFieldExtension* GetOrCreateRationalPair(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                                                   ZYLR3DLocalVertexDataForPredicates* lv);
+ZYLCldExactQuotient* GetOrCreateRationalPair(ZYLR3DPredicates2FromRationalCoordinates& exact,
+                                             ZYLR3DLocalVertexDataForPredicates* lv);
 
 // Ends the life of the block's exact pair (if any) and clears RationalPair; the memory stays the
 // allocator's.

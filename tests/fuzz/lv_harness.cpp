@@ -1027,16 +1027,17 @@ void Run::CheckValues(const std::vector<int>& records) {
           });
         }
         // An exact value still at -1 was never computed (unless -1 is the value).
-        const ZYLCldFloatFieldExtension* pair = block->RationalPair;
+        const ZYLCldExactQuotient* pair = block->RationalPair;
         if (k != kN && pair != nullptr &&
-            (pair[v].IsUndefined() || (compare(pair[v], kZYLExactMinusOne) != 0 || info.values.value[v] == -1))) {
+            (pair[v].IsUndefined() ||
+             (compare(pair[v].Exact(), kZYLExactMinusOne) != 0 || info.values.value[v] == -1))) {
           if (!info.exactMade) {
             for (int w = 0; w < info.values.count; ++w) {
               info.exact[w] = ExactFromMpq(info.values.value[w]);
             }
             info.exactMade = true;
           }
-          if (pair[v].IsUndefined() || compare(pair[v], info.exact[v]) != 0) {
+          if (pair[v].IsUndefined() || compare(pair[v].Exact(), info.exact[v]) != 0) {
             Fail({i}, [&] {
               return std::string(
                   "record #" + std::to_string(i) + " value " + std::to_string(v) + ": exact value " +

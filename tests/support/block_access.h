@@ -11,6 +11,6 @@ inline bool IsMarker(const ZYLCldInterval& value) {
 }
 
 // The record's exact pair (t, s), or null when the record has no block or the block no pair.
-inline const ZYLCldFloatFieldExtension* Pair(const ZYLR3DLocalVertexDataForPredicates* lv) {
+inline const ZYLCldExactQuotient* Pair(const ZYLR3DLocalVertexDataForPredicates* lv) {
   return lv->BarycentricData == nullptr ? nullptr : lv->BarycentricData->RationalPair;
 }

@@ -30,7 +30,7 @@ struct TestRational {
 struct TestLV {
   ZYLR3DLocalVertexDataForPredicates lv;
   ZYLR3DBarycentricBlock block;
-  ZYLCldFloatFieldExtension pair[2];
+  ZYLCldExactQuotient pair[2];
   mpq_class u;
   mpq_class v;
 };
