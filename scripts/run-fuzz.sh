@@ -10,7 +10,7 @@
 #   $BUILD_DIR/tests/fuzz/zylr3d_fuzz_<harness> <file>
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh clang
 seconds="${FUZZ_SECONDS:-75}"
 jobs="${FUZZ_JOBS:-1}"
 targets="${FUZZ_TARGETS:-raw lv}"

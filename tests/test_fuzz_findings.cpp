@@ -2,6 +2,7 @@
 // build checks them without libFuzzer. Inputs are the minimised reproducers, in hex-float literals.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cstdint>
 #include <string>
 
@@ -36,7 +37,9 @@ const EdgeOrderRow kEdgeOrderRows[] = {
 };
 
 TEST(FuzzFindings, OrderAlongEdgeDoesNotTrapOnSubnormalBounds) {
-  ASSERT_TRUE(TrapsSupported());
+  if (!DenormalTrapSupported()) {
+    GTEST_SKIP() << "no denormal-operand trap on this machine";
+  }
   for (const EdgeOrderRow& row : kEdgeOrderRows) {
     for (const CallerEnv& env : AllCallerEnvs()) {
       for (uint32_t traps : {kTrapDenormal, kAllTraps}) {
@@ -55,9 +58,10 @@ TEST(FuzzFindings, OrderAlongEdgeDoesNotTrapOnSubnormalBounds) {
         int32_t ba = 7;
         int32_t aa = 7;
         bool trapped = false;
+        std::feclearexcept(FE_ALL_EXCEPT);
         {
-          CallerEnvGuard guard(env);
-          UnmaskedTrapsGuard unmasked(traps);
+          CallerEnvGuard guard(WithTraps(env, traps));
+          DenormalTrapGuard denormal((traps & kTrapDenormal) != 0);
           auto call = [&] {
             ab = world.filter->CompareLVOnEdge(a, b);
             ba = world.filter->CompareLVOnEdge(b, a);

@@ -5,7 +5,6 @@
 // environment as it was; on truthful input the filter never contradicts the exact object, and its
 // intervals enclose the exact object's barycentric values.
 #include <gtest/gtest.h>
-#include <xmmintrin.h>
 
 #include <algorithm>
 #include <cfenv>

@@ -229,11 +229,13 @@ TEST(RawSignsTraps, NoOperationTrapsAndAnswersStayTheSame) {
   ASSERT_EQ(sigaction(SIGFPE, &trap, &previous), 0);
   int failures = 0;
   for (const TrapCase& c : cases) {
-    for (int o = 0; o < 3 && failures < 10; ++o) {
+    // The loop variables live across sigsetjmp: volatile, so that a jump back cannot clobber them.
+    for (volatile int o = 0; o < 3 && failures < 10; ++o) {
       int32_t masked[kAnswers];
       Answer(objects.Get(o), c, masked);
       for (const CallerEnv& env : envs) {
-        for (const TrapSet& traps : kTrapSets) {
+        for (volatile size_t t = 0; t < sizeof kTrapSets / sizeof kTrapSets[0]; ++t) {
+          const TrapSet& traps = kTrapSets[t];
           int32_t answers[kAnswers] = {};
           uint32_t masks[2] = {0, 0};
           bool trapped;

@@ -9,8 +9,6 @@ const char* Name(KnownFault k) {
       return "EF stage on underflowing products (issue 13, 1)";
     case KnownFault::kNaNFromFiniteInput:
       return "NaN stored from finite input (issue 13, 2, and its audit of every vertex kind)";
-    case KnownFault::kStaticStageTrap:
-      return "trap in a static stage (issue 13, 3)";
     case KnownFault::kNullAreaOnOverflow:
       return "null area on overflowing edge vectors (issue 13, 5)";
   }

@@ -16,13 +16,11 @@ enum class KnownFault {
   // The filter stores a NaN computed from finite input: overflowing intervals of a TTT vertex (issue 13,
   // fault 2), and of the other vertex kinds that the fault's audit covers.
   kNaNFromFiniteInput,
-  // The static stages of operations 25, 26, 28 and 30 run in the caller's environment and stop a caller
-  // who unmasked a floating-point trap (issue 13, fault 3).
-  kStaticStageTrap,
-  // Operation 21 calls a triangle null when its rounded edge vectors overflow (issue 13, fault 5).
+  // Operation 21 measures a triangle of finite points on rounded edge vectors that overflow, and so may
+  // call it null (or not null) against its exact edge vectors (issue 13, fault 5).
   kNullAreaOnOverflow,
 };
-constexpr int kKnownFaultClasses = 4;
+constexpr int kKnownFaultClasses = 3;
 
 const char* Name(KnownFault k);
 
@@ -48,7 +46,7 @@ class FuzzReport {
 };
 
 // A report that prints the fault and aborts (for libFuzzer, which then saves the input). With
-// ZYLR3D_FUZZ_STOP_ON_KNOWN=<n> it also stops on the known class n (0 to 3, in the order above), and
+// ZYLR3D_FUZZ_STOP_ON_KNOWN=<n> it also stops on the known class n (0 to 2, in the order above), and
 // with ZYLR3D_FUZZ_STOP_ON_VARIANT=<text> only on that variant ("type 4"), so that libFuzzer can
 // minimise an input of it (-minimize_crash=1).
 class AbortingReport : public FuzzReport {

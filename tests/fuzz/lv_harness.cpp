@@ -193,7 +193,7 @@ class Decoder {
       Step s;
       s.op = kStepOps[in_.Index(25)];
       const uint8_t env = in_.Byte();
-      s.env = CallerEnv{kRoundings[env & 3], (env & 4) != 0, (env & 8) != 0};
+      s.env = CallerEnv{kRoundings[env & 3], (env & 4) != 0, (env & 8) != 0, (env & 16) != 0};
       const uint8_t traps = in_.Byte();
       s.traps = (traps & 0x80) != 0 ? traps & kAllTraps : 0;
       for (uint8_t& a : s.a) {
@@ -637,28 +637,37 @@ RefValues Run::ValuesOf(int i, int depth) {
 
 // EF terms from doubles: products of two or three coordinates of the rounded differences a, b, c, d
 // (from the edge's second end) that underflow, where the bounded double stage loses what its bound
-// assumes (issue 13, fault 1).
+// assumes (issue 13, fault 1). Magnitudes are compared on exponents (frexp), so that no product is
+// formed here (and no x87 or SSE flag is raised that a caller's trap would find later).
 bool EFProductsUnderflow(const double* e0, const double* e1, const double* t0, const double* t1, const double* t2) {
   const double* others[4] = {e0, t0, t1, t2};
-  long double d[4][3];
+  // |x| = m 2^e with m in [1/2, 1): a product of such factors lies in [2^(E - n), 2^E), E the sum of
+  // the exponents, n the number of factors; below 2^-1022 for sure when E <= -1022, maybe when E - n <
+  // -1022 (counted as underflowing: the class is recognised generously, by at most a factor of 8).
+  int exponent[4][3];
+  bool zero[4][3];
   for (int v = 0; v < 4; ++v) {
     for (int k = 0; k < 3; ++k) {
-      d[v][k] = static_cast<long double>(e1[k] - others[v][k]);
+      const double d = e1[k] - others[v][k];
+      zero[v][k] = d == 0.0;
+      std::frexp(d, &exponent[v][k]);
     }
   }
-  const long double limit = 0x1p-1022L;
-  auto tiny = [&](long double x) { return x != 0 && std::fabs(x) < limit; };
+  auto tiny = [](int e, int factors) { return e - factors < -1022; };
   for (int v = 0; v < 4; ++v) {
     for (int w = v + 1; w < 4; ++w) {
       for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-          const long double pair = d[v][i] * d[w][j];
-          if (tiny(pair)) {
+          if (zero[v][i] || zero[w][j]) {
+            continue;
+          }
+          const int pair = exponent[v][i] + exponent[w][j];
+          if (tiny(pair, 2)) {
             return true;
           }
           for (int x = w + 1; x < 4; ++x) {
             for (int k = 0; k < 3; ++k) {
-              if (tiny(pair * d[x][k])) {
+              if (!zero[x][k] && tiny(pair + exponent[x][k], 3)) {
                 return true;
               }
             }
@@ -864,9 +873,13 @@ Outcome Run::Call(int k, const Step& s, uint32_t direction, bool edgeDirectionFr
     // The second record: null, the first's twin, or (the caller's error, which poisons the cache) any.
     second = s.a[1] < 128 ? nullptr : (s.a[1] < 240 ? (a[0] != nullptr ? a[0]->Twin : nullptr) : a[2]);
   }
+  if (s.traps != 0) {
+    // No flag of the harness's own arithmetic may be pending when traps are enabled.
+    std::feclearexcept(FE_ALL_EXCEPT);
+  }
   {
-    CallerEnvGuard env(s.env);
-    UnmaskedTrapsGuard traps(s.traps);
+    CallerEnvGuard env(WithTraps(s.env, s.traps));
+    DenormalTrapGuard denormal((s.traps & kTrapDenormal) != 0);
     auto run = [&] {
       o.before = ReadFpState();
       o.hasCode = true;

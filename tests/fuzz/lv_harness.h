@@ -41,8 +41,9 @@ class LVInputWriter {
   void Record(uint8_t type, uint8_t position, uint8_t key0, uint8_t key1, uint8_t key2, bool callback = true,
               uint8_t twinMode = 0, uint8_t twinParam = 0, uint8_t nestedMode = 0, uint8_t nestedParam = 0);
   // One call: `op` 8..24, 124 (operation 24 without the exact object's help), or 0 (a change of a
-  // record); `env` rounding | ftz << 2 | daz << 3; `traps` 0x80 | trap bits; args record indices (240
-  // and above: null); x0..x2 the operation's extra bytes (faces, factors, direction; see the decoder).
+  // record); `env` rounding | ftz << 2 | daz << 3 | default NaN (aarch64) << 4; `traps` 0x80 | trap
+  // bits (support/fp_state.h); args record indices (240 and above: null); x0..x2 the operation's extra
+  // bytes (faces, factors, direction; see the decoder).
   void Step(int op, uint8_t env, uint8_t traps, uint8_t a0, uint8_t a1, uint8_t a2, uint8_t a3, uint8_t x0 = 0,
             uint8_t x1 = 0, uint8_t x2 = 0);
   const std::vector<uint8_t>& bytes() const { return bytes_; }

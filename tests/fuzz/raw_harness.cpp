@@ -81,9 +81,13 @@ RawResult RunOn(Kind kind, const RawCase& c, const RawCall& call) {
   const uint32_t interval0 = o->GetIntervalCallCount();
   const uint32_t rational0 = o->GetRationalCallCount();
   RawResult r;
+  if (call.traps != 0) {
+    // No flag of the harness's own arithmetic may be pending when traps are enabled.
+    std::feclearexcept(FE_ALL_EXCEPT);
+  }
   {
-    CallerEnvGuard env(call.env);
-    UnmaskedTrapsGuard traps(call.traps);
+    CallerEnvGuard env(WithTraps(call.env, call.traps));
+    DenormalTrapGuard denormal((call.traps & kTrapDenormal) != 0);
     auto run = [&] {
       r.before = ReadFpState();
       r.code = CallRaw(*o, c, call, &r.longest);
@@ -154,14 +158,6 @@ void CheckCall(const RawCase& c, const RawCall& call, FuzzReport& report) {
     const Kind kind = kinds[k];
     if (r.trapped) {
       usable[k] = false;
-      const bool staticStage = kind != Kind::kExact && (op == 25 || op == 26 || op == 28 || op == 30);
-      if (staticStage) {
-        // Known: the filter's static stages of 25, 26, 28, 30 run before the rounding scope, in the
-        // caller's environment (issue 13, fault 3; being mended on another branch).
-        report.Known(KnownFault::kStaticStageTrap, "operation " + std::to_string(op) + " " + TrapNames(call.traps),
-                     [&] { return DescribeRawCall(c, call) + " on " + Name(kind); });
-        continue;
-      }
       fault(std::string("trap (SIGFPE) in ") + Name(kind));
       continue;
     }
@@ -261,7 +257,7 @@ RawCase DecodeRawCase(const uint8_t* data, size_t size) {
     RawCall call;
     call.op = kRawOps[in.Index(7)];
     const uint8_t env = in.Byte();
-    call.env = CallerEnv{kRoundings[env & 3], (env & 4) != 0, (env & 8) != 0};
+    call.env = CallerEnv{kRoundings[env & 3], (env & 4) != 0, (env & 8) != 0, (env & 16) != 0};
     const uint8_t traps = in.Byte();
     call.traps = (traps & 0x80) != 0 ? traps & kAllTraps : 0;
     call.contrib = DecodeSelector(in.Byte());
@@ -290,8 +286,8 @@ std::vector<uint8_t> EncodeRawCase(const RawCase& c) {
       }
     }
     out.push_back(op);
-    out.push_back(
-        static_cast<uint8_t>(rounding | (call.env.FlushToZero ? 4 : 0) | (call.env.DenormalsAreZero ? 8 : 0)));
+    out.push_back(static_cast<uint8_t>(rounding | (call.env.FlushToZero ? 4 : 0) | (call.env.DenormalsAreZero ? 8 : 0) |
+                                       (call.env.DefaultNaN ? 16 : 0)));
     out.push_back(static_cast<uint8_t>(call.traps != 0 ? 0x80 | call.traps : 0));
     out.push_back(EncodeSelector(call.contrib));
     out.push_back(EncodeSelector(call.degree));

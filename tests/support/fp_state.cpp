@@ -1,5 +1,6 @@
 #include "support/fp_state.h"
 
+#include <cfenv>
 #include <csetjmp>
 #include <csignal>
 #include <cstdio>
@@ -10,8 +11,8 @@ namespace {
 
 #if defined(__x86_64__) || defined(__i386__)
 constexpr bool kHasSse = true;
-// Exception masks of the SSE control word, in the order of the trap bits, and its flags.
-constexpr uint32_t kMaskShift = 7;
+// The denormal-operand exception's mask in the SSE control word, and the exception flags.
+constexpr uint32_t kDenormalMask = 0x100u;
 constexpr uint32_t kFlagBits = 0x3Fu;
 uint32_t ReadCsr() {
   uint32_t w;
@@ -45,7 +46,7 @@ FpState ReadFpState() {
 
 std::string Describe(const FpState& s) {
   char b[80];
-  std::snprintf(b, sizeof b, "mxcsr-controls %#x x87 %#x rounding %d", s.control, s.x87, s.rounding);
+  std::snprintf(b, sizeof b, "controls %#x x87 %#x rounding %d", s.control, s.x87, s.rounding);
   return b;
 }
 
@@ -60,16 +61,39 @@ std::string TrapNames(uint32_t traps) {
   return s.empty() ? "none" : s;
 }
 
-bool TrapsSupported() { return kHasSse; }
+CallerEnv WithTraps(CallerEnv env, uint32_t traps) {
+  static const int kept = [] {
+    int k = 0;
+    for (int e : {FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW, FE_UNDERFLOW}) {
+      k |= TrapsSupported(e) ? e : 0;
+    }
+    return k;
+  }();
+  int excepts = 0;
+  excepts |= (traps & kTrapInvalid) != 0 ? FE_INVALID : 0;
+  excepts |= (traps & kTrapDivideByZero) != 0 ? FE_DIVBYZERO : 0;
+  excepts |= (traps & kTrapOverflow) != 0 ? FE_OVERFLOW : 0;
+  excepts |= (traps & kTrapUnderflow) != 0 ? FE_UNDERFLOW : 0;
+  env.Traps = excepts & kept;
+  return env;
+}
+
+bool DenormalTrapSupported() { return kHasSse; }
 
 #if defined(__x86_64__) || defined(__i386__)
-UnmaskedTrapsGuard::UnmaskedTrapsGuard(uint32_t traps) : saved_(ReadCsr()) {
-  WriteCsr((saved_ & ~kFlagBits) & ~((traps & kAllTraps) << kMaskShift));
+DenormalTrapGuard::DenormalTrapGuard(bool unmask) : saved_(ReadCsr()), changed_(unmask) {
+  if (unmask) {
+    WriteCsr((saved_ & ~kFlagBits) & ~kDenormalMask);
+  }
 }
-UnmaskedTrapsGuard::~UnmaskedTrapsGuard() { WriteCsr(saved_); }
+DenormalTrapGuard::~DenormalTrapGuard() {
+  if (changed_) {
+    WriteCsr(saved_);
+  }
+}
 #else
-UnmaskedTrapsGuard::UnmaskedTrapsGuard(uint32_t) : saved_(0) {}
-UnmaskedTrapsGuard::~UnmaskedTrapsGuard() {}
+DenormalTrapGuard::DenormalTrapGuard(bool) : saved_(0), changed_(false) {}
+DenormalTrapGuard::~DenormalTrapGuard() {}
 #endif
 
 bool RunCatchingFpTrap(void (*call)(void*), void* context) {

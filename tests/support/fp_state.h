@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/caller_env.h"
+
 struct FpState {
   uint32_t control;
   uint16_t x87;
@@ -17,8 +19,9 @@ struct FpState {
 FpState ReadFpState();
 std::string Describe(const FpState& s);
 
-// Exceptions a caller may unmask, as bits of a trap set (inexact is never unmasked: every rounding
-// raises it).
+// The traps a caller may enable, as one set of bits (inexact never: every rounding raises it). All but
+// denormal-operand are FE_* exceptions and go through CallerEnv::Traps; denormal-operand exists only on
+// x86-64 (DenormalTrapGuard).
 constexpr uint32_t kTrapInvalid = 1u;
 constexpr uint32_t kTrapDenormal = 2u;
 constexpr uint32_t kTrapDivideByZero = 4u;
@@ -29,21 +32,26 @@ constexpr uint32_t kAllTraps = 31u;
 // "invalid+underflow", or "none".
 std::string TrapNames(uint32_t traps);
 
-// Unmasks the traps of `traps` while alive (the exception flags are cleared first, so that no earlier
-// flag fires), then restores the SSE control word it found. Without SSE it does nothing.
-class UnmaskedTrapsGuard {
+// `env` with the FE_* traps of `traps` that this machine keeps enabled (the others left out).
+CallerEnv WithTraps(CallerEnv env, uint32_t traps);
+
+// True where the denormal-operand trap exists (x86-64).
+bool DenormalTrapSupported();
+
+// Unmasks the denormal-operand trap while alive when `unmask` says so (the exception flags are cleared
+// first, so that no earlier flag fires), then restores the SSE control word it found. Without SSE it
+// does nothing.
+class DenormalTrapGuard {
  public:
-  explicit UnmaskedTrapsGuard(uint32_t traps);
-  ~UnmaskedTrapsGuard();
-  UnmaskedTrapsGuard(const UnmaskedTrapsGuard&) = delete;
-  UnmaskedTrapsGuard& operator=(const UnmaskedTrapsGuard&) = delete;
+  explicit DenormalTrapGuard(bool unmask);
+  ~DenormalTrapGuard();
+  DenormalTrapGuard(const DenormalTrapGuard&) = delete;
+  DenormalTrapGuard& operator=(const DenormalTrapGuard&) = delete;
 
  private:
   uint32_t saved_;
+  bool changed_;
 };
-
-// True when traps can be unmasked on this machine (x86-64).
-bool TrapsSupported();
 
 // Runs call(context) and answers true when it stopped on a floating-point trap (SIGFPE). The call is
 // abandoned at the trapping instruction, without unwinding: use it only around calls that hold nothing
