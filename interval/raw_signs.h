@@ -267,25 +267,36 @@ inline int32_t StaticSignOfMixedProduct(const double* p1, const double* p2, cons
 // ---------------------------------------------------------------------------------------------------------
 // The interval enclosure of the mixed product of the exact differences, as the filter's interval stage
 // computes it with the templates of arith/vector.h on ZYLCldInterval (platform/interval.h: each operation
-// rounds to nearest and steps each bound one ulp outward), bound for bound: the same operations in the
+// steps each bound one ulp outward unless it is provably exact), bound for bound: the same operations in the
 // same order, on the pair (lower bound, negated upper bound) at once. For inputs in the static window
 // (finite, so no NaN or infinity can arise and the NaN tests of the generic operations never fire), under
 // the rounding scope. Tested against the templates bit for bit.
 namespace zyl_static_detail {
 
-// ZYLStepDown on both lanes, for finite values: both zeros give the negative subnormal closest to zero,
-// other values step one ulp (down for positive ones, away from zero for negative ones, on the bits).
-// (For -0.0, bits - 1 has no top bit, and the sign is already there.)
-inline __m128d StepDownPair(__m128d v) {
+// ZYLStepDown on both lanes, for finite values, except the lanes whose lane of `exact` is set, which keep
+// their value (a zero as -0, as the templates keep an exact bound: platform/interval.h). Both zeros give
+// the negative subnormal closest to zero, other values step one ulp (down for positive ones, away from
+// zero for negative ones, on the bits). (For -0.0, bits - 1 has no top bit, and the sign is already
+// there.)
+inline __m128d StepDownPairUnless(__m128d v, __m128d exact) {
   const __m128i bits = _mm_castpd_si128(v);
   const __m128i one = _mm_set1_epi64x(1);
   // +0 takes the sign bit (bits - 1 has its top bit set only for +0 among the non-negative values).
   const __m128i sign = _mm_set1_epi64x(static_cast<long long>(uint64_t{1} << 63));
   const __m128i signedBits = _mm_or_si128(bits, _mm_and_si128(_mm_sub_epi64(bits, one), sign));
   // Down for positive values (minus one), away from zero for negative ones (plus one): minus (m | 1),
-  // m all ones for negative values (the sign of the high half, spread).
+  // m all ones for negative values (the sign of the high half, spread); nothing for exact lanes.
   const __m128i negative = _mm_shuffle_epi32(_mm_srai_epi32(signedBits, 31), _MM_SHUFFLE(3, 3, 1, 1));
-  return _mm_castsi128_pd(_mm_sub_epi64(signedBits, _mm_or_si128(negative, one)));
+  const __m128i step = _mm_andnot_si128(_mm_castpd_si128(exact), _mm_or_si128(negative, one));
+  return _mm_castsi128_pd(_mm_sub_epi64(signedBits, step));
+}
+
+// a + b lane by lane, a lane left unstepped when its sum s is exact: s - a == b and s - b == a (the
+// templates' test).
+inline __m128d SumPair(__m128d a, __m128d b) {
+  const __m128d s = _mm_add_pd(a, b);
+  const __m128d exact = _mm_and_pd(_mm_cmpeq_pd(_mm_sub_pd(s, a), b), _mm_cmpeq_pd(_mm_sub_pd(s, b), a));
+  return StepDownPairUnless(s, exact);
 }
 
 // (x, -x): the point interval.
@@ -293,10 +304,10 @@ inline __m128d PointPair(double x) {
   return _mm_xor_pd(_mm_set1_pd(x), _mm_castsi128_pd(_mm_set_epi64x(static_cast<long long>(uint64_t{1} << 63), 0)));
 }
 
-// a - b: (a.Low + b.NegHigh, a.NegHigh + b.Low), each stepped.
-inline __m128d SubPair(__m128d a, __m128d b) { return StepDownPair(_mm_add_pd(a, _mm_shuffle_pd(b, b, 1))); }
+// a - b: (a.Low + b.NegHigh, a.NegHigh + b.Low), each stepped unless exact.
+inline __m128d SubPair(__m128d a, __m128d b) { return SumPair(a, _mm_shuffle_pd(b, b, 1)); }
 // a + b.
-inline __m128d AddPair(__m128d a, __m128d b) { return StepDownPair(_mm_add_pd(a, b)); }
+inline __m128d AddPair(__m128d a, __m128d b) { return SumPair(a, b); }
 
 // a b: the hull of the four corner products, grouped as the generic operation groups them.
 inline __m128d MulPair(__m128d a, __m128d b) {
@@ -313,7 +324,11 @@ inline __m128d MulPair(__m128d a, __m128d b) {
   const __m128d high = _mm_max_sd(highs, _mm_unpackhi_pd(highs, highs));
   const __m128d negHigh =
       _mm_xor_pd(high, _mm_castsi128_pd(_mm_set_epi64x(0, static_cast<long long>(uint64_t{1} << 63))));
-  return StepDownPair(_mm_unpacklo_pd(low, negHigh));
+  // Exact, both bounds unstepped, when a or b is [0, 0] (the templates' test).
+  const __m128d zero = _mm_setzero_pd();
+  const bool exact = _mm_movemask_pd(_mm_cmpeq_pd(a, zero)) == 3 || _mm_movemask_pd(_mm_cmpeq_pd(b, zero)) == 3;
+  const __m128d exactMask = _mm_castsi128_pd(_mm_set1_epi64x(exact ? -1 : 0));
+  return StepDownPairUnless(_mm_unpacklo_pd(low, negHigh), exactMask);
 }
 
 }  // namespace zyl_static_detail
