@@ -5,10 +5,6 @@
 
 const char* Name(KnownFault k) {
   switch (k) {
-    case KnownFault::kEFSubnormalProducts:
-      return "EF stage on underflowing products (issue 13, 1)";
-    case KnownFault::kNaNFromFiniteInput:
-      return "NaN stored from finite input (issue 13, 2, and its audit of every vertex kind)";
     case KnownFault::kNullAreaOnOverflow:
       return "null area on overflowing edge vectors (issue 13, 5)";
   }

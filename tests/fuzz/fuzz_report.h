@@ -10,17 +10,11 @@
 #include <utility>
 
 enum class KnownFault {
-  // The filter's EF stage with an a-priori bound decides from doubles whose products of coordinate
-  // differences underflow: a wrong EF/FE enclosure, and orders read from it (issue 13, fault 1).
-  kEFSubnormalProducts,
-  // The filter stores a NaN computed from finite input: overflowing intervals of a TTT vertex (issue 13,
-  // fault 2), and of the other vertex kinds that the fault's audit covers.
-  kNaNFromFiniteInput,
   // Operation 21 measures a triangle of finite points on rounded edge vectors that overflow, and so may
   // call it null (or not null) against its exact edge vectors (issue 13, fault 5).
   kNullAreaOnOverflow,
 };
-constexpr int kKnownFaultClasses = 3;
+constexpr int kKnownFaultClasses = 1;
 
 const char* Name(KnownFault k);
 
@@ -46,7 +40,7 @@ class FuzzReport {
 };
 
 // A report that prints the fault and aborts (for libFuzzer, which then saves the input). With
-// ZYLR3D_FUZZ_STOP_ON_KNOWN=<n> it also stops on the known class n (0 to 2, in the order above), and
+// ZYLR3D_FUZZ_STOP_ON_KNOWN=<n> it also stops on the known class n (its number in the order above, from 0), and
 // with ZYLR3D_FUZZ_STOP_ON_VARIANT=<text> only on that variant ("type 4"), so that libFuzzer can
 // minimise an input of it (-minimize_crash=1).
 class AbortingReport : public FuzzReport {

@@ -19,8 +19,6 @@
 //   F's own doubles lie within its narrow-enclosure tolerance of them, and no output computed from
 //   finite input is NaN. The filter's 8 and 9 pass on a failed computation's code 1, which reads as the
 //   order +1: with the filter's error flag set, its 1 is not compared.
-// A disagreement that a known fault of issue 13 explains (recognised on the record that carries it) is
-// counted, not reported.
 #include "fuzz/lv_harness.h"
 
 #include <gmpxx.h>
@@ -385,9 +383,8 @@ struct Outcome {
 
 struct RecordInfo {
   RefValues values;
-  bool comparable = false;   // both objects compute the same values (or none)
-  bool efUnderflow = false;  // EF/FE geometry in the known class of issue 13, fault 1
-  double largest = 0;        // largest absolute coordinate of the defining points
+  bool comparable = false;  // both objects compute the same values (or none)
+  double largest = 0;       // largest absolute coordinate of the defining points
   // The values as the library's exact numbers, for comparisons; made on first need (slow for long values).
   ZYLCldFloatFieldExtension exact[2];
   bool exactMade = false;
@@ -440,9 +437,8 @@ class Run {
   bool AllocatorsHeld(int k) const;
   std::string Describe() const;
   std::string DescribeStep(const Step& s, const Outcome* o) const;
-  // A fault, unless a known fault of issue 13 that taints one of `involved` explains it. The current
-  // step is described with it.
-  void Fail(const std::vector<int>& involved, const std::function<std::string()>& what);
+  // A fault, described with the current step (`what` is formed only then).
+  void Fail(const std::function<std::string()>& what);
   void Fault(const std::string& what);
 
   const LVCase& c_;
@@ -452,8 +448,7 @@ class Run {
   std::unique_ptr<ZYLIR3DPredicates2> objects_[3];
   std::vector<LV*> records_[3];
   std::vector<RecordInfo> info_;
-  std::vector<int> taint_;  // bit (1 << KnownFault) per record: the known fault showed on it
-  bool changed_ = false;    // a record or point changed behind the objects' backs: no comparisons
+  bool changed_ = false;  // a record or point changed behind the objects' backs: no comparisons
   size_t stepIndex_ = 0;
   const bool trace_ = std::getenv("ZYLR3D_FUZZ_TRACE") != nullptr;  // every step to standard error
   const Step* step_ = nullptr;                                      // the step being checked
@@ -635,53 +630,8 @@ RefValues Run::ValuesOf(int i, int depth) {
   }
 }
 
-// EF terms from doubles: products of two or three coordinates of the rounded differences a, b, c, d
-// (from the edge's second end) that underflow, where the bounded double stage loses what its bound
-// assumes (issue 13, fault 1). Magnitudes are compared on exponents (frexp), so that no product is
-// formed here (and no x87 or SSE flag is raised that a caller's trap would find later).
-bool EFProductsUnderflow(const double* e0, const double* e1, const double* t0, const double* t1, const double* t2) {
-  const double* others[4] = {e0, t0, t1, t2};
-  // |x| = m 2^e with m in [1/2, 1): a product of such factors lies in [2^(E - n), 2^E), E the sum of
-  // the exponents, n the number of factors; below 2^-1022 for sure when E <= -1022, maybe when E - n <
-  // -1022 (counted as underflowing: the class is recognised generously, by at most a factor of 8).
-  int exponent[4][3];
-  bool zero[4][3];
-  for (int v = 0; v < 4; ++v) {
-    for (int k = 0; k < 3; ++k) {
-      const double d = e1[k] - others[v][k];
-      zero[v][k] = d == 0.0;
-      std::frexp(d, &exponent[v][k]);
-    }
-  }
-  auto tiny = [](int e, int factors) { return e - factors < -1022; };
-  for (int v = 0; v < 4; ++v) {
-    for (int w = v + 1; w < 4; ++w) {
-      for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-          if (zero[v][i] || zero[w][j]) {
-            continue;
-          }
-          const int pair = exponent[v][i] + exponent[w][j];
-          if (tiny(pair, 2)) {
-            return true;
-          }
-          for (int x = w + 1; x < 4; ++x) {
-            for (int k = 0; k < 3; ++k) {
-              if (!zero[x][k] && tiny(pair + exponent[x][k], 3)) {
-                return true;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  return false;
-}
-
 void Run::Analyse() {
   info_.resize(c_.records.size());
-  taint_.assign(c_.records.size(), 0);
   for (size_t i = 0; i < c_.records.size(); ++i) {
     const RecordSpec& r = c_.records[i];
     RecordInfo& info = info_[i];
@@ -691,16 +641,6 @@ void Run::Analyse() {
     for (double x : g) {
       if (!(std::fabs(x) <= info.largest)) {
         info.largest = std::fabs(x);
-      }
-    }
-    if (r.type == EF) {
-      info.efUnderflow = EFProductsUnderflow(g.data(), g.data() + 3, g.data() + 6, g.data() + 9, g.data() + 12);
-    } else if (r.type == FE) {
-      if (r.twin != kNull && c_.records[static_cast<size_t>(r.twin)].type == EF) {
-        const std::vector<double> e = Defining(r.twin, c_.records[static_cast<size_t>(r.twin)]);
-        info.efUnderflow = EFProductsUnderflow(e.data(), e.data() + 3, e.data() + 6, e.data() + 9, e.data() + 12);
-      } else {
-        info.efUnderflow = EFProductsUnderflow(g.data() + 9, g.data() + 12, g.data(), g.data() + 3, g.data() + 6);
       }
     }
   }
@@ -789,21 +729,7 @@ std::string Run::DescribeStep(const Step& s, const Outcome* o) const {
   return text;
 }
 
-void Run::Fail(const std::vector<int>& involved, const std::function<std::string()>& what) {
-  for (int i : involved) {
-    for (int k = 0; k < kKnownFaultClasses; ++k) {
-      if ((taint_[static_cast<size_t>(i)] >> k) & 1) {
-        report_.Known(static_cast<KnownFault>(k), "type " + std::to_string(c_.records[static_cast<size_t>(i)].type),
-                      [&] {
-                        return what() + " (record #" + std::to_string(i) + ")\n" + DescribeStep(*step_, outcomes_) +
-                               "\n" + Describe();
-                      });
-        return;
-      }
-    }
-  }
-  Fault(what());
-}
+void Run::Fail(const std::function<std::string()>& what) { Fault(what()); }
 
 void Run::Fault(const std::string& what) {
   report_.Fault(what + "\n" + DescribeStep(*step_, outcomes_) + "\n" + Describe());
@@ -1011,10 +937,7 @@ void Run::CheckValues(const std::vector<int>& records) {
         const bool finite = InputsFinite(i);
         for (int v = 0; v < 2 && finite; ++v) {
           if (std::isnan(intervals[v]->Lower()) || std::isnan(intervals[v]->Upper())) {
-            // Known: issue 13, fault 2 (TTT), and the same flaw in the other kinds its audit covers; being
-            // mended on another branch.
-            taint_[static_cast<size_t>(i)] |= 1 << static_cast<int>(KnownFault::kNaNFromFiniteInput);
-            Fail({i}, [&] {
+            Fail([&] {
               return std::string("record #" + std::to_string(i) + " holds a NaN computed from finite input (" +
                                  Name(kKinds[k]) + ")");
             });
@@ -1029,11 +952,8 @@ void Run::CheckValues(const std::vector<int>& records) {
         const ZYLCldInterval& value = *intervals[v];
         if (k != kE && !(value.Lower() == kZYLNotComputedMarker && value.Upper() == kZYLNotComputedMarker) &&
             !IntervalContains(value, info.values.value[v])) {
-          if (info.efUnderflow) {
-            taint_[static_cast<size_t>(i)] |= 1 << static_cast<int>(KnownFault::kEFSubnormalProducts);
-          }
           const double bounds[2] = {value.Lower(), value.Upper()};
-          Fail({i}, [&] {
+          Fail([&] {
             return std::string("record #" + std::to_string(i) + " value " + std::to_string(v) + ": interval " +
                                rawref::Hex(bounds, 2) + " of " + Name(kKinds[k]) + " does not hold " +
                                Short(info.values.value[v]));
@@ -1051,7 +971,7 @@ void Run::CheckValues(const std::vector<int>& records) {
             info.exactMade = true;
           }
           if (pair[v].IsUndefined() || compare(pair[v].Exact(), info.exact[v]) != 0) {
-            Fail({i}, [&] {
+            Fail([&] {
               return std::string(
                   "record #" + std::to_string(i) + " value " + std::to_string(v) + ": exact value " +
                   (pair[v].IsUndefined() ? std::string("undefined") : Short(mpq_class(pair[v].ToFractionString()))) +
@@ -1130,7 +1050,7 @@ void Run::CheckResults(const Step& s, const Outcome* o, const std::vector<int>& 
   const bool filterOrderAmbiguous = (op == 8 || op == 9) && f.code == 1 && f.errorFlag != 0;
   auto signsAgree = [&](const std::string& what) {
     if (IsSign(f.code) && IsSign(e.code) && f.code != e.code && !filterOrderAmbiguous) {
-      Fail(involved, [&] { return std::string("the filter contradicts the exact object" + what); });
+      Fail([&] { return std::string("the filter contradicts the exact object" + what); });
     }
   };
   auto values = [&](int i) -> const RefValues& { return info_[static_cast<size_t>(i)].values; };
@@ -1161,7 +1081,7 @@ void Run::CheckResults(const Step& s, const Outcome* o, const std::vector<int>& 
           values(a1).status == RefStatus::kKnown && IsSign(e.code)) {
         const int expected = cmp(values(a0).value[0], values(a1).value[0]);
         if (e.code != (expected > 0) - (expected < 0)) {
-          Fail(involved, [&] { return std::string("the exact object's order contradicts GMP"); });
+          Fail([&] { return std::string("the exact object's order contradicts GMP"); });
         }
       }
       return;
@@ -1212,7 +1132,7 @@ void Run::CheckResults(const Step& s, const Outcome* o, const std::vector<int>& 
         return;
       }
       if (AllocatorsHeld(kF) && AllocatorsHeld(kE) && f.code != e.code) {
-        Fail(involved, [&] { return std::string("the filter contradicts the exact object"); });
+        Fail([&] { return std::string("the filter contradicts the exact object"); });
       }
       return;
     }
@@ -1262,7 +1182,7 @@ void Run::CheckResults(const Step& s, const Outcome* o, const std::vector<int>& 
         std::fprintf(stderr, "  above test compared\n");
       }
       if (f.code != e.code || (n.code == 1 && e.code != 1)) {
-        Fail(involved, [&] { return std::string("above test: the filters contradict the exact object"); });
+        Fail([&] { return std::string("above test: the filters contradict the exact object"); });
       }
       return;
     }
@@ -1284,14 +1204,14 @@ void Run::CheckResults(const Step& s, const Outcome* o, const std::vector<int>& 
       for (int k = 0; k < 3; ++k) {
         const double nearest = NearestDouble(x[k]);
         if (!IsUnwritten(e.out[k]) && e.out[k] != nearest) {
-          Fail(involved, [&] {
+          Fail([&] {
             return std::string("the exact object's rounding of the point is not the nearest double " +
                                rawref::Hex(&nearest, 1));
           });
           return;
         }
         if (!IsUnwritten(f.out[k]) && !Near(f.out[k], nearest, tolerance)) {
-          Fail(involved, [&] {
+          Fail([&] {
             return std::string("the filter's rounding of the point is far from " + rawref::Hex(&nearest, 1));
           });
           return;
@@ -1307,14 +1227,13 @@ void Run::CheckResults(const Step& s, const Outcome* o, const std::vector<int>& 
       for (int k = 0; k < 2; ++k) {
         const double nearest = NearestDouble(uv[k]);
         if (!IsUnwritten(e.out[k]) && e.out[k] != nearest) {
-          Fail(involved,
-               [&] { return std::string("the exact object's local coordinates are not the nearest doubles"); });
+          Fail([&] { return std::string("the exact object's local coordinates are not the nearest doubles"); });
           return;
         }
         // The filter keeps its own doubles of a wide enclosure where its exact object fails: only where
         // nothing can fail.
         if (AllocatorsHeld(kF) && allWellFormed && !IsUnwritten(f.out[k]) && !Near(f.out[k], nearest, 0x1p-39)) {
-          Fail(involved, [&] { return std::string("the filter's local coordinates are far from the exact ones"); });
+          Fail([&] { return std::string("the filter's local coordinates are far from the exact ones"); });
           return;
         }
       }
@@ -1391,8 +1310,7 @@ void Run::DoStep(const Step& s) {
         }
         for (int j = 0; j < 3 && finite; ++j) {
           if (std::isnan(o[k].out[j]) && !IsUnwritten(o[k].out[j])) {
-            Fail(involved,
-                 [&] { return std::string(std::string(Name(kKinds[k])) + " wrote a NaN computed from finite input"); });
+            Fail([&] { return std::string(std::string(Name(kKinds[k])) + " wrote a NaN computed from finite input"); });
             break;
           }
         }

@@ -325,9 +325,9 @@ std::vector<uint8_t> PiercingScene(std::mt19937_64& rng, int variant) {
   return w.bytes();
 }
 
-// The configuration of a known fault (issue 13, fault 1): an edge meeting a triangle's plane only at the
-// edge's first end, with subnormal products in the terms of the piercing point; the EF vertex and the
-// EV vertex of that end both have t = 1. The harness recognises the fault there and fuzzes around it.
+// The configuration of a fault of issue 13 (fault 1, mended): an edge meeting a triangle's plane only at
+// the edge's first end, with subnormal products in the terms of the piercing point; the EF vertex and
+// the EV vertex of that end both have t = 1. Fuzzing starts around it.
 std::vector<uint8_t> SubnormalProductsScene() {
   const int8_t scales[3] = {0, 0, 0};
   const uint8_t working[3] = {0, 0, 0};
