@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, tests and benchmarks need, when some are missing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libgmp-dev libgtest-dev libgmock-dev libbenchmark-dev libcgal-dev binutils)
+packages=(cmake g++ make pkg-config libgmp-dev libgtest-dev libgmock-dev libbenchmark-dev libcgal-dev binutils
+  libassimp-dev assimp-testmodels)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
