@@ -725,19 +725,3 @@ double ZYLRoundQuotient(const ZYLCldLimbSpan& num, const ZYLCldLimbSpan& den, in
   }
   return FromBits(sign | (static_cast<uint64_t>(biased) << 52) | (m & ((uint64_t{1} << 52) - 1)));
 }
-
-int32_t ZYLAddLimbs(const uint64_t* a, int32_t an, const uint64_t* b, int32_t bn, uint64_t* r) {
-  return AddMagnitudes(a, an, b, bn, r);
-}
-
-int32_t ZYLSubtractLimbs(const uint64_t* a, int32_t an, const uint64_t* b, int32_t bn, uint64_t* r) {
-  return SubtractMagnitudes(a, an, b, bn, r);
-}
-
-int32_t ZYLMultiplyLimbs(const uint64_t* a, int32_t an, const uint64_t* b, int32_t bn, uint64_t* r) {
-  return MultiplyMagnitudes(a, an, b, bn, r);
-}
-
-int ZYLCompareLimbs(const uint64_t* a, int32_t an, const uint64_t* b, int32_t bn) {
-  return CompareMagnitudes(a, an, b, bn);
-}

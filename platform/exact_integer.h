@@ -108,14 +108,3 @@ int ZYLCompareQuotientKeys(const ZYLCldQuotientKey& a, const ZYLCldQuotientKey& 
 // round-to-nearest gives them (a zero keeps the quotient's sign, 0 / x is +0); den must not be zero.
 // Assembled from the bits of an integer quotient: the same in every floating-point environment.
 double ZYLRoundQuotient(const ZYLCldLimbSpan& num, const ZYLCldLimbSpan& den, int64_t exp2);
-
-// Magnitude kernels on limb arrays (least significant first, counts normalized: no leading zero limb),
-// for the other integer types of the platform. Each returns the normalized count of its result.
-// r = a + b with an >= bn; r has room for an + 1 limbs.
-int32_t ZYLAddLimbs(const uint64_t* a, int32_t an, const uint64_t* b, int32_t bn, uint64_t* r);
-// r = a - b with a >= b; r has room for an limbs (it may be a itself).
-int32_t ZYLSubtractLimbs(const uint64_t* a, int32_t an, const uint64_t* b, int32_t bn, uint64_t* r);
-// r = a b; r has room for an + bn limbs and overlaps neither.
-int32_t ZYLMultiplyLimbs(const uint64_t* a, int32_t an, const uint64_t* b, int32_t bn, uint64_t* r);
-// Sign of a - b.
-int ZYLCompareLimbs(const uint64_t* a, int32_t an, const uint64_t* b, int32_t bn);

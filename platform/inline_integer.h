@@ -11,11 +11,15 @@
 
 #include "platform/exact_integer.h"
 
+// r = a b on limb arrays (least significant first, counts normalized, both non-zero), r with room for
+// an + bn limbs and overlapping neither; returns the normalized count of r. GMP's multiplication.
+int32_t ZYLMultiplyInlineLimbs(const uint64_t* a, int32_t an, const uint64_t* b, int32_t bn, uint64_t* r);
+
 template <int kInline>
 class ZYLCldInlineInteger {
-  static_assert(kInline >= 8, "room for the small products");
-  // Products of at most this many limbs in all are formed inline; longer ones by the platform's kernel.
-  static constexpr int32_t kSmallProduct = 8;
+  static_assert(kInline >= 2, "room for a product of two limbs");
+  // Products of at most this many limbs in all are formed inline; longer ones by GMP's multiplication.
+  static constexpr int32_t kShortProduct = 4;
 
  public:
   ZYLCldInlineInteger() noexcept : size_(0), capacity_(kInline), undefined_(false), heap_(nullptr) {}
@@ -157,8 +161,9 @@ class ZYLCldInlineInteger {
     const uint64_t* __restrict al = a.Limbs();
     const uint64_t* __restrict bl = b.Limbs();
     int32_t n;
-    if (an + bn <= kSmallProduct) {
-      // Schoolbook on a few limbs, inline.
+    r.Reserve(an + bn);
+    if (an + bn <= kShortProduct) {
+      // Schoolbook, inline.
       uint64_t* __restrict rl = r.Limbs();
       for (int32_t i = 0; i < an + bn; ++i) {
         rl[i] = 0;
@@ -178,8 +183,7 @@ class ZYLCldInlineInteger {
         --n;
       }
     } else {
-      r.Reserve(an + bn);
-      n = ZYLMultiplyLimbs(al, an, bl, bn, r.Limbs());
+      n = ZYLMultiplyInlineLimbs(al, an, bl, bn, r.Limbs());
     }
     r.size_ = negative ? -n : n;
   }
@@ -258,10 +262,76 @@ class ZYLCldInlineInteger {
   int32_t Count() const { return size_ < 0 ? -size_ : size_; }
   const uint64_t* Limbs() const { return heap_ != nullptr ? heap_ : inline_; }
   uint64_t* Limbs() { return heap_ != nullptr ? heap_ : inline_; }
+  // A few limbs at a time: an explicit copy of the common short counts, the library's copy beyond.
   static void Copy(uint64_t* to, const uint64_t* from, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-      to[i] = from[i];
+    switch (count) {
+      case 4:
+        to[3] = from[3];
+        [[fallthrough]];
+      case 3:
+        to[2] = from[2];
+        [[fallthrough]];
+      case 2:
+        to[1] = from[1];
+        [[fallthrough]];
+      case 1:
+        to[0] = from[0];
+        [[fallthrough]];
+      case 0:
+        return;
+      default:
+        __builtin_memcpy(to, from, static_cast<size_t>(count) * sizeof(uint64_t));
     }
+  }
+  // Magnitude kernels, inline for the short operands of the formulas. r = a + b with an >= bn, room for
+  // an + 1 limbs; returns the normalized count.
+  static int32_t AddLimbs(const uint64_t* a, int32_t an, const uint64_t* b, int32_t bn, uint64_t* r) {
+    __extension__ typedef unsigned __int128 Wide;
+    uint64_t carry = 0;
+    int32_t i = 0;
+    for (; i < bn; ++i) {
+      const Wide sum = static_cast<Wide>(a[i]) + b[i] + carry;
+      r[i] = static_cast<uint64_t>(sum);
+      carry = static_cast<uint64_t>(sum >> 64);
+    }
+    for (; i < an; ++i) {
+      const uint64_t sum = a[i] + carry;
+      carry = sum < carry ? 1 : 0;
+      r[i] = sum;
+    }
+    r[an] = carry;
+    return carry != 0 ? an + 1 : an;
+  }
+  // r = a - b with a >= b in magnitude, room for an limbs; returns the normalized count.
+  static int32_t SubtractLimbs(const uint64_t* a, int32_t an, const uint64_t* b, int32_t bn, uint64_t* r) {
+    uint64_t borrow = 0;
+    int32_t i = 0;
+    for (; i < bn; ++i) {
+      const uint64_t bi = b[i] + borrow;
+      const uint64_t over = bi < borrow ? 1 : 0;  // b[i] + borrow wrapped
+      r[i] = a[i] - bi;
+      borrow = over | (a[i] < bi ? 1 : 0);
+    }
+    for (; i < an; ++i) {
+      r[i] = a[i] - borrow;
+      borrow = a[i] < borrow ? 1 : 0;
+    }
+    int32_t n = an;
+    while (n > 0 && r[n - 1] == 0) {
+      --n;
+    }
+    return n;
+  }
+  static int CompareLimbs(const uint64_t* a, int32_t an, const uint64_t* b, int32_t bn) {
+    if (an != bn) {
+      return an < bn ? -1 : 1;
+    }
+    for (int32_t i = an - 1; i >= 0; --i) {
+      if (a[i] != b[i]) {
+        return a[i] < b[i] ? -1 : 1;
+      }
+    }
+    return 0;
   }
   // Room for `count` limbs; the current limbs are not kept.
   void Reserve(int32_t count) {
@@ -304,7 +374,7 @@ class ZYLCldInlineInteger {
     if (aNegative == bNegative) {
       const bool aLonger = an >= bn;
       r.Reserve((aLonger ? an : bn) + 1);
-      const int32_t n = aLonger ? ZYLAddLimbs(al, an, bl, bn, r.Limbs()) : ZYLAddLimbs(bl, bn, al, an, r.Limbs());
+      const int32_t n = aLonger ? AddLimbs(al, an, bl, bn, r.Limbs()) : AddLimbs(bl, bn, al, an, r.Limbs());
       r.size_ = aNegative ? -n : n;
       return;
     }
@@ -322,18 +392,18 @@ class ZYLCldInlineInteger {
       }
       return;
     }
-    const int c = ZYLCompareLimbs(al, an, bl, bn);
+    const int c = CompareLimbs(al, an, bl, bn);
     if (c == 0) {
       r.size_ = 0;
       return;
     }
     if (c > 0) {
       r.Reserve(an);
-      const int32_t n = ZYLSubtractLimbs(al, an, bl, bn, r.Limbs());
+      const int32_t n = SubtractLimbs(al, an, bl, bn, r.Limbs());
       r.size_ = aNegative ? -n : n;
     } else {
       r.Reserve(bn);
-      const int32_t n = ZYLSubtractLimbs(bl, bn, al, an, r.Limbs());
+      const int32_t n = SubtractLimbs(bl, bn, al, an, r.Limbs());
       r.size_ = bNegative ? -n : n;
     }
   }
