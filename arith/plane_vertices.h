@@ -3,6 +3,9 @@
 // or exact); each difference is formed in that arithmetic from the input doubles.
 #pragma once
 
+#include <type_traits>
+#include <utility>
+
 #include "arith/vector.h"
 
 template <class V>
@@ -21,19 +24,29 @@ const decltype(V::x)& ZYLAxisCoordinate(const V& v, unsigned axis) {
 }
 
 // The point X = p2 + lambda E0 + mu E1 of the first triangle's plane lies in the plane of triangle j
-// exactly when a_j lambda + b_j mu = c_j. The solution is (lambdaNumerator, muNumerator) / det.
-template <class N>
+// exactly when a_j lambda + b_j mu = c_j. The solution is (lambdaNumerator, muNumerator) / det. (For
+// fixed-width integers the determinant and numerators are wider than the coefficients.)
+template <class N, class D = N>
 struct ZYLThreePlanes {
   N a1, b1, c1, a2, b2, c2;
-  N det;
-  N lambdaNumerator;
-  N muNumerator;
+  D det;
+  D lambdaNumerator;
+  D muNumerator;
 };
+
+template <class V>
+using ZYLPlaneCoefficient =
+    std::decay_t<decltype(MixedProduct(std::declval<V>(), std::declval<V>(), std::declval<V>()))>;
+template <class V>
+using ZYLThreePlanesOf =
+    ZYLThreePlanes<ZYLPlaneCoefficient<V>,
+                   std::decay_t<decltype(std::declval<ZYLPlaneCoefficient<V>>() * std::declval<ZYLPlaneCoefficient<V>>())>>;
 
 // `p` are 9 points in the arithmetic: the first (own) triangle p0, p1, p2, then the two other triangles.
 template <class V>
-ZYLThreePlanes<decltype(V::x)> ZYLSolveThreePlanesOfPoints(const V* p) {
-  using N = decltype(V::x);
+ZYLThreePlanesOf<V> ZYLSolveThreePlanesOfPoints(const V* p) {
+  using N = ZYLPlaneCoefficient<V>;
+  using D = decltype(ZYLThreePlanesOf<V>::det);
   const V e0 = ZYLVectorDifference(p[0], p[2]);
   const V e1 = ZYLVectorDifference(p[1], p[2]);
   N a[2];
@@ -48,23 +61,23 @@ ZYLThreePlanes<decltype(V::x)> ZYLSolveThreePlanesOfPoints(const V* p) {
     b[j] = MixedProduct(e1, s, t);
     c[j] = -MixedProduct(u, s, t);
   }
-  ZYLThreePlanes<N> r{a[0], b[0], c[0], a[1], b[1], c[1], N(), N(), N()};
-  const N a1b2 = r.a1 * r.b2;
-  const N a2b1 = r.a2 * r.b1;
+  ZYLThreePlanesOf<V> r{a[0], b[0], c[0], a[1], b[1], c[1], D(), D(), D()};
+  const D a1b2 = r.a1 * r.b2;
+  const D a2b1 = r.a2 * r.b1;
   r.det = a1b2 - a2b1;
-  const N c1b2 = r.c1 * r.b2;
-  const N c2b1 = r.c2 * r.b1;
+  const D c1b2 = r.c1 * r.b2;
+  const D c2b1 = r.c2 * r.b1;
   r.lambdaNumerator = c1b2 - c2b1;
-  const N a1c2 = r.a1 * r.c2;
+  const D a1c2 = r.a1 * r.c2;
   const N minusC1 = -r.c1;
-  const N minusC1a2 = minusC1 * r.a2;
+  const D minusC1a2 = minusC1 * r.a2;
   r.muNumerator = a1c2 + minusC1a2;
   return r;
 }
 
 // The same from 27 doubles, each taken exactly in the arithmetic (a point interval, or exact).
 template <class V>
-ZYLThreePlanes<decltype(V::x)> ZYLSolveThreePlanes(const double* points) {
+ZYLThreePlanesOf<V> ZYLSolveThreePlanes(const double* points) {
   V p[9];
   for (int i = 0; i < 9; ++i) {
     p[i] = ZYLPoint<V>(points + 3 * i);
@@ -83,8 +96,8 @@ struct ZYLTriangleProjection {
 };
 
 template <class V>
-ZYLTriangleProjection<V> ZYLProjectOntoTriangle(const V& a, const V& b, const V& c, const V& q) {
-  ZYLTriangleProjection<V> r;
+ZYLTriangleProjection<ZYLProductVector<V>> ZYLProjectOntoTriangle(const V& a, const V& b, const V& c, const V& q) {
+  ZYLTriangleProjection<ZYLProductVector<V>> r;
   const V e1 = ZYLVectorDifference(a, c);
   const V e2 = ZYLVectorDifference(b, c);
   CrossProduct(e1, e2, r.normal);

@@ -122,6 +122,24 @@ inline int32_t ZYLScaledIntegerPoints(const double* values, int count, ZYLR3DInt
   return scale;
 }
 
+// Points of one-limb fixed-width integers: the common case of ZYLScaledIntegerPoints.
+using ZYLR3DFixedVector = ZYLR3DVector<ZYLCldFixedInteger<1>>;
+
+// The same scaling when every scaled value is below 2^bits (see ZYLScaleToSmallIntegers); false, with
+// `points` unset, otherwise (then the caller takes ZYLScaledIntegerPoints). At most 9 points.
+inline bool ZYLSmallIntegerPoints(const double* values, int count, int bits, ZYLR3DFixedVector* points) {
+  int64_t small[27];
+  if (count > 9 || !ZYLScaleToSmallIntegers(values, 3 * count, bits, small)) {
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    points[i].x = ZYLCldFixedInteger<1>(small[3 * i]);
+    points[i].y = ZYLCldFixedInteger<1>(small[3 * i + 1]);
+    points[i].z = ZYLCldFixedInteger<1>(small[3 * i + 2]);
+  }
+  return true;
+}
+
 // q - p from two points of doubles, in the given arithmetic: for intervals an enclosure of the exact
 // difference (never a rounded double), for exact numbers the exact difference.
 template <class V>

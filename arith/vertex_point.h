@@ -5,6 +5,8 @@
 // stand for their numerators over a common denominator).
 #pragma once
 
+#include <type_traits>
+
 // V = t P0 + (1 - t) P1 along axis k: t = (P1_k - V_k) / (P1_k - P0_k). The denominator P1_k - P0_k.
 template <class N>
 N ZYLEdgeParameterDenominator(const N& p0k, const N& p1k) {
@@ -32,8 +34,10 @@ N ZYLEdgeParameterNumerator(const double* p1, const double* v, int k) {
 }
 
 // Coordinate of t A + (1 - t) B: (t A) + ((1 - t) B), with oneMinusT = 1 - t formed by the caller once.
-template <class N>
-N ZYLEdgePointCoordinate(const N& t, const N& oneMinusT, const N& a, const N& b) {
+// (For fixed-width integers the products are wider than t and A.)
+template <class T, class P>
+auto ZYLEdgePointCoordinate(const T& t, const T& oneMinusT, const P& a, const P& b) {
+  using N = std::decay_t<decltype(t * a)>;
   const N ta = t * a;
   const N rb = oneMinusT * b;
   return ta + rb;
@@ -45,8 +49,9 @@ N ZYLEdgePointCoordinate(const N& t, const N& oneMinusT, double a, double b) {
 }
 
 // Coordinate of t A + s B + c C, with c = (1 - t) - s formed by the caller once: ((t A) + (s B)) + (c C).
-template <class N>
-N ZYLTrianglePointCoordinate(const N& t, const N& s, const N& c, const N& a, const N& b, const N& cc) {
+template <class T, class P>
+auto ZYLTrianglePointCoordinate(const T& t, const T& s, const T& c, const P& a, const P& b, const P& cc) {
+  using N = std::decay_t<decltype(t * a)>;
   const N ta = t * a;
   const N sb = s * b;
   const N tasb = ta + sb;

@@ -63,6 +63,19 @@ bool HoldsComputedFirstValue(const ZYLR3DBarycentricBlock* block) {
   return !isNaN && (negative || bits == 0);
 }
 
+// True when neither bound of the interval is subnormal (read on the bits): comparisons of such bounds
+// give the same in every caller environment, flushing of subnormal operands included.
+bool HasNoSubnormalBound(const ZYLCldInterval& value) {
+  for (const double* bound : {&value.Low, &value.NegHigh}) {
+    uint64_t bits;
+    std::memcpy(&bits, bound, sizeof bits);
+    if ((bits & 0x7FF0000000000000ull) == 0 && (bits & 0x000FFFFFFFFFFFFFull) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Operation 8, second stage: everything the first stage could not decide, in the library's
 // floating-point environment.
 int32_t CompareLVOnEdgeInScope(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* a,
@@ -114,7 +127,9 @@ int32_t CompareLVOnEdgeInScope(ZYLR3DPredicates2FromIntervalCoordinates& filter,
 // carries both). Counted.
 // First stage, before the environment scope: when both blocks already hold computed values, comparing
 // two stored intervals rounds nothing, and flushing subnormals to zero keeps the order of the bounds
-// (a flushed a > b still means a > b), so a decided comparison is right in any caller environment.
+// (a flushed a > b still means a > b), so a decided comparison is right in any caller environment. When
+// they overlap and no bound is subnormal, the second stage would find the same overlap: the exact object
+// is asked at once (it sets the environment it computes in itself).
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVOnEdge(ZYLR3DLocalVertexDataForPredicates* a,
                                                                   ZYLR3DLocalVertexDataForPredicates* b) {
   ++CallCount;
@@ -125,9 +140,14 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVOnEdge(ZYLR3DLocalVer
     return kZYLNullArgument;
   }
   if (HoldsComputedFirstValue(a->BarycentricData) && HoldsComputedFirstValue(b->BarycentricData)) {
-    const int32_t order = CompareIntervals(a->BarycentricData->FirstInterval, b->BarycentricData->FirstInterval);
+    const ZYLCldInterval& first = a->BarycentricData->FirstInterval;
+    const ZYLCldInterval& second = b->BarycentricData->FirstInterval;
+    const int32_t order = CompareIntervals(first, second);
     if (!Undecided(order)) {
       return order;
+    }
+    if (HasNoSubnormalBound(first) && HasNoSubnormalBound(second)) {
+      return RationalPredicates->CompareLVOnEdge(a, b);
     }
   }
   return CompareLVOnEdgeInScope(*this, a, b);

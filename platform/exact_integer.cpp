@@ -619,19 +619,13 @@ ZYLCldQuotientKey ZYLQuotientKey(const ZYLCldLimbSpan& num, const ZYLCldLimbSpan
   return {q, exponent};
 }
 
-int ZYLCompareQuotientKeys(const ZYLCldQuotientKey& a, const ZYLCldQuotientKey& b) {
-  // Align on the smaller exponent; two or more apart, the leading bits alone decide.
-  const int64_t gap = a.exponent - b.exponent;
-  if (gap >= 2) {
-    return 1;
-  }
-  if (gap <= -2) {
-    return -1;
-  }
-  const Wide qa = static_cast<Wide>(a.mantissa) << (gap > 0 ? 1 : 0);
-  const Wide qb = static_cast<Wide>(b.mantissa) << (gap < 0 ? 1 : 0);
-  const Wide ea = gap > 0 ? 8 : 4;  // half-widths of the intervals after alignment
-  const Wide eb = gap < 0 ? 8 : 4;
+int ZYLCompareQuotientKeysOneApart(const ZYLCldQuotientKey& a, const ZYLCldQuotientKey& b) {
+  // Exponents one apart: the larger mantissa doubled, with its half-width.
+  const bool aHigher = a.exponent > b.exponent;
+  const Wide qa = static_cast<Wide>(a.mantissa) << (aHigher ? 1 : 0);
+  const Wide qb = static_cast<Wide>(b.mantissa) << (aHigher ? 0 : 1);
+  const Wide ea = aHigher ? 8 : 4;  // half-widths of the intervals after alignment
+  const Wide eb = aHigher ? 4 : 8;
   if (qa + ea <= qb - eb) {
     return -1;
   }
@@ -659,6 +653,28 @@ double ZYLRoundQuotient(const ZYLCldLimbSpan& num, const ZYLCldLimbSpan& den, in
   }
   if (nb - db + 1 + exp2 < -1075) {
     return FromBits(sign);  // below half the smallest subnormal
+  }
+  // Most quotients round from their 64-bit key: the value lies within 4 units of q 2^u (u its exponent
+  // here), q in [2^63, 2^64), and the double keeps q's leading 53 bits m = q / 2^11. Unless the 11 bits
+  // below them are within 4 units of the half-way point 1024, the value rounds as q does: down below
+  // it, up above it (to 2^53 when m is all ones; a value just below 2^63 2^u still rounds to 2^63 2^u).
+  // Results near the ends of the normal range take the division.
+  {
+    const ZYLCldQuotientKey key = ZYLQuotientKey({num.limbs, num.count, false}, {den.limbs, den.count, false});
+    const uint64_t rest = key.mantissa & 2047;
+    const int64_t unit = key.exponent + exp2;
+    if ((rest <= 1020 || rest >= 1028) && unit >= -1085 && unit <= 959) {
+      uint64_t m = key.mantissa >> 11;
+      int64_t biased = unit + 1086;  // of the double m 2^(u + 11), m in [2^52, 2^53)
+      if (rest >= 1028) {
+        ++m;
+        if (m == (uint64_t{1} << 53)) {
+          m >>= 1;
+          ++biased;
+        }
+      }
+      return FromBits(sign | (static_cast<uint64_t>(biased) << 52) | (m & ((uint64_t{1} << 52) - 1)));
+    }
   }
   int64_t e = nb - db - 55 + exp2;
   if (e < -1075) {

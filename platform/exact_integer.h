@@ -101,8 +101,30 @@ struct ZYLCldQuotientKey {
   int64_t exponent;
 };
 ZYLCldQuotientKey ZYLQuotientKey(const ZYLCldLimbSpan& num, const ZYLCldLimbSpan& den);
+int ZYLCompareQuotientKeysOneApart(const ZYLCldQuotientKey& a, const ZYLCldQuotientKey& b);
+
 // Order of the magnitudes of two quotients from their keys: -1, +1, or 0 when the keys do not decide.
-int ZYLCompareQuotientKeys(const ZYLCldQuotientKey& a, const ZYLCldQuotientKey& b);
+// Equal exponents: the intervals (m - 4, m + 4) are apart when the mantissas differ by 8 or more; two or
+// more apart: the exponents decide (mantissas have their top bit set).
+inline int ZYLCompareQuotientKeys(const ZYLCldQuotientKey& a, const ZYLCldQuotientKey& b) {
+  if (a.exponent == b.exponent) {
+    if (a.mantissa < b.mantissa - 7) {
+      return -1;
+    }
+    if (b.mantissa < a.mantissa - 7) {
+      return 1;
+    }
+    return 0;
+  }
+  const int64_t gap = a.exponent - b.exponent;
+  if (gap >= 2) {
+    return 1;
+  }
+  if (gap <= -2) {
+    return -1;
+  }
+  return ZYLCompareQuotientKeysOneApart(a, b);
+}
 
 // The double nearest to (num / den) 2^exp2, ties to even, with subnormals and overflow to an infinity as
 // round-to-nearest gives them (a zero keeps the quotient's sign, 0 / x is +0); den must not be zero.

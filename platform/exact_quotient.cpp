@@ -6,6 +6,8 @@
 
 namespace {
 
+static_assert(alignof(ZYLCldFloatFieldExtension) <= alignof(uint64_t), "the reduced value lives in limb memory");
+
 bool IsOne(const ZYLCldLimbSpan& x) { return x.count == 1 && !x.negative && x.limbs[0] == 1; }
 
 }  // namespace
@@ -15,10 +17,10 @@ ZYLCldExactQuotient::ZYLCldExactQuotient() noexcept
       denSize_(1),
       capacity_(kInlineLimbs),
       undefined_(false),
-      reduced_(false),
       keyed_(false),
       key_{0, 0},
-      heap_(nullptr) {
+      heap_(nullptr),
+      reduced_(nullptr) {
   inline_[0] = 1;
 }
 
@@ -81,16 +83,21 @@ ZYLCldExactQuotient& ZYLCldExactQuotient::operator=(const ZYLCldFloatFieldExtens
     Assign(value.NumeratorSpan(), value.DenominatorSpan(), false);
   }
   // The value is in lowest terms already.
-  new (cache_) ZYLCldFloatFieldExtension(value);
-  reduced_ = true;
+  KeepReduced(value);
   return *this;
 }
 
 void ZYLCldExactQuotient::DropReduced() {
-  if (reduced_) {
-    reinterpret_cast<ZYLCldFloatFieldExtension*>(cache_)->~ZYLCldFloatFieldExtension();
-    reduced_ = false;
+  if (reduced_ != nullptr) {
+    reduced_->~ZYLCldFloatFieldExtension();
+    ZYLFreeLimbs(reinterpret_cast<uint64_t*>(reduced_), kReducedLimbs);
+    reduced_ = nullptr;
   }
+}
+
+void ZYLCldExactQuotient::KeepReduced(const ZYLCldFloatFieldExtension& value) const {
+  void* memory = ZYLAllocateLimbs(kReducedLimbs);
+  reduced_ = new (memory) ZYLCldFloatFieldExtension(value);
 }
 
 // The spans never point into this object's own limbs.
@@ -125,15 +132,11 @@ void ZYLCldExactQuotient::Set(const ZYLCldLimbSpan& num, const ZYLCldLimbSpan& d
 void ZYLCldExactQuotient::SetUndefined() { Assign({nullptr, 0, false}, {nullptr, 0, false}, true); }
 
 const ZYLCldFloatFieldExtension& ZYLCldExactQuotient::Exact() const {
-  if (!reduced_) {
-    if (undefined_) {
-      new (cache_) ZYLCldFloatFieldExtension(ZYLCldFloatFieldExtension::Undefined());
-    } else {
-      new (cache_) ZYLCldFloatFieldExtension(ZYLCldFloatFieldExtension::FromQuotient(NumeratorSpan(), DenominatorSpan()));
-    }
-    reduced_ = true;
+  if (reduced_ == nullptr) {
+    KeepReduced(undefined_ ? ZYLCldFloatFieldExtension::Undefined()
+                           : ZYLCldFloatFieldExtension::FromQuotient(NumeratorSpan(), DenominatorSpan()));
   }
-  return *reinterpret_cast<const ZYLCldFloatFieldExtension*>(cache_);
+  return *reduced_;
 }
 
 std::string ZYLCldExactQuotient::ToFractionString() const { return Exact().ToFractionString(); }
@@ -154,33 +157,15 @@ ZYLCldExactInteger ZYLCldExactQuotient::Denominator() const {
   return ZYLCldExactInteger::FromSpan(DenominatorSpan(), undefined_);
 }
 
-const ZYLCldQuotientKey& ZYLCldExactQuotient::Key() const {
-  if (!keyed_) {
-    key_ = ZYLQuotientKey(NumeratorSpan(), DenominatorSpan());
-    keyed_ = true;
-  }
-  return key_;
+void ZYLCldExactQuotient::ComputeKey() const {
+  key_ = ZYLQuotientKey(NumeratorSpan(), DenominatorSpan());
+  keyed_ = true;
 }
 
-// n_a / d_a against n_b / d_b with positive denominators: the signs; then the cached 64-bit keys of the
-// magnitudes; then the numerators alone when the denominators are the same integer; else the sign of
-// n_a d_b - n_b d_a.
-int compare(const ZYLCldExactQuotient& a, const ZYLCldExactQuotient& b) {
-  if (a.undefined_ || b.undefined_) {
-    return 0;
-  }
-  const int sa = (a.numSize_ > 0) - (a.numSize_ < 0);
-  const int sb = (b.numSize_ > 0) - (b.numSize_ < 0);
-  if (sa != sb) {
-    return sa < sb ? -1 : 1;
-  }
-  if (sa == 0) {
-    return 0;
-  }
-  const int byKeys = ZYLCompareQuotientKeys(a.Key(), b.Key());
-  if (byKeys != 0) {
-    return sa > 0 ? byKeys : -byKeys;
-  }
+// n_a / d_a against n_b / d_b with positive denominators (compare() has tried the signs and the cached
+// 64-bit keys of the magnitudes): the numerators alone when the denominators are the same integer, else
+// the sign of n_a d_b - n_b d_a.
+int ZYLCldExactQuotient::CompareExactly(const ZYLCldExactQuotient& a, const ZYLCldExactQuotient& b) {
   const ZYLCldLimbSpan da = a.DenominatorSpan();
   const ZYLCldLimbSpan db = b.DenominatorSpan();
   if (ZYLEqualSpans(da, db)) {

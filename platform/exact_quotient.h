@@ -50,7 +50,24 @@ class ZYLCldExactQuotient {
   ZYLCldExactInteger Denominator() const;
 
   // Sign of a - b; 0 when either is undefined.
-  friend int compare(const ZYLCldExactQuotient& a, const ZYLCldExactQuotient& b);
+  friend int compare(const ZYLCldExactQuotient& a, const ZYLCldExactQuotient& b) {
+    if (a.undefined_ || b.undefined_) {
+      return 0;
+    }
+    const int sa = (a.numSize_ > 0) - (a.numSize_ < 0);
+    const int sb = (b.numSize_ > 0) - (b.numSize_ < 0);
+    if (sa != sb) {
+      return sa < sb ? -1 : 1;
+    }
+    if (sa == 0) {
+      return 0;
+    }
+    const int byKeys = ZYLCompareQuotientKeys(a.Key(), b.Key());
+    if (byKeys != 0) {
+      return sa > 0 ? byKeys : -byKeys;
+    }
+    return CompareExactly(a, b);
+  }
   friend ZYLCldExactQuotient operator-(const ZYLCldExactQuotient& a, const ZYLCldExactQuotient& b);
   // Nearest double, ties to even; NaN for the undefined value; +-Inf beyond the double range.
   friend double to_double(const ZYLCldExactQuotient& a);
@@ -61,18 +78,29 @@ class ZYLCldExactQuotient {
   // Stores num / den (den positive and non-zero unless undefined); drops the reduced copy.
   void Assign(const ZYLCldLimbSpan& num, const ZYLCldLimbSpan& den, bool undefined);
   void DropReduced();
-  const ZYLCldQuotientKey& Key() const;
+  void KeepReduced(const ZYLCldFloatFieldExtension& value) const;
+  static constexpr int32_t kReducedLimbs =
+      static_cast<int32_t>((sizeof(ZYLCldFloatFieldExtension) + sizeof(uint64_t) - 1) / sizeof(uint64_t));
+  const ZYLCldQuotientKey& Key() const {
+    if (!keyed_) {
+      ComputeKey();
+    }
+    return key_;
+  }
+  void ComputeKey() const;
+  // Sign of a - b for defined values of one sign that the keys did not tell apart.
+  static int CompareExactly(const ZYLCldExactQuotient& a, const ZYLCldExactQuotient& b);
 
   int32_t numSize_;  // signed limb count of the numerator: the sign of the value
   int32_t denSize_;  // limb count of the positive denominator (0 only when undefined)
   int32_t capacity_;
   bool undefined_;
-  mutable bool reduced_;  // cache_ holds the value in lowest terms
-  mutable bool keyed_;    // key_ holds the 64-bit approximation of a non-zero value
+  mutable bool keyed_;  // key_ holds the 64-bit approximation of a non-zero value
   mutable ZYLCldQuotientKey key_;
-  uint64_t* heap_;        // null while the limbs are inline
+  uint64_t* heap_;  // null while the limbs are inline
+  // The value in lowest terms once a reader asked for it (memory from GMP's allocation functions).
+  mutable ZYLCldFloatFieldExtension* reduced_;
   uint64_t inline_[kInlineLimbs];
-  alignas(ZYLCldFloatFieldExtension) mutable unsigned char cache_[sizeof(ZYLCldFloatFieldExtension)];
 };
 
 // q = num / den from the integers of either arithmetic (undefined as the constructor makes it).

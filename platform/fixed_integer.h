@@ -224,3 +224,30 @@ inline bool ZYLScaleToSmallIntegers(const double* values, int count, int bits, i
   }
   return true;
 }
+
+// The same integer in the arithmetic of any size.
+template <int K>
+inline ZYLCldExactInteger ZYLIntegerOf(const ZYLCldFixedInteger<K>& x) {
+  uint64_t magnitude[K];
+  return ZYLCldExactInteger::FromSpan(ZYLMagnitudeSpan(x, magnitude));
+}
+
+inline const ZYLCldExactInteger& ZYLIntegerOf(const ZYLCldExactInteger& x) { return x; }
+
+// The integer of the span in K limbs; false when its magnitude needs K limbs or more (it would not keep
+// its sign).
+template <int K>
+inline bool ZYLFixedFromSpan(const ZYLCldLimbSpan& span, ZYLCldFixedInteger<K>* out) {
+  if (span.count >= K) {
+    return false;
+  }
+  ZYLCldFixedInteger<K> r;
+  for (int32_t i = 0; i < span.count; ++i) {
+    r.limb[i] = span.limbs[i];
+  }
+  if (span.negative) {
+    zyl_fixed_detail::Negate<K>(r.limb, r.limb);
+  }
+  *out = r;
+  return true;
+}

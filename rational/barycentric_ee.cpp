@@ -27,6 +27,41 @@ constexpr int32_t kEEFirstRecordWrongType = 2;
 constexpr int32_t kEESecondRecordWrongType = 3;
 constexpr int32_t kEEMainBlockMissing = 12;
 constexpr int32_t kEEPartnerBlockMissing = 13;
+
+// Scaled inputs below 2^62 keep every term in fixed-width integers: differences below 2^63 (one limb),
+// cross products below 2 (2^63)^2 = 2^127 (two).
+constexpr int kEEFixedBits = 62;
+
+// Steps 4 to 6 on the terms of either integer arithmetic.
+template <class Vec>
+int32_t StoreEE(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* main,
+                ZYLR3DLocalVertexDataForPredicates* partner, const ZYLEEBarycentricTerms<Vec>& terms) {
+  // 4. The first axis where N is not zero.
+  const uint32_t k = ZYLFirstNonZeroAxis(terms.N);
+  // 5. N = 0, or a value that would be undefined (a non-finite input point); nothing is stored.
+  if (k == 0 || ZYLAxisCoordinate(terms.E, k).IsUndefined() ||
+      (partner != nullptr && ZYLAxisCoordinate(terms.F, k).IsUndefined())) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEE  : Error: colinear or zero lenghth edges !!! ");
+    exact.ErrorFlag = 1;
+    return kZYLDegenerateIntersection;
+  }
+  // 6. l = E_k / N_k to the main record, m = F_k / N_k to the partner; the main record keeps its value
+  // when the partner's pair cannot be had.
+  ZYLCldExactQuotient* mainPair = GetOrCreateRationalPair(exact, main);
+  if (mainPair == nullptr) {
+    return kEEMainBlockMissing;
+  }
+  ZYLSetQuotient(mainPair[0], ZYLAxisCoordinate(terms.E, k), ZYLAxisCoordinate(terms.N, k));
+  if (partner == nullptr) {
+    return kZYLSuccess;
+  }
+  ZYLCldExactQuotient* partnerPair = GetOrCreateRationalPair(exact, partner);
+  if (partnerPair == nullptr) {
+    return kEEPartnerBlockMissing;
+  }
+  ZYLSetQuotient(partnerPair[0], ZYLAxisCoordinate(terms.F, k), ZYLAxisCoordinate(terms.N, k));
+  return kZYLSuccess;
+}
 }  // namespace
 
 int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromRationalCoordinates& exact,
@@ -49,39 +84,17 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromRationalCoordinates
   if (main->GeometryCallback != nullptr) {
     main->GeometryCallback(main->SupportKeys, main->VertexType, g, false);
   }
-  // 3. N, E, F exactly.
+  // 3. N, E, F exactly, on the points as integers over their common power of two: fixed-width when they
+  // are small enough.
+  ZYLR3DFixedVector small[4];
+  if (ZYLSmallIntegerPoints(g, 4, kEEFixedBits, small)) {
+    ZYLEEBarycentricTerms<ZYLR3DVector<ZYLCldFixedInteger<2>>> terms;
+    EEBarycentricTerms(&small[0], &small[1], &small[2], &small[3], terms);
+    return StoreEE(exact, main, partner, terms);
+  }
   ZYLR3DIntegerVector points[4];
   ZYLScaledIntegerPoints(g, 4, points);
   ZYLEEBarycentricTerms<ZYLR3DIntegerVector> terms;
   EEBarycentricTerms(&points[0], &points[1], &points[2], &points[3], terms);
-  // 4.
-  const uint32_t k = ZYLFirstNonZeroAxis(terms.N);
-  ZYLCldExactQuotient lambda;
-  ZYLCldExactQuotient mu;
-  if (k != 0) {
-    const ZYLCldExactInteger& nk = ZYLAxisCoordinate(terms.N, k);
-    lambda = ZYLCldExactQuotient(ZYLAxisCoordinate(terms.E, k), nk);
-    mu = ZYLCldExactQuotient(ZYLAxisCoordinate(terms.F, k), nk);
-  }
-  // 5. N = 0, or a value that would be undefined (a non-finite input point); nothing is stored.
-  if (k == 0 || lambda.IsUndefined() || (partner != nullptr && mu.IsUndefined())) {
-    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEE  : Error: colinear or zero lenghth edges !!! ");
-    exact.ErrorFlag = 1;
-    return kZYLDegenerateIntersection;
-  }
-  // 6. The main record keeps its value when the partner's pair cannot be had.
-  ZYLCldExactQuotient* mainPair = GetOrCreateRationalPair(exact, main);
-  if (mainPair == nullptr) {
-    return kEEMainBlockMissing;
-  }
-  mainPair[0] = lambda;
-  if (partner == nullptr) {
-    return kZYLSuccess;
-  }
-  ZYLCldExactQuotient* partnerPair = GetOrCreateRationalPair(exact, partner);
-  if (partnerPair == nullptr) {
-    return kEEPartnerBlockMissing;
-  }
-  partnerPair[0] = mu;
-  return kZYLSuccess;
+  return StoreEE(exact, main, partner, terms);
 }

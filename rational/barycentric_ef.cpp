@@ -29,10 +29,12 @@ constexpr int32_t kEFSecondRecordWrongType = 3;
 constexpr int32_t kEFMainBlockMissing = 12;
 constexpr int32_t kEFPartnerBlockMissing = 13;
 
-// Scaled inputs below 2^61 keep every term in fixed-width integers: differences below 2^62 (one limb),
-// cross products below 2^127 (two), L, K, A, B and D below 2^(3 61 + 8) < 2^191 (three).
-constexpr int kEFFixedBits = 61;
-using EFFixedPoint = ZYLR3DVector<ZYLCldFixedInteger<1>>;
+// Scaled inputs below 2^62 keep every term in fixed-width integers: differences stay below 2^63 (one
+// limb) and cross products below 2 (2^63)^2 = 2^127 (two), both exact before they are multiplied again;
+// L, K, A, B and D are 3x3 determinants of such differences (D = a . ((T1 - T0) x (T2 - T0))), at most
+// 4 M^3 < 2^191 by Hadamard's bound for entries in [-M, M], M < 2^63 (three). A sum of two's-complement
+// terms may wrap on the way; the result is right as it fits.
+constexpr int kEFFixedBits = 62;
 
 // Writes the values of the record's type: l = L / D for an EF record, (alpha, beta) = (A, B) / D for an
 // FE record.
@@ -105,14 +107,9 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromRationalCoordinates
   // fixed-width integers when they are small enough, else in integers of any size.
   const int edgeAt = edgeFirst ? 0 : 3;
   const int triangleAt = edgeFirst ? 2 : 0;
-  int64_t small[15];
-  if (ZYLScaleToSmallIntegers(g, 15, kEFFixedBits, small)) {
-    EFFixedPoint points[5];
-    for (int i = 0; i < 5; ++i) {
-      points[i].x = ZYLCldFixedInteger<1>(small[3 * i]);
-      points[i].y = ZYLCldFixedInteger<1>(small[3 * i + 1]);
-      points[i].z = ZYLCldFixedInteger<1>(small[3 * i + 2]);
-    }
+  ZYLR3DFixedVector small[5];
+  if (ZYLSmallIntegerPoints(g, 5, kEFFixedBits, small)) {
+    const ZYLR3DFixedVector* points = small;
     ZYLEFBarycentricTerms<ZYLCldFixedInteger<3>> terms;
     EFBarycentricTerms(&points[edgeAt], &points[edgeAt + 1], &points[triangleAt], &points[triangleAt + 1],
                        &points[triangleAt + 2], terms);

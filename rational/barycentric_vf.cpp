@@ -19,6 +19,32 @@
 namespace {
 constexpr int32_t kVFSecondRecordWrongType = 3;
 constexpr int32_t kVFBlockMissing = 12;
+
+// Scaled inputs below 2^62 keep every term in fixed-width integers: differences below 2^63 (one limb),
+// cross products below 2 (2^63)^2 = 2^127 (two).
+constexpr int kVFFixedBits = 62;
+
+// Steps 4 to 6 on the terms of either integer arithmetic.
+template <class Vec>
+int32_t StoreVF(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* fv,
+                const ZYLVFBarycentricTerms<Vec>& terms) {
+  // 4. The first axis where the normal is not zero.
+  const uint32_t k = ZYLFirstNonZeroAxis(terms.N);
+  // 5. Zero-area triangle, or a value that would be undefined (the vertex's point is not finite).
+  if (k == 0 || ZYLAxisCoordinate(terms.E, k).IsUndefined() || ZYLAxisCoordinate(terms.F, k).IsUndefined()) {
+    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVF  : Error: zero area triangle !!! ");
+    exact.ErrorFlag = 1;
+    return kZYLSuccess;
+  }
+  // 6. t = E_k / N_k, s = F_k / N_k.
+  ZYLCldExactQuotient* pair = GetOrCreateRationalPair(exact, fv);
+  if (pair == nullptr) {
+    return kVFBlockMissing;
+  }
+  ZYLSetQuotient(pair[0], ZYLAxisCoordinate(terms.E, k), ZYLAxisCoordinate(terms.N, k));
+  ZYLSetQuotient(pair[1], ZYLAxisCoordinate(terms.F, k), ZYLAxisCoordinate(terms.N, k));
+  return kZYLSuccess;
+}
 }  // namespace
 
 // The VF record is not read: its own element is a vertex and it receives nothing.
@@ -38,32 +64,17 @@ int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromRationalCoordinates
   if (fv->GeometryCallback != nullptr) {
     fv->GeometryCallback(fv->SupportKeys, fv->VertexType, g, false);
   }
-  // 3. Normal N and the two cross products E, F, exactly.
+  // 3. Normal N and the two cross products E, F, exactly, on the points as integers over their common
+  // power of two: fixed-width when they are small enough.
+  ZYLR3DFixedVector small[4];
+  if (ZYLSmallIntegerPoints(g, 4, kVFFixedBits, small)) {
+    ZYLVFBarycentricTerms<ZYLR3DVector<ZYLCldFixedInteger<2>>> terms;
+    VFBarycentricTerms(&small[0], &small[1], &small[2], &small[3], terms);
+    return StoreVF(exact, fv, terms);
+  }
   ZYLR3DIntegerVector points[4];
   ZYLScaledIntegerPoints(g, 4, points);
   ZYLVFBarycentricTerms<ZYLR3DIntegerVector> terms;
   VFBarycentricTerms(&points[0], &points[1], &points[2], &points[3], terms);
-  // 4.
-  const uint32_t k = ZYLFirstNonZeroAxis(terms.N);
-  ZYLCldExactQuotient t;
-  ZYLCldExactQuotient s;
-  if (k != 0) {
-    const ZYLCldExactInteger& nk = ZYLAxisCoordinate(terms.N, k);
-    t = ZYLCldExactQuotient(ZYLAxisCoordinate(terms.E, k), nk);
-    s = ZYLCldExactQuotient(ZYLAxisCoordinate(terms.F, k), nk);
-  }
-  // 5. Zero-area triangle, or a value that would be undefined (the vertex's point is not finite).
-  if (k == 0 || t.IsUndefined() || s.IsUndefined()) {
-    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVF  : Error: zero area triangle !!! ");
-    exact.ErrorFlag = 1;
-    return kZYLSuccess;
-  }
-  // 6.
-  ZYLCldExactQuotient* pair = GetOrCreateRationalPair(exact, fv);
-  if (pair == nullptr) {
-    return kVFBlockMissing;
-  }
-  pair[0] = t;
-  pair[1] = s;
-  return kZYLSuccess;
+  return StoreVF(exact, fv, terms);
 }

@@ -28,8 +28,13 @@ constexpr int32_t kCoplanarNestedFailed = 10;
 constexpr int32_t kCoplanarNestedMissing = 11;
 constexpr int32_t kCoplanarNoPair = 12;
 
+// Scaled inputs below 2^62 keep the projections in fixed-width integers: differences below 2^63 (one
+// limb), cross products below 2 (2^63)^2 = 2^127 (two).
+constexpr int kCoplanarFixedBits = 62;
+
 // The first axis (1 x, 2 y, 3 z) where v is not zero, or 0 (an undefined coordinate is never chosen).
-uint32_t FirstNonZeroAxis(const ZYLR3DIntegerVector& v) {
+template <class Vec>
+uint32_t FirstNonZeroAxis(const Vec& v) {
   if (v.x.Sign() != 0) {
     return 1;
   }
@@ -40,6 +45,24 @@ uint32_t FirstNonZeroAxis(const ZYLR3DIntegerVector& v) {
     return 3;
   }
   return 0;
+}
+
+// Steps 3 and 4 on the points of either integer arithmetic: the numerators of the barycentric values of
+// D and of E on the triangle, and the normal's coordinate they are over (one normal, one axis for both
+// ends). False for a zero normal.
+template <class Vec>
+bool ProjectEdgeEnds(const Vec* p, ZYLCldExactInteger* alpha, ZYLCldExactInteger* beta, ZYLCldExactInteger* normalK) {
+  for (int end = 0; end < 2; ++end) {
+    const auto projection = ZYLProjectOntoTriangle(p[0], p[1], p[2], p[3 + end]);
+    const uint32_t axis = FirstNonZeroAxis(projection.normal);
+    if (axis == 0) {
+      return false;
+    }
+    *normalK = ZYLIntegerOf(ZYLAxisCoordinate(projection.normal, axis));
+    alpha[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c1, axis));
+    beta[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c2, axis));
+  }
+  return true;
 }
 }  // namespace
 
@@ -62,25 +85,26 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
   if (lv->GeometryCallback != nullptr) {
     lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, false);
   }
-  ZYLR3DIntegerVector p[5];
-  ZYLScaledIntegerPoints(points, 5, p);
   // 3, 4. Numerators of the barycentric values of D and of E on the triangle, over the normal's
-  // coordinate. A zero normal leaves nothing to combine: the record is degenerate input.
+  // coordinate, on the points as integers over their common power of two (fixed-width when they are
+  // small enough). A zero normal leaves nothing to combine: the record is degenerate input.
   ZYLCldExactInteger alpha[2];
   ZYLCldExactInteger beta[2];
   ZYLCldExactInteger normalK;
-  for (int end = 0; end < 2; ++end) {
-    const ZYLTriangleProjection<ZYLR3DIntegerVector> projection = ZYLProjectOntoTriangle(p[0], p[1], p[2], p[3 + end]);
-    const uint32_t axis = FirstNonZeroAxis(projection.normal);
-    if (axis == 0) {
-      ZYLWriteDiagnostic(
-          "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge  : Error: zero area triangle !!! ");
-      ErrorFlag = 1;
-      return kCoplanarDegenerate;
-    }
-    normalK = ZYLAxisCoordinate(projection.normal, axis);
-    alpha[end] = ZYLAxisCoordinate(projection.c1, axis);
-    beta[end] = ZYLAxisCoordinate(projection.c2, axis);
+  ZYLR3DFixedVector small[5];
+  bool projected;
+  if (ZYLSmallIntegerPoints(points, 5, kCoplanarFixedBits, small)) {
+    projected = ProjectEdgeEnds(small, alpha, beta, &normalK);
+  } else {
+    ZYLR3DIntegerVector p[5];
+    ZYLScaledIntegerPoints(points, 5, p);
+    projected = ProjectEdgeEnds(p, alpha, beta, &normalK);
+  }
+  if (!projected) {
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge  : Error: zero area triangle !!! ");
+    ErrorFlag = 1;
+    return kCoplanarDegenerate;
   }
   // 5. The nested vertex's parameter on the edge.
   const ZYLCldExactQuotient* nestedPair =

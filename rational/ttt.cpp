@@ -20,6 +20,34 @@ namespace {
 constexpr int32_t kTTTNullRecord = 1;
 constexpr int32_t kTTTWrongType = 2;
 constexpr int32_t kTTTNoPair = 12;
+
+// Scaled inputs below 2^62 keep every term in fixed-width integers: differences below M = 2^63 (one
+// limb), cross products below 2 M^2 = 2^127 (two), the plane coefficients (3x3 determinants of
+// differences) below 4 M^3 < 2^191 (three), the determinant and numerators (2x2 determinants of those)
+// below 2 (4 M^3)^2 < 2^383 (six).
+constexpr int kTTTFixedBits = 62;
+
+// Steps 5 to 7 on the planes of either integer arithmetic.
+template <class Planes>
+int32_t StoreTTT(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
+                 const Planes& planes) {
+  // 5. Planes that do not meet in one point (an undefined determinant has sign 0).
+  if (planes.det.Sign() == 0) {
+    ZYLWriteDiagnostic(
+        " ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex : intersection is not a point !!!");
+    exact.ErrorFlag = 1;
+    return kZYLPlanesDoNotMeet;
+  }
+  // 6. The exact pair.
+  ZYLCldExactQuotient* pair = GetOrCreateRationalPair(exact, lv);
+  if (pair == nullptr) {
+    return kTTTNoPair;
+  }
+  // 7. lambda and mu.
+  ZYLSetQuotient(pair[0], planes.lambdaNumerator, planes.det);
+  ZYLSetQuotient(pair[1], planes.muNumerator, planes.det);
+  return kZYLSuccess;
+}
 }  // namespace
 
 int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex(
@@ -37,24 +65,13 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex(
   if (lv->GeometryCallback != nullptr) {
     lv->GeometryCallback(lv->SupportKeys, TTT, points, false);
   }
-  // 3, 4. The plane equations and their determinant (an undefined one has sign 0).
+  // 3, 4. The plane equations and their determinant, on the points as integers over their common power
+  // of two: fixed-width when they are small enough.
+  ZYLR3DFixedVector small[9];
+  if (ZYLSmallIntegerPoints(points, 9, kTTTFixedBits, small)) {
+    return StoreTTT(*this, lv, ZYLSolveThreePlanesOfPoints(small));
+  }
   ZYLR3DIntegerVector p[9];
   ZYLScaledIntegerPoints(points, 9, p);
-  const ZYLThreePlanes<ZYLCldExactInteger> planes = ZYLSolveThreePlanesOfPoints(p);
-  // 5. Planes that do not meet in one point.
-  if (planes.det.Sign() == 0) {
-    ZYLWriteDiagnostic(
-        " ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex : intersection is not a point !!!");
-    ErrorFlag = 1;
-    return kZYLPlanesDoNotMeet;
-  }
-  // 6. The exact pair.
-  ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*this, lv);
-  if (pair == nullptr) {
-    return kTTTNoPair;
-  }
-  // 7. lambda and mu.
-  pair[0] = ZYLCldExactQuotient(planes.lambdaNumerator, planes.det);
-  pair[1] = ZYLCldExactQuotient(planes.muNumerator, planes.det);
-  return kZYLSuccess;
+  return StoreTTT(*this, lv, ZYLSolveThreePlanesOfPoints(p));
 }

@@ -1,6 +1,8 @@
-// Operation 8's first stage compares two stored intervals before the floating-point environment is set:
-// its answers must be those of the scoped path in every caller environment, subnormal bounds included,
-// and a block whose upper bound is below zero (however tiny) must still count as not computed.
+// Operation 8's first stage compares two stored intervals before the floating-point environment is set,
+// and hands an overlap of bounds that are not subnormal straight to the exact object: its answers and the
+// exact object's call count must be those of the scoped path in every caller environment, subnormal
+// bounds included (flushed to zero they may seem to touch), and a block whose upper bound is below zero
+// (however tiny) must still count as not computed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,6 +53,8 @@ TEST(CompareLVOnEdgeFirstStage, SameAnswersInEveryCallerEnvironment) {
       {"reversed", 0.5, 0.5, 0.125, 0.25, 1, false},
       {"upper bound a subnormal below zero: not computed", -4 * tiny, -tiny, 0.5, 0.5, -1, true},
       {"overlap", 0.25, 0.5, 0.5, 0.75, -1, true},
+      {"overlap of subnormal bounds", tiny, 3 * tiny, 2 * tiny, 4 * tiny, -1, true},
+      {"apart, touching only once flushed", 0.0, tiny, 2 * tiny, 0.5, -1, false},
   };
   for (const Row& row : rows) {
     for (const CallerEnv& env : AllCallerEnvs()) {
@@ -68,11 +72,7 @@ TEST(CompareLVOnEdgeFirstStage, SameAnswersInEveryCallerEnvironment) {
       }
       EXPECT_EQ(result, row.expected);
       EXPECT_EQ(controlAfter, controlBefore);
-      if (row.asksExact) {
-        EXPECT_EQ(pair.filter->GetRationalCallCount(), exactBefore + 1);
-      } else if (!env.DenormalsAreZero) {
-        EXPECT_EQ(pair.filter->GetRationalCallCount(), exactBefore);
-      }
+      EXPECT_EQ(pair.filter->GetRationalCallCount(), exactBefore + (row.asksExact ? 1 : 0));
       EXPECT_EQ(pair.filter->GetIntervalCallCount(), 1u);
     }
   }

@@ -22,46 +22,15 @@
 #include "platform/fixed_integer.h"
 #include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
+#include "support/quotient_reference.h"
 #include "support/test_seed.h"
 
 namespace {
-
-mpz_class MpzOf(const ZYLCldLimbSpan& span) {
-  mpz_class z;
-  for (int32_t i = span.count - 1; i >= 0; --i) {
-    z <<= 64;
-    z += mpz_class(static_cast<unsigned long>(span.limbs[i]));
-  }
-  return span.negative ? mpz_class(-z) : z;
-}
-
-mpz_class MpzOf(const ZYLCldExactInteger& x) { return MpzOf(x.Span()); }
 
 template <int K>
 mpz_class MpzOf(const ZYLCldFixedInteger<K>& x) {
   uint64_t magnitude[K];
   return MpzOf(ZYLMagnitudeSpan(x, magnitude));
-}
-
-// n / d in lowest terms with a positive denominator (mpq_class(n, d) alone is not canonical).
-mpq_class Fraction(const mpz_class& n, const mpz_class& d) {
-  mpq_class q(n, d);
-  q.canonicalize();
-  return q;
-}
-
-mpq_class MpqOf(const ZYLCldExactQuotient& q) { return Fraction(MpzOf(q.NumeratorSpan()), MpzOf(q.DenominatorSpan())); }
-
-// Limbs of |z| (least significant first).
-std::vector<uint64_t> LimbsOf(const mpz_class& z) {
-  std::vector<uint64_t> limbs;
-  mpz_class rest = abs(z);
-  while (rest != 0) {
-    const mpz_class low = rest & mpz_class("18446744073709551615");
-    limbs.push_back(static_cast<uint64_t>(low.get_ui()));
-    rest >>= 64;
-  }
-  return limbs;
 }
 
 ZYLCldExactInteger IntegerOf(const mpz_class& z) {
@@ -359,12 +328,32 @@ TEST(ExactInteger, RoundedQuotientsAgainstNearestDouble) {
     check(-(2 * m + 1), 2, e);
     check(2 * m + 1, -2, e);
   }
+  // Within a few parts in 2^64 of a half-way point, either side: where the quick rounding from the
+  // leading bits must give way to the division.
+  for (int i = 0; i < 4000; ++i) {
+    const mpz_class m = mpz_class(static_cast<unsigned long>(rng() >> 11)) | (mpz_class(1) << 52);
+    const mpz_class scale = (mpz_class(1) << (64 + static_cast<int>(rng() % 64))) + static_cast<unsigned long>(rng() % 1000);
+    const long offset = static_cast<long>(rng() % 64) - 32;
+    const int64_t e = static_cast<int64_t>(rng() % 200) - 100;
+    check((2 * m + 1) * scale + offset, 2 * scale, e);
+    check(-((2 * m + 1) * scale - offset), 2 * scale, e);
+    check(m * scale + offset, scale, e);  // near a double itself
+  }
+  // Around the ends of the normal range, where the quick rounding hands over.
+  for (int64_t e = -1090; e <= -1060; ++e) {
+    check((mpz_class(1) << 60) + 12345, mpz_class(1) << 7, e);
+  }
+  for (int64_t e = 960; e <= 975; ++e) {
+    check((mpz_class(1) << 60) - 1, 3, e);
+  }
   check((mpz_class(1) << 53) - 1, 1, 971);      // DBL_MAX
   check((mpz_class(1) << 54) - 1, 2, 971);      // DBL_MAX + half an ulp: a tie going to infinity
   check((mpz_class(1) << 54) - 3, 2, 971);      // just below that: DBL_MAX
   check(1, 1, -1075);                           // half the smallest subnormal: a tie to +0
   check(3, 2, -1075);                           // three quarters of it: the smallest subnormal
   check(-1, 3, -1074);                          // a third of it, negative: -0
+  check(-1, 1, -1100);                          // far below it, negative: -0
+  check(1, -7, -2000);
   check(0, 5, 100);
 }
 
