@@ -136,56 +136,71 @@ class ZYLCldInlineFraction {
     return ZYLCompareProducts(a.num_.Span(), db.Span(), b.num_.Span(), da.Span());
   }
 
+  // Writes a and b (defined) over one single denominator, in place: the values are unchanged.
+  static void OverOneDenominator(ZYLCldInlineFraction& a, ZYLCldInlineFraction& b) {
+    if (SameDenominator(a, b) && IsOne(a.den2_)) {
+      return;
+    }
+    a.Materialize();
+    b.Materialize();
+    if (Equal(a.den_, b.den_)) {
+      return;
+    }
+    a.keyed_ = false;
+    b.keyed_ = false;
+    Integer scaled;
+    if (IsOne(a.den_)) {
+      Integer::Multiply(a.num_, b.den_, scaled);
+      a.num_ = scaled;
+      a.den_ = b.den_;
+      return;
+    }
+    if (IsOne(b.den_)) {
+      Integer::Multiply(b.num_, a.den_, scaled);
+      b.num_ = scaled;
+      b.den_ = a.den_;
+      return;
+    }
+    const int64_t ka = PowerOfTwo(a.den_);
+    const int64_t kb = ka < 0 ? -1 : PowerOfTwo(b.den_);
+    if (ka >= 0 && kb >= 0) {
+      if (ka < kb) {
+        a.num_.ShiftLeft(kb - ka);
+        a.den_ = b.den_;
+      } else {
+        b.num_.ShiftLeft(ka - kb);
+        b.den_ = a.den_;
+      }
+      return;
+    }
+    Integer::Multiply(a.num_, b.den_, scaled);
+    a.num_ = scaled;
+    Integer::Multiply(b.num_, a.den_, scaled);
+    b.num_ = scaled;
+    Integer::Multiply(a.den_, b.den_, scaled);
+    a.den_ = scaled;
+    b.den_ = scaled;
+  }
+
   static ZYLCldInlineFraction Undefined() {
     ZYLCldInlineFraction r;
     r.MakeUndefined();
     return r;
   }
 
-  // a and b (defined, with different single denominators) written over one denominator `den`: left /
-  // den = a, right / den = b. The denominator is the other one when one is 1, the larger of two powers
-  // of two, else their product.
-  static void CommonDenominator(const ZYLCldInlineFraction& a, const ZYLCldInlineFraction& b, Integer& left,
-                                Integer& right, Integer& den) {
-    Integer scratchA;
-    Integer scratchB;
-    const Integer& da = a.DenominatorIn(scratchA);
-    const Integer& db = b.DenominatorIn(scratchB);
-    if (IsOne(da)) {
-      Integer::Multiply(a.num_, db, left);
-      right = b.num_;
-      den = db;
-      return;
-    }
-    if (IsOne(db)) {
-      left = a.num_;
-      Integer::Multiply(b.num_, da, right);
-      den = da;
-      return;
-    }
-    const int64_t ka = PowerOfTwo(da);
-    const int64_t kb = ka < 0 ? -1 : PowerOfTwo(db);
-    if (ka >= 0 && kb >= 0) {
-      left = a.num_;
-      right = b.num_;
-      if (ka < kb) {
-        left.ShiftLeft(kb - ka);
-        den = db;
-      } else {
-        right.ShiftLeft(ka - kb);
-        den = da;
-      }
-      return;
-    }
-    Integer::Multiply(a.num_, db, left);
-    Integer::Multiply(b.num_, da, right);
-    Integer::Multiply(da, db, den);
-  }
-
  private:
   static bool Equal(const Integer& a, const Integer& b) { return SameInteger(a, b); }
   static bool IsOne(const Integer& x) { return x.IsOne(); }
   bool IsWhole() const { return IsOne(den_) && IsOne(den2_); }
+  // The denominator as one factor.
+  void Materialize() {
+    if (!IsOne(den2_)) {
+      Integer product;
+      Integer::Multiply(den_, den2_, product);
+      den_ = product;
+      den2_ = Integer(1);
+    }
+  }
   // The exponent k of a denominator 2^k, or -1 when it is not a power of two.
   static int64_t PowerOfTwo(const Integer& x) {
     const ZYLCldLimbSpan s = x.Span();

@@ -59,14 +59,8 @@ int32_t GetRationalLocalFractions(ZYLR3DPredicates2FromRationalCoordinates& exac
       return kZYLGeneralFailure;
     }
   }
-  if (u->IsUndefined() || v->IsUndefined() || SameDenominator(*u, *v)) {
-    return kZYLSuccess;
+  if (!u->IsUndefined() && !v->IsUndefined()) {
+    ZYLExactFraction::OverOneDenominator(*u, *v);
   }
-  ZYLExactWideInteger nu;
-  ZYLExactWideInteger nv;
-  ZYLExactWideInteger den;
-  ZYLExactFraction::CommonDenominator(*u, *v, nu, nv, den);
-  *u = ZYLExactFraction(nu, den);
-  *v = ZYLExactFraction(nv, den);
   return kZYLSuccess;
 }

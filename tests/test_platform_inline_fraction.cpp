@@ -1,8 +1,8 @@
 // Integers with inline limbs and gcd-free fractions of the exact object's sign computations, against
 // GMP's C++ classes: sums, differences, products, shifts, comparisons and scaled doubles of integers
 // (inline and beyond, undefined values); sums, differences, products and comparisons of fractions over
-// the same, whole, power-of-two, two-factor and unrelated denominators, the common denominator of two
-// fractions, and the determinant signs built on both. Common sizes take no memory from the heap.
+// the same, whole, power-of-two, two-factor and unrelated denominators, two fractions brought over one
+// denominator, and the determinant signs built on both. Common sizes take no memory from the heap.
 #include <gmp.h>
 #include <gmpxx.h>
 #include <gtest/gtest.h>
@@ -221,14 +221,14 @@ TEST(InlineFraction, ArithmeticAndComparisonAgainstGmp) {
     const Fraction near = b + Fraction(IntOf(mpz_class(1)), IntOf(mpz_class(1) << 200));
     ASSERT_EQ(compare(b, near), -1);
     ASSERT_EQ(compare(near, b), 1);
-    if (!SameDenominator(a, b) && a.Sign() != 0) {
-      Int left;
-      Int right;
-      Int den;
-      Fraction::CommonDenominator(a, b, left, right, den);
-      ASSERT_EQ(MpqOf(Fraction(left, den)), qa);
-      ASSERT_EQ(MpqOf(Fraction(right, den)), qb);
-    }
+    // Over one denominator, in place: the values stay, the denominators become one and the same.
+    Fraction a1 = a;
+    Fraction b1 = b;
+    Fraction::OverOneDenominator(a1, b1);
+    ASSERT_EQ(MpqOf(a1), qa);
+    ASSERT_EQ(MpqOf(b1), qb);
+    ASSERT_TRUE(SameDenominator(a1, b1));
+    ASSERT_EQ(compare(a1, b1), sgn(qa - qb));
   }
 }
 
