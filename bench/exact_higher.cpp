@@ -142,8 +142,7 @@ class PiercingScene {
     return Corner(static_cast<int32_t>(rng_() % 3));
   }
   // The exact local coordinates (the exact pair's values) of a record made here.
-  void LocalCoords(ZYLR3DLocalVertexDataForPredicates* lv, ZYLCldFloatFieldExtension* u,
-                   ZYLCldFloatFieldExtension* v) {
+  void LocalCoords(ZYLR3DLocalVertexDataForPredicates* lv, ZYLCldFloatFieldExtension* u, ZYLCldFloatFieldExtension* v) {
     GetRationalLocalCoords(exact_, lv, u, v);
   }
   // The piercing behind a record made by Inside or OnEdge.

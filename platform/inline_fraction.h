@@ -301,8 +301,8 @@ class ZYLCldInlineFraction {
   }
 
   Integer num_;
-  Integer den_;   // positive, unless undefined
-  Integer den2_;  // the second factor of the denominator: 1 when there is one factor
+  Integer den_;         // positive, unless undefined
+  Integer den2_;        // the second factor of the denominator: 1 when there is one factor
   mutable bool keyed_;  // key_ holds the 64-bit approximation of a non-zero value
   mutable ZYLCldQuotientKey key_;
 };

@@ -1,7 +1,7 @@
 // The long products of ZYLCldInlineInteger, on GMP's multiplication of limb arrays.
-#include <gmp.h>
-
 #include "platform/inline_integer.h"
+
+#include <gmp.h>
 
 static_assert(sizeof(mp_limb_t) == sizeof(uint64_t) && GMP_NAIL_BITS == 0, "GMP limbs must be 64-bit words");
 

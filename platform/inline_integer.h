@@ -7,6 +7,7 @@
 // exception or depends on the floating-point environment.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/exact_integer.h"
@@ -89,7 +90,9 @@ class ZYLCldInlineInteger {
   }
 
   ZYLCldInlineInteger(const ZYLCldInlineInteger& other) : ZYLCldInlineInteger() { *this = other; }
-  ZYLCldInlineInteger(ZYLCldInlineInteger&& other) noexcept : ZYLCldInlineInteger() { *this = static_cast<ZYLCldInlineInteger&&>(other); }
+  ZYLCldInlineInteger(ZYLCldInlineInteger&& other) noexcept : ZYLCldInlineInteger() {
+    *this = static_cast<ZYLCldInlineInteger&&>(other);
+  }
   ~ZYLCldInlineInteger() {
     if (heap_ != nullptr) {
       ZYLFreeLimbs(heap_, capacity_);
@@ -280,7 +283,7 @@ class ZYLCldInlineInteger {
       case 0:
         return;
       default:
-        __builtin_memcpy(to, from, static_cast<size_t>(count) * sizeof(uint64_t));
+        __builtin_memcpy(to, from, static_cast<std::size_t>(count) * sizeof(uint64_t));
     }
   }
   // Magnitude kernels, inline for the short operands of the formulas. r = a + b with an >= bn, room for

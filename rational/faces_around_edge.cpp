@@ -13,7 +13,6 @@
 #include "rational/faces_around_edge.h"
 
 #include "arith/edge_frame.h"
-#include "arith/signs.h"
 #include "frame/codes.h"
 #include "frame/rational_predicates.h"
 #include "platform/exact_integer.h"
@@ -65,7 +64,9 @@ void ScaledFaceNormal(const double* triangle, ZYLExactWideVector& out) {
   CrossProduct(scaled[0], scaled[1], out);
 }
 
-ZYLExactWideVector Axis(uint32_t k) { return ZYLAxisOf<ZYLExactWideVector>(k, ZYLExactWideInteger(0), ZYLExactWideInteger(1)); }
+ZYLExactWideVector Axis(uint32_t k) {
+  return ZYLAxisOf<ZYLExactWideVector>(k, ZYLExactWideInteger(0), ZYLExactWideInteger(1));
+}
 
 // The cyclic comparison's answer for a zero first (7) or second (8) projected normal.
 bool IsZeroProjection(int32_t result) {
@@ -81,7 +82,7 @@ bool IsZeroProjection(int32_t result) {
 //                comparison)
 // *direction: 1..3 used as given, without testing D x e_k; 0 replaced by the first axis x, y, z whose
 // cross product with D is not zero (3 when there is none); any other value gives a zero frame.
-int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLExactWideVector& d,
+int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exact, const ZYLExactWideVector& d,
                                   const ZYLExactWideVector& n1, const ZYLExactWideVector& n2, int32_t s1, int32_t s2,
                                   uint32_t* direction) {
   // 1. The platform's approximation of D leaves an exact value unchanged: nothing to do on integers.

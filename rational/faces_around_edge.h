@@ -13,6 +13,6 @@ class ZYLR3DPredicates2FromRationalCoordinates;
 // vector (the inputs scaled to powers of two, denominators cleared), which changes no sign and no
 // order of the result. Results: -1, 0, +1; 666 when no frame can be built; 7 or 8 when the first or
 // second projected normal is the zero vector.
-int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLExactWideVector& d,
+int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exact, const ZYLExactWideVector& d,
                                   const ZYLExactWideVector& n1, const ZYLExactWideVector& n2, int32_t s1, int32_t s2,
                                   uint32_t* direction);

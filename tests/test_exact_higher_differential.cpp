@@ -62,10 +62,11 @@ int Callback(const uint64_t* keys, int32_t vertexType, double* out, bool ownElem
   const std::vector<double>& points = ownElementOnly ? g.own : g.all;
   size_t room = 9;
   if (!ownElementOnly) {
-    room = vertexType == TTT ? 27 : vertexType == EF || vertexType == FE || vertexType == CoplanarIE ? 15
-           : vertexType == FV || vertexType == EE                                                ? 12
-           : vertexType == EV                                                                    ? 9
-                                                                                                 : 3;
+    room = vertexType == TTT                                                  ? 27
+           : vertexType == EF || vertexType == FE || vertexType == CoplanarIE ? 15
+           : vertexType == FV || vertexType == EE                             ? 12
+           : vertexType == EV                                                 ? 9
+                                                                              : 3;
   }
   const size_t count = std::min(points.size(), room);
   for (size_t i = 0; i < count; ++i) {
@@ -328,7 +329,8 @@ class CaseBuilder {
     Point feAll = Concat({t_, e0, e1});
     Finish(feAll, g_.Scale(f_));
     const Point efAll = Concat({Point(feAll.begin() + 9, feAll.end()), Point(feAll.begin(), feAll.begin() + 9)});
-    const int fe = Add({FE, Position(InIT), Callback(AddGeometry(feAll, Point(feAll.begin(), feAll.begin() + 9))), -1, -1});
+    const int fe =
+        Add({FE, Position(InIT), Callback(AddGeometry(feAll, Point(feAll.begin(), feAll.begin() + 9))), -1, -1});
     const int ef = Add({EF, g_.Int(3, 8), AddGeometry(efAll, Point(efAll.begin(), efAll.begin() + 6)), -1, -1});
     Twins(fe, ef);
     local.push_back(fe);
@@ -344,7 +346,8 @@ class CaseBuilder {
     Point all = Concat({t_, InT(a, b)});
     Finish(all, g_.Scale(f_));
     const int fv = Add({FV, Position(InIT), Callback(AddGeometry(all, Point(all.begin(), all.begin() + 9))), -1, -1});
-    const int vf = Add({VF, g_.Int(0, 2), AddGeometry(Point(all.begin() + 9, all.end()), Point(all.begin() + 9, all.end())), -1, -1});
+    const int vf = Add(
+        {VF, g_.Int(0, 2), AddGeometry(Point(all.begin() + 9, all.end()), Point(all.begin() + 9, all.end())), -1, -1});
     Twins(fv, vf);
     local.push_back(fv);
     any.push_back(fv);
@@ -400,7 +403,8 @@ class CaseBuilder {
     Point all = Concat({opposite ? b : a, opposite ? a : b, p, q, r});
     Finish(all, g_.Scale(f_));
     const Point feAll = Concat({Point(all.begin() + 6, all.end()), Point(all.begin(), all.begin() + 6)});
-    const int ef = Add({EF, Position((opposite ? OnIE0Opposite : OnIE0) + k), Callback(AddGeometry(all, Point(all.begin(), all.begin() + 6))), -1, -1});
+    const int ef = Add({EF, Position((opposite ? OnIE0Opposite : OnIE0) + k),
+                        Callback(AddGeometry(all, Point(all.begin(), all.begin() + 6))), -1, -1});
     const int fe = Add({FE, InIT, AddGeometry(feAll, Point(feAll.begin(), feAll.begin() + 9)), -1, -1});
     Twins(ef, fe);
     local.push_back(ef);
@@ -420,8 +424,10 @@ class CaseBuilder {
     }
     Point all = Concat({a, b, v});
     Finish(all, g_.Scale(f_));
-    const int ev = Add({EV, Position(OnIE0 + k), Callback(AddGeometry(all, Point(all.begin(), all.begin() + 6))), -1, -1});
-    const int ve = Add({VE, g_.Int(0, 2), AddGeometry(Point(all.begin() + 6, all.end()), Point(all.begin() + 6, all.end())), -1, -1});
+    const int ev =
+        Add({EV, Position(OnIE0 + k), Callback(AddGeometry(all, Point(all.begin(), all.begin() + 6))), -1, -1});
+    const int ve = Add(
+        {VE, g_.Int(0, 2), AddGeometry(Point(all.begin() + 6, all.end()), Point(all.begin() + 6, all.end())), -1, -1});
     Twins(ev, ve);
     local.push_back(ev);
     any.push_back(ev);
@@ -445,7 +451,8 @@ class CaseBuilder {
       v[c] = w * all[9 + c] + (1.0 - w) * all[12 + c];
     }
     Point nestedAll = Concat({Point(all.begin() + 9, all.end()), v});
-    const int nested = Add({EV, OnIE0, AddGeometry(nestedAll, Point(nestedAll.begin(), nestedAll.begin() + 6)), -1, -1});
+    const int nested =
+        Add({EV, OnIE0, AddGeometry(nestedAll, Point(nestedAll.begin(), nestedAll.begin() + 6)), -1, -1});
     const int ve = Add({VE, 0, AddGeometry(v, v), -1, -1});
     Twins(nested, ve);
     const int r = Add({CoplanarIE, Position(InIT), Callback(AddGeometry(all, Point(all.begin(), all.begin() + 9))), -1,
@@ -625,8 +632,8 @@ Observed RunStep(World& w, const Step& s, bool reference, DiagnosticsCapture& di
         o.result = reference ? reference::CompareLEAroundLVonIT(e, a, b, c) : e.CompareLEAroundLVonIT(a, b, c);
         break;
       case 14:
-        o.result = reference ? reference::GiveLexicographicOrderInTriangle(e, a, b)
-                             : e.GiveLexicographicOrderInTriangle(a, b);
+        o.result =
+            reference ? reference::GiveLexicographicOrderInTriangle(e, a, b) : e.GiveLexicographicOrderInTriangle(a, b);
         break;
       case 16:
         o.result = reference ? reference::IsAbove(e, a, b, c, d) : e.IsAbove(a, b, c, d);
@@ -636,13 +643,13 @@ Observed RunStep(World& w, const Step& s, bool reference, DiagnosticsCapture& di
                              : e.SignOfRotationOfFaceAroundEdgeBuiltEdge(a, b, s.t1.data(), s.t2.data());
         break;
       case 18:
-        o.result = reference ? reference::CompareFaceAroundEdgeBuiltEdge(e, a, b, s.t1.data(), s.t2.data(), s.s1,
-                                                                          s.s2, &direction)
+        o.result = reference ? reference::CompareFaceAroundEdgeBuiltEdge(e, a, b, s.t1.data(), s.t2.data(), s.s1, s.s2,
+                                                                         &direction)
                              : e.CompareFaceAroundEdgeBuiltEdge(a, b, s.t1.data(), s.t2.data(), s.s1, s.s2, &direction);
         break;
       case 19:
         o.result = reference ? reference::CompareFaceAroundEdgeInitEdge(e, &edge, s.t1.data(), s.t2.data(), s.s1, s.s2,
-                                                                         &direction)
+                                                                        &direction)
                              : e.CompareFaceAroundEdgeInitEdge(&edge, s.t1.data(), s.t2.data(), s.s1, s.s2, &direction);
         break;
       default:
@@ -724,8 +731,8 @@ int Pick(Generator& g, const std::vector<int>& from, int size) {
   return g.Int(0, size - 1);
 }
 
-constexpr int32_t kFactors[] = {1, -1, 1, -1, 0, 2, -3, std::numeric_limits<int32_t>::min(),
-                                std::numeric_limits<int32_t>::max()};
+constexpr int32_t kFactors[] = {
+    1, -1, 1, -1, 0, 2, -3, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
 constexpr uint32_t kDirections[] = {0, 0, 0, 0, 1, 2, 3, 4, 7, 9, 0xffffffffu};
 
 std::vector<Step> MakeProgram(Generator& g, Family f, const CaseBuilder& c, World& rounding, int length) {
@@ -734,7 +741,15 @@ std::vector<Step> MakeProgram(Generator& g, Family f, const CaseBuilder& c, Worl
   std::vector<Step> program;
   for (int i = 0; i < length; ++i) {
     static const int kOps[] = {12, 13, 14, 16, 17, 18, 19};
-    Step s{kOps[g.Int(0, 6)], {-1, -1, -1, -1}, {}, {}, 1, 1, 0, {}, g.Int(0, static_cast<int>(AllCallerEnvs().size()) - 1)};
+    Step s{kOps[g.Int(0, 6)],
+           {-1, -1, -1, -1},
+           {},
+           {},
+           1,
+           1,
+           0,
+           {},
+           g.Int(0, static_cast<int>(AllCallerEnvs().size()) - 1)};
     const bool faceOp = s.op >= 17;
     for (int& lv : s.lv) {
       lv = Pick(g, faceOp ? c.any : c.local, n);

@@ -115,9 +115,7 @@ int32_t SignOfLVAboveLE(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DL
 
 bool IsZero(const ZYLR3DRationalVector& v) { return v == ZYLR3DRationalVector(); }
 
-bool IsZeroProjection(int32_t result) {
-  return result == kZYLFirstDirectionZero || result == kZYLSecondDirectionZero;
-}
+bool IsZeroProjection(int32_t result) { return result == kZYLFirstDirectionZero || result == kZYLSecondDirectionZero; }
 
 int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DRationalVector& d,
                                   const ZYLR3DRationalVector& n1, const ZYLR3DRationalVector& n2, int32_t s1,
@@ -165,9 +163,9 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exac
 
 namespace reference {
 
-int32_t SignOfOrientationOfLVs(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                               ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b,
-                               ZYLR3DLocalVertexDataForPredicates* c, ZYLR3DLocalVertexDataForPredicates* d) {
+int32_t SignOfOrientationOfLVs(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* a,
+                               ZYLR3DLocalVertexDataForPredicates* b, ZYLR3DLocalVertexDataForPredicates* c,
+                               ZYLR3DLocalVertexDataForPredicates* d) {
   ZYLFpEnvScope fp;
   ++exact.CallCount;
   if (a == nullptr || b == nullptr || c == nullptr || d == nullptr) {
@@ -192,9 +190,8 @@ int32_t SignOfOrientationOfLVs(ZYLR3DPredicates2FromRationalCoordinates& exact,
   return SignOfRationalDeterminant(dub, dvb, dud, dvd);
 }
 
-int32_t CompareLEAroundLVonIT(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                              ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b,
-                              ZYLR3DLocalVertexDataForPredicates* c) {
+int32_t CompareLEAroundLVonIT(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* a,
+                              ZYLR3DLocalVertexDataForPredicates* b, ZYLR3DLocalVertexDataForPredicates* c) {
   ZYLFpEnvScope fp;
   ++exact.CallCount;
   if (a == nullptr || b == nullptr || c == nullptr) {
@@ -223,8 +220,7 @@ int32_t CompareLEAroundLVonIT(ZYLR3DPredicates2FromRationalCoordinates& exact,
 }
 
 int32_t GiveLexicographicOrderInTriangle(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                                         ZYLR3DLocalVertexDataForPredicates* a,
-                                         ZYLR3DLocalVertexDataForPredicates* b) {
+                                         ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b) {
   ZYLFpEnvScope fp;
   if (a == nullptr || b == nullptr) {
     return kZYLNullArgument;

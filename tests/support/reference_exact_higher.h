@@ -16,30 +16,30 @@
 
 namespace reference {
 
-int32_t SignOfOrientationOfLVs(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                               ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b,
-                               ZYLR3DLocalVertexDataForPredicates* c, ZYLR3DLocalVertexDataForPredicates* d);  // 12
-int32_t CompareLEAroundLVonIT(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                              ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b,
-                              ZYLR3DLocalVertexDataForPredicates* c);                                        // 13
+int32_t SignOfOrientationOfLVs(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* a,
+                               ZYLR3DLocalVertexDataForPredicates* b, ZYLR3DLocalVertexDataForPredicates* c,
+                               ZYLR3DLocalVertexDataForPredicates* d);  // 12
+int32_t CompareLEAroundLVonIT(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* a,
+                              ZYLR3DLocalVertexDataForPredicates* b,
+                              ZYLR3DLocalVertexDataForPredicates* c);  // 13
 int32_t GiveLexicographicOrderInTriangle(ZYLR3DPredicates2FromRationalCoordinates& exact,
                                          ZYLR3DLocalVertexDataForPredicates* a,
-                                         ZYLR3DLocalVertexDataForPredicates* b);                             // 14
+                                         ZYLR3DLocalVertexDataForPredicates* b);  // 14
 bool IsAbove(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* a1,
              ZYLR3DLocalVertexDataForPredicates* a2, ZYLR3DLocalVertexDataForPredicates* b1,
-             ZYLR3DLocalVertexDataForPredicates* b2);                                                        // 16
+             ZYLR3DLocalVertexDataForPredicates* b2);  // 16
 int32_t SignOfRotationOfFaceAroundEdgeBuiltEdge(ZYLR3DPredicates2FromRationalCoordinates& exact,
                                                 ZYLR3DLocalVertexDataForPredicates* start,
                                                 ZYLR3DLocalVertexDataForPredicates* end, const double* triangle1,
-                                                const double* triangle2);                                    // 17
+                                                const double* triangle2);  // 17
 int32_t CompareFaceAroundEdgeBuiltEdge(ZYLR3DPredicates2FromRationalCoordinates& exact,
                                        ZYLR3DLocalVertexDataForPredicates* start,
                                        ZYLR3DLocalVertexDataForPredicates* end, const double* triangle1,
                                        const double* triangle2, int32_t orientation1, int32_t orientation2,
-                                       uint32_t* direction);                                                 // 18
+                                       uint32_t* direction);  // 18
 int32_t CompareFaceAroundEdgeInitEdge(ZYLR3DPredicates2FromRationalCoordinates& exact,
                                       ZYLR3DInitEdgeDataForPredicates* edge, const double* triangle1,
                                       const double* triangle2, int32_t orientation1, int32_t orientation2,
-                                      uint32_t* direction);                                                  // 19
+                                      uint32_t* direction);  // 19
 
 }  // namespace reference
