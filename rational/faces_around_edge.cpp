@@ -16,6 +16,7 @@
 #include "frame/codes.h"
 #include "frame/rational_predicates.h"
 #include "platform/exact_integer.h"
+#include "platform/fixed_integer.h"
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "rational/cyclic_order.h"
@@ -55,10 +56,29 @@ void ScaleVectors(const ZYLDoubleVector* in, int count, ZYLExactWideVector* out)
   }
 }
 
-// FaceNormal on the triangle's two rounded edge vectors, scaled together.
+// Scaled rounded differences below 2^62 keep the cross product in two-limb fixed-width integers (each
+// coordinate a difference of two products below 2^124).
+constexpr int kNormalFixedBits = 62;
+
+// FaceNormal on the triangle's two rounded edge vectors, scaled together: in fixed-width integers when
+// they are small enough, else in integers of any size.
 void ScaledFaceNormal(const double* triangle, ZYLExactWideVector& out) {
   ZYLDoubleVector edges[2];
   FaceEdgeVectors(triangle, edges[0], edges[1]);
+  const double values[6] = {edges[0].x, edges[0].y, edges[0].z, edges[1].x, edges[1].y, edges[1].z};
+  int64_t small[6];
+  if (ZYLScaleToSmallIntegers(values, 6, kNormalFixedBits, small)) {
+    using Small = ZYLCldFixedInteger<1>;
+    const ZYLR3DVector<Small> a{Small(small[0]), Small(small[1]), Small(small[2])};
+    const ZYLR3DVector<Small> b{Small(small[3]), Small(small[4]), Small(small[5])};
+    ZYLR3DVector<ZYLCldFixedInteger<2>> n;
+    CrossProduct(a, b, n);
+    uint64_t magnitude[2];
+    out.x.Assign(ZYLMagnitudeSpan(n.x, magnitude));
+    out.y.Assign(ZYLMagnitudeSpan(n.y, magnitude));
+    out.z.Assign(ZYLMagnitudeSpan(n.z, magnitude));
+    return;
+  }
   ZYLExactWideVector scaled[2];
   ScaleVectors(edges, 2, scaled);
   CrossProduct(scaled[0], scaled[1], out);

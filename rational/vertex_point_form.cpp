@@ -1,7 +1,8 @@
 // The 3D point of a local vertex in homogeneous form (rational/vertex_point_form.h): from t (and s),
 // t A + (1 - t) B with t = n / d is (n A + (d - n) B) / d; t A + s B + (1 - t - s) C is taken over the
 // common denominator of t and s (their product when they differ). The input points are integers over
-// their common power of two.
+// their common power of two: fixed-width ones when they and t, s, d are small enough (the common
+// vertices), else integers of any size.
 #include "rational/vertex_point_form.h"
 
 #include "arith/vertex_point.h"
@@ -9,6 +10,7 @@
 #include "frame/rational_predicates.h"
 #include "platform/exact_integer.h"
 #include "platform/exact_quotient.h"
+#include "platform/fixed_integer.h"
 #include "vertex/barycentric_block.h"
 
 namespace {
@@ -27,6 +29,55 @@ int32_t ScaledPoints(const double* values, int count, ZYLExactWideVector* points
     points[i].z = ZYLExactWideInteger::FromScaledDouble(values[3 * i + 2], scale);
   }
   return scale;
+}
+
+// The fixed-width path of the point, for t, s and d in at most K - 1 limbs and scaled points below
+// 2^62: t, s, d, d - t and (d - t) - s stay below 3 2^(64 (K - 1)) (K limbs), each product by a
+// coordinate below 3 2^(64 (K - 1) + 62) and a sum of three below 2^(64 K + 2) (K + 1 limbs). False,
+// with out untouched, when the values are undefined or they or the points do not fit.
+constexpr int kPointFixedBits = 62;
+
+template <int K>
+bool HomogeneousPointFixed(bool triangle, const double* points, const ZYLCldExactQuotient* pair,
+                           ZYLHomogeneousPoint* out) {
+  using Number = ZYLCldFixedInteger<K>;
+  using Coordinate = ZYLCldFixedInteger<K + 1>;
+  if (pair[0].IsUndefined() || (triangle && pair[1].IsUndefined())) {
+    return false;
+  }
+  Number t;
+  Number s;
+  Number d;
+  if (!ZYLFixedFromSpan(pair[0].NumeratorSpan(), &t) || !ZYLFixedFromSpan(pair[0].DenominatorSpan(), &d)) {
+    return false;
+  }
+  if (triangle && (!ZYLEqualSpans(pair[0].DenominatorSpan(), pair[1].DenominatorSpan()) ||
+                   !ZYLFixedFromSpan(pair[1].NumeratorSpan(), &s))) {
+    return false;
+  }
+  ZYLR3DFixedVector p[3];
+  if (!ZYLSmallIntegerPoints(points, triangle ? 3 : 2, kPointFixedBits, p)) {
+    return false;
+  }
+  out->scale = ZYLCommonScaleExponent(points, triangle ? 9 : 6);
+  out->denominator.Assign(pair[0].DenominatorSpan());
+  const Number oneMinusT = d - t;
+  const Number rest = oneMinusT - s;
+  ZYLExactWideInteger* coordinates[3] = {&out->x, &out->y, &out->z};
+  for (int k = 0; k < 3; ++k) {
+    const ZYLCldFixedInteger<1>& a = k == 0 ? p[0].x : (k == 1 ? p[0].y : p[0].z);
+    const ZYLCldFixedInteger<1>& b = k == 0 ? p[1].x : (k == 1 ? p[1].y : p[1].z);
+    Coordinate x;
+    if (triangle) {
+      const ZYLCldFixedInteger<1>& c = k == 0 ? p[2].x : (k == 1 ? p[2].y : p[2].z);
+      x = ZYLTrianglePointCoordinate(t, s, rest, a, b, c);
+    } else {
+      x = ZYLEdgePointCoordinate(t, oneMinusT, a, b);
+    }
+    uint64_t magnitude[K + 1];
+    coordinates[k]->Assign(ZYLMagnitudeSpan(x, magnitude));
+  }
+  return true;
 }
 
 ZYLExactWideInteger NumeratorOf(const ZYLCldExactQuotient& q) {
@@ -68,6 +119,9 @@ int32_t GetRationalHomogeneous3DCoords(ZYLR3DPredicates2FromRationalCoordinates&
       return kZYLGeneralFailure;
     }
     const ZYLCldExactQuotient* pair = lv->BarycentricData->RationalPair;
+    if (HomogeneousPointFixed<4>(IsTriangleOwned(type), points, pair, out)) {
+      return kZYLSuccess;
+    }
     if (IsEdgeOwned(type)) {
       out->scale = ScaledPoints(points, 2, p);
       const ZYLExactWideInteger t = NumeratorOf(pair[0]);
