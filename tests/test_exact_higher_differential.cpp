@@ -32,6 +32,7 @@
 #include "frame/rational_predicates.h"
 #include "platform/exact_number.h"
 #include "public/ZYLR3DLocalVertexDataForPredicates.h"
+#include "rational/above.h"
 #include "rational/local_coords.h"
 #include "rational/local_fractions.h"
 #include "rational/vertex_point_form.h"
@@ -972,6 +973,70 @@ TEST(ExactHigherDifferential, ReadersAgreeWithTheReadersOnExactNumbers) {
   EXPECT_EQ(failures, 0);
   EXPECT_GT(fractionsRead, 1000);
   EXPECT_GT(pointsRead, 1000);
+}
+
+// The exact object's SignOfLVAboveLE (which IsAbove runs on coordinates it has read) against the same
+// steps on exact numbers: the side of X against the line Y-Z, or for a vertical Y-Z the heights.
+TEST(ExactHigherDifferential, SideOfALocalVertexAgainstALine) {
+  const uint64_t seed = TestSeed("ExactHigherDifferential.SideOfALocalVertexAgainstALine");
+  Generator g(seed);
+  DiagnosticsCapture diagnostics;
+  int failures = 0;
+  int sides[3] = {0, 0, 0};
+  for (int i = 0; i < 200 && failures < 10; ++i) {
+    const Family f = static_cast<Family>(i % static_cast<int>(Family::kCount));
+    gGeometry.clear();
+    CaseBuilder builder(g, f);
+    builder.AddCorners();
+    for (int r = 0; r < 6; ++r) {
+      builder.AddFE();
+      builder.AddEF();
+      builder.AddEV();
+      builder.AddDirect();
+      builder.AddCopy();
+    }
+    World w(0);
+    w.Build(builder.specs);
+    for (int k = 0; k < 40; ++k) {
+      LV* lv[3];
+      for (LV*& p : lv) {
+        const int index = Pick(g, builder.local, static_cast<int>(builder.specs.size()));
+        p = w.At(index);
+      }
+      ZYLCldFloatFieldExtension u[3];
+      ZYLCldFloatFieldExtension v[3];
+      int32_t expected = 0;
+      if (lv[0] == nullptr || lv[1] == nullptr || lv[2] == nullptr) {
+        expected = 666;
+      } else if (GetRationalLocalCoords(*w.exact, lv[0], &u[0], &v[0]) != 0 ||
+                 GetRationalLocalCoords(*w.exact, lv[1], &u[1], &v[1]) != 0 ||
+                 GetRationalLocalCoords(*w.exact, lv[2], &u[2], &v[2]) != 0) {
+        expected = 11;
+      } else {
+        const int c = compare(u[1], u[2]);
+        const ZYLCldFloatFieldExtension side = (u[2] - u[1]) * (v[0] - v[1]) - (v[2] - v[1]) * (u[0] - u[1]);
+        if (c != 0) {
+          expected = c < 0 ? side.Sign() : -side.Sign();
+        } else if (v[0] < v[1] && v[0] < v[2]) {
+          expected = -1;
+        } else if (v[0] > v[1] && v[0] > v[2]) {
+          expected = 1;
+        }
+      }
+      const int32_t got = SignOfLVAboveLE(*w.exact, lv[0], lv[1], lv[2]);
+      if (got >= -1 && got <= 1) {
+        ++sides[got + 1];
+      }
+      if (got != expected) {
+        ++failures;
+        ADD_FAILURE() << FamilyName(f) << " case " << i << ": " << got << " expected " << expected;
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(sides[0], 100);
+  EXPECT_GT(sides[1], 50);
+  EXPECT_GT(sides[2], 100);
 }
 
 }  // namespace
