@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "arith/barycentric_formulas.h"
 #include "arith/vector.h"
 
 template <class V>
@@ -15,12 +16,6 @@ V ZYLVectorDifference(const V& a, const V& b) {
   r.y = a.y - b.y;
   r.z = a.z - b.z;
   return r;
-}
-
-// Coordinate 1 (x), 2 (y) or 3 (z) of a vector.
-template <class V>
-const decltype(V::x)& ZYLAxisCoordinate(const V& v, unsigned axis) {
-  return axis == 1 ? v.x : (axis == 2 ? v.y : v.z);
 }
 
 // The point X = p2 + lambda E0 + mu E1 of the first triangle's plane lies in the plane of triangle j

@@ -23,8 +23,8 @@ inline int32_t SignOfInterval(const ZYLCldInterval& a) { return CompareIntervals
 inline bool Undecided(int32_t intervalSign) { return intervalSign == 0; }
 
 // Filter: sign of a d - b c, or 666 when the interval contains zero.
-int32_t SignOfIntervalDeterminant(const ZYLCldInterval& a, const ZYLCldInterval& b,
-                                  const ZYLCldInterval& c, const ZYLCldInterval& d);
+int32_t SignOfIntervalDeterminant(const ZYLCldInterval& a, const ZYLCldInterval& b, const ZYLCldInterval& c,
+                                  const ZYLCldInterval& d);
 
 // Exact object: sign of a d - c b: -1, 0, +1.
 int32_t SignOfRationalDeterminant(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b,
@@ -56,3 +56,46 @@ int32_t SignOfRationalDeterminant(const ZYLCldInlineFraction<K>& a, const ZYLCld
   }
   return Determinant2x2(a, b, c, d).Sign();
 }
+
+// ---------------------------------------------------------------------------------------------------------
+// Exact signs of raw double determinants, without rationals.
+
+// Inputs that make every operation of a double evaluation exact, tested in the caller's environment with
+// an answer that does not depend on it (the test raises nothing but inexact). For callers whose inputs already passed
+// the static window of interval/raw_signs.h (zero or [2^-250, 2^262): no NaN, no infinity, no subnormal). Mixed
+// product: integers of magnitude at most 2^14 - 1. The differences are then below 2^15, products below 2^30, minors
+// 2^31, products by a third difference 2^46, sums 2^48: every operation exact in any rounding mode, so the double value
+// is the exact value. (And a nonzero exact value, at least 1, lies above 3.5 2^-52 times the permanent, at most 6 2^45:
+// the semi-static bound decides it.)
+bool SmallIntegerPoints3D(const double* p1, const double* p2, const double* p3, const double* p4, const double* p5,
+                          const double* p6);
+// 2x2 determinant of differences: integers of magnitude at most 2^25 - 1, differences below 2^26, products
+// below 2^52, their difference below 2^53.
+bool SmallIntegerPoints2D(const double* p, const double* q, const double* r, const double* s);
+
+// Exact sign of a d - b c, when each entry is zero or of magnitude in [2^-450, 2^450] (else false: the
+// caller decides another way). Runs in the caller's floating-point environment, raising nothing but
+// inexact: rounding is monotone in every mode, so fl(a d) and fl(b c) in that order already give the
+// order of a d and b c when they differ; when they are equal, products whose significands fit 53 bits
+// together are exact (the determinant is 0), and otherwise the answer needs the exact product errors,
+// which only rounding to nearest gives: `needsNearest` is set and the caller asks SignOfDeterminant2x2Nearest
+// inside its rounding scope.
+bool FastSignOfDeterminant2x2(double a, double b, double c, double d, int32_t& sign, bool& needsNearest);
+// The same entries, under a ZYLFpEnvScope: compares the rounded products, then their exact errors.
+int32_t SignOfDeterminant2x2Nearest(double a, double b, double c, double d);
+
+// Input window of the adaptive exact mixed product: every coordinate zero or of magnitude in
+// [2^-250, 2^262), the window of the filter's static stages too. Its range argument is in arith/signs.cpp.
+bool AdaptiveMixedProductInputs(const double* p1, const double* p2, const double* p3, const double* p4,
+                                const double* p5, const double* p6);
+// Exact sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for inputs in that window, under a ZYLFpEnvScope:
+// stages on doubles and floating-point expansions that stop as soon as the sign is certain; no heap.
+int32_t AdaptiveSignOfMixedProduct(const double* p1, const double* p2, const double* p3, const double* p4,
+                                   const double* p5, const double* p6);
+// The same for a call that a filter's semi-static stage (the same bound as stage A on the same doubles)
+// left undecided: stage A is skipped.
+int32_t AdaptiveSignOfMixedProductPastSemiStatic(const double* p1, const double* p2, const double* p3, const double* p4,
+                                                 const double* p5, const double* p6);
+// The same, telling which stage decided ('A' to 'D'), for the tests.
+int32_t AdaptiveSignOfMixedProduct(const double* p1, const double* p2, const double* p3, const double* p4,
+                                   const double* p5, const double* p6, int& stage);

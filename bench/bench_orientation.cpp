@@ -1,7 +1,9 @@
 // Orientation signs of raw points (operations 25 and 30): naive doubles, the filter, the exact object
-// alone and CGAL's Epick kernel, on three pre-generated workloads: W1 random general position, W2 near
-// degenerate (rounded onto a plane / a line), W3 exactly coplanar / collinear integers (every call needs
-// an exact stage). Prints ns per call, then a table of ratios to naive and to CGAL at exit.
+// alone and CGAL's Epick kernel, on pre-generated workloads: W1 random general position, W2 near
+// degenerate (rounded onto a plane / a line), W3 exactly coplanar / collinear integers up to 2^20 (the
+// products are not exact in doubles: every call needs an exact stage), W4 exactly coplanar / collinear
+// small integers (every product exact in doubles: an interval stage that keeps exact values exact
+// certifies the zero). Prints ns per call, then a table of ratios to naive and to CGAL at exit.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,14 +31,16 @@ struct Workload2D {
   std::vector<double> p;  // kCases triples of plane points, 6 doubles each
 };
 
-enum Work { kW1, kW2, kW3 };
-const char* const kWorkNames[] = {"W1", "W2", "W3"};
+enum Work { kW1, kW2, kW3, kW4 };
+const char* const kWorkNames[] = {"W1", "W2", "W3", "W4"};
 
 Workload3D Make3D(Work w) {
   std::mt19937_64 rng(0xbe9c4 + w);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::uniform_int_distribution<int> integer(-(1 << 20), 1 << 20);
   std::uniform_int_distribution<int> coefficient(-9, 9);
+  std::uniform_int_distribution<int> smallInteger(-1000, 1000);
+  std::uniform_int_distribution<int> small(-5, 5);
   Workload3D out;
   out.p.resize(12 * kCases);
   for (int i = 0; i < kCases; ++i) {
@@ -61,13 +65,24 @@ Workload3D Make3D(Work w) {
           q[3 * j + k] = a[k] + s * (b[k] - a[k]) + t * (c[k] - a[k]);
         }
       }
-    } else {
+    } else if (w == kW3) {
       const double ca = coefficient(rng);
       const double cb = coefficient(rng);
       const double cc = integer(rng);
       for (int j = 0; j < 4; ++j) {
         const double x = integer(rng);
         const double y = integer(rng);
+        q[3 * j] = x;
+        q[3 * j + 1] = y;
+        q[3 * j + 2] = ca * x + cb * y + cc;
+      }
+    } else {
+      const double ca = small(rng);
+      const double cb = small(rng);
+      const double cc = smallInteger(rng);
+      for (int j = 0; j < 4; ++j) {
+        const double x = smallInteger(rng);
+        const double y = smallInteger(rng);
         q[3 * j] = x;
         q[3 * j + 1] = y;
         q[3 * j + 2] = ca * x + cb * y + cc;
@@ -82,6 +97,8 @@ Workload2D Make2D(Work w) {
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::uniform_int_distribution<int> integer(-(1 << 20), 1 << 20);
   std::uniform_int_distribution<int> coefficient(-9, 9);
+  std::uniform_int_distribution<int> smallInteger(-1000, 1000);
+  std::uniform_int_distribution<int> small(-5, 5);
   Workload2D out;
   out.p.resize(6 * kCases);
   for (int i = 0; i < kCases; ++i) {
@@ -98,11 +115,19 @@ Workload2D Make2D(Work w) {
         q[2 * j] = a[0] + s * (b[0] - a[0]);
         q[2 * j + 1] = a[1] + s * (b[1] - a[1]);
       }
-    } else {
+    } else if (w == kW3) {
       const double ca = coefficient(rng);
       const double cb = integer(rng);
       for (int j = 0; j < 3; ++j) {
         const double x = integer(rng);
+        q[2 * j] = x;
+        q[2 * j + 1] = ca * x + cb;
+      }
+    } else {
+      const double ca = small(rng);
+      const double cb = smallInteger(rng);
+      for (int j = 0; j < 3; ++j) {
+        const double x = smallInteger(rng);
         q[2 * j] = x;
         q[2 * j + 1] = ca * x + cb;
       }
@@ -112,11 +137,11 @@ Workload2D Make2D(Work w) {
 }
 
 const Workload3D& Get3D(Work w) {
-  static const Workload3D works[3] = {Make3D(kW1), Make3D(kW2), Make3D(kW3)};
+  static const Workload3D works[4] = {Make3D(kW1), Make3D(kW2), Make3D(kW3), Make3D(kW4)};
   return works[w];
 }
 const Workload2D& Get2D(Work w) {
-  static const Workload2D works[3] = {Make2D(kW1), Make2D(kW2), Make2D(kW3)};
+  static const Workload2D works[4] = {Make2D(kW1), Make2D(kW2), Make2D(kW3), Make2D(kW4)};
   return works[w];
 }
 
@@ -166,8 +191,8 @@ struct Summary {
         auto ratio = [](const Entry* a, const Entry* b) {
           return a == nullptr || b == nullptr || b->nsPerCall <= 0 ? -1.0 : a->nsPerCall / b->nsPerCall;
         };
-        std::printf("%-8s %-3s %9.1f %9.1f %9.1f %9.1f %10.2f %10.2f %10.2f %8.1f%%\n", op, work, ns(naive),
-                    ns(filter), ns(exact), ns(cgal), ratio(filter, naive), ratio(filter, cgal), ratio(exact, cgal),
+        std::printf("%-8s %-3s %9.1f %9.1f %9.1f %9.1f %10.2f %10.2f %10.2f %8.1f%%\n", op, work, ns(naive), ns(filter),
+                    ns(exact), ns(cgal), ratio(filter, naive), ratio(filter, cgal), ratio(exact, cgal),
                     filter == nullptr ? -1.0 : 100.0 * filter->fallbackShare);
       }
     }
@@ -175,10 +200,9 @@ struct Summary {
     std::printf("(built without CGAL: no CGAL column)\n");
 #endif
     for (const auto& d : cgalDisagreements) {
-      std::printf("%s: CGAL's sign differs from our exact object's on %d of %d cases%s\n", d.first.c_str(),
-                  d.second, kCases,
-                  d.first.compare(0, 4, "op30") == 0 ? " (30 is the sign for the differences rounded to double)"
-                                                     : "");
+      std::printf("%s: CGAL's sign differs from our exact object's on %d of %d cases%s\n", d.first.c_str(), d.second,
+                  kCases,
+                  d.first.compare(0, 4, "op30") == 0 ? " (30 is the sign for the differences rounded to double)" : "");
     }
     std::printf("(-1: not run; fallback: share of filter calls that reached the exact object)\n");
   }
@@ -192,8 +216,7 @@ Summary& TheSummary() {
 using Clock = std::chrono::steady_clock;
 
 template <class Body>
-void RunBatches(benchmark::State& state, const std::string& key, Body body,
-                ZYLIR3DPredicates2* counted = nullptr) {
+void RunBatches(benchmark::State& state, const std::string& key, Body body, ZYLIR3DPredicates2* counted = nullptr) {
   TheSummary();  // constructed before the first record, so destroyed (and printed) late
   const uint32_t callsBefore = counted != nullptr ? counted->GetIntervalCallCount() : 0;
   const uint32_t fallbacksBefore = counted != nullptr ? counted->GetRationalCallCount() : 0;
@@ -386,7 +409,7 @@ void Op30Cgal(benchmark::State& state) {
 #endif
 
 void Workloads(benchmark::internal::Benchmark* b) {
-  for (int w = kW1; w <= kW3; ++w) {
+  for (int w = kW1; w <= kW4; ++w) {
     b->Arg(w);
   }
   b->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,8 @@
 # Installs the build into a fresh prefix, then builds and runs the consumer project against it twice:
-# through find_package(ZYLR3DPredicates2Imp2 CONFIG REQUIRED), and through the pkg-config file.
+# through find_package(ZYLR3DPredicates2Imp2 CONFIG REQUIRED), with the guide's example programs, and
+# through the pkg-config file.
 # cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DCXX=... -DEXTRA_FLAGS=... -P CheckInstall.cmake
+# Cross builds add -DTOOLCHAIN=<toolchain file> and -DEMULATOR=<program|arg|...> to run the consumers.
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -27,15 +29,28 @@ foreach(h IN LISTS headers)
   endif()
 endforeach()
 
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+set(toolchain_arg "")
+if(TOOLCHAIN)
+  set(toolchain_arg "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
+endif()
+
 set(flags_arg "")
 if(EXTRA_FLAGS)
   set(flags_arg "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${EXTRA_FLAGS}")
 endif()
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer -B ${WORK_DIR}/consumer -DCMAKE_BUILD_TYPE=Release
-  -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX} ${flags_arg})
+  -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX} ${toolchain_arg} ${flags_arg}
+  -DZYLR3D_DOC_EXAMPLES_DIR=${SOURCE_DIR}/docs/examples)
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
-run(${WORK_DIR}/consumer/consumer)
+run(${emulator} ${WORK_DIR}/consumer/consumer)
 message(STATUS "find_package consumer: ${run_output}")
+# The guide's examples, built by the consumer project on the installed package.
+file(GLOB doc_examples ${SOURCE_DIR}/docs/examples/*.cpp)
+foreach(source IN LISTS doc_examples)
+  get_filename_component(name ${source} NAME_WE)
+  run(${emulator} ${WORK_DIR}/consumer/doc_${name})
+endforeach()
 
 # pkg-config, with the library found through the prefix it was installed to.
 file(GLOB_RECURSE pcfiles ${prefix}/*/ZYLR3DPredicates2Imp2.pc)
@@ -59,5 +74,5 @@ separate_arguments(libs_list UNIX_COMMAND "${libs}")
 separate_arguments(extra_list UNIX_COMMAND "${EXTRA_FLAGS}")
 run(${CXX} -std=c++17 ${extra_list} ${cflags_list} ${SOURCE_DIR}/tests/consumer/consumer.cpp -o
   ${WORK_DIR}/consumer_pc ${libs_list} -Wl,-rpath,${libdir})
-run(${WORK_DIR}/consumer_pc)
+run(${emulator} ${WORK_DIR}/consumer_pc)
 message(STATUS "pkg-config consumer: ${run_output}")

@@ -163,8 +163,13 @@ int32_t ComputeBarycentricCoordinatesVE(ZYLR3DPredicates2FromIntervalCoordinates
     block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     return kZYLUndecided;
   }
-  // 8. t.
+  // 8. t; finite input whose quotient is not finite (an overflow) is not computed either.
   const ZYLCldInterval numerator = ZYLEdgeParameterNumerator<ZYLCldInterval>(p1, v, k);
-  block->FirstInterval = numerator / denominator;
+  const ZYLCldInterval t = numerator / denominator;
+  if (!ZYLFiniteBounds(t)) {
+    block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
+    return kZYLUndecided;
+  }
+  block->FirstInterval = t;
   return kZYLSuccess;
 }

@@ -13,8 +13,8 @@
 //   3   the partner's type is not EE
 //   12  the main record's block could not be obtained
 //   13  the partner's block could not be obtained; with no decidable axis, either block
-//   22  no axis decides, the chosen coordinate of N touches zero, or an input coordinate is not finite
-//       (then the marker in the first interval of both records)
+//   22  no axis decides, the chosen coordinate of N touches zero, or an input coordinate or a value is
+//       not finite (then the marker in the first interval of both records)
 #include "arith/barycentric_formulas.h"
 #include "arith/signs.h"
 #include "frame/codes.h"
@@ -79,12 +79,18 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromIntervalCoordinates
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesEE : nul dir!!!");
     return kZYLUndecided;
   }
-  // 7. A non-finite input gives no enclosure worth storing: not computed.
+  // 7. A non-finite input gives no enclosure worth storing, and neither do values that are not finite
+  // (finite input whose products overflow): not computed.
   ZYLR3DBarycentricBlock* mainBlock = GetOrCreateBarycentricBlock(filter, main);
   if (mainBlock == nullptr) {
     return kEEMainBlockMissing;
   }
-  if (!ZYLAllFinite(g, 12)) {
+  const ZYLCldInterval lambda = ZYLAxisCoordinate(terms.E, k) / nk;
+  ZYLCldInterval mu = ZYLCldInterval(kZYLNotComputedMarker);  // finite: no partner, nothing to check
+  if (partner != nullptr) {
+    mu = ZYLAxisCoordinate(terms.F, k) / nk;
+  }
+  if (!ZYLAllFinite(g, 12) || !ZYLFiniteBounds(lambda, mu)) {
     mainBlock->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     if (partner == nullptr) {
       return kZYLUndecided;
@@ -97,7 +103,7 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromIntervalCoordinates
     return kZYLUndecided;
   }
   // 8. The main record keeps its value when the partner's block cannot be had.
-  mainBlock->FirstInterval = ZYLAxisCoordinate(terms.E, k) / nk;
+  mainBlock->FirstInterval = lambda;
   if (partner == nullptr) {
     return kZYLSuccess;
   }
@@ -105,6 +111,6 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromIntervalCoordinates
   if (partnerBlock == nullptr) {
     return kEEPartnerBlockMissing;
   }
-  partnerBlock->FirstInterval = ZYLAxisCoordinate(terms.F, k) / nk;
+  partnerBlock->FirstInterval = mu;
   return kZYLSuccess;
 }

@@ -2,8 +2,8 @@
 // barycentric value on the edge (EF record) and two in the triangle (FE record), stored as intervals in
 // both blocks from one callback of the main record. Decides on the whole denominator D, not along an
 // axis; never asks the exact object and writes no message when undecided (22). The terms are first
-// evaluated in doubles with an a-priori error bound, and in interval arithmetic only where that bound
-// leaves the sign of D open.
+// evaluated in doubles with an a-priori error bound (barycentric_ef_bound.h), and in interval arithmetic
+// only where that stage's range conditions fail or its bound leaves the sign of D open.
 //
 // Roles: the main record is the first argument (EF), or the second (FE) when the first is null; the
 // partner is the second argument when the first is given. The main record's callback lists its own
@@ -16,8 +16,10 @@
 //   3   the second record is given and its type is not FE
 //   12  the main record's block could not be obtained
 //   13  the partner's block could not be obtained; with D undecided, either block
-//   22  D touches zero, or an input coordinate is not finite (then the markers, as for D)
+//   22  D touches zero, an input coordinate is not finite, or a value is not finite (then the
+//       markers, as for D)
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "arith/barycentric_formulas.h"
@@ -25,6 +27,7 @@
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"
 #include "interval/barycentric.h"
+#include "interval/barycentric_ef_bound.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
 
@@ -37,51 +40,60 @@ constexpr int32_t kEFPartnerBlockMissing = 13;
 // Copied into the callback's buffer (a copy of a constant compiles to a few vector stores).
 constexpr double kEFZeroPoints[15] = {};
 
-// A-priori bound of the rounding error of the terms evaluated in doubles from rounded differences. Each
-// expanded term (a product of three differences) of L, K, A, B passes at most 8 roundings (3 in its
-// differences, 5 in the kernel), of D at most 10; so in round-to-nearest |computed - exact| stays below
-// 11 u (u = 2^-53) times the computed sum of the terms' magnitudes, and below 22 u in any other rounding
-// mode. The factor 2^-48 = 32 u covers both. Sums of magnitudes outside [2^-900, 2^900] are left to
-// intervals: below, underflow could exceed the slack of the bound; above, an intermediate could overflow.
-constexpr double kEFErrorFactor = 0x1p-48;
-constexpr double kEFSmallestMagnitude = 0x1p-900;
-constexpr double kEFLargestMagnitude = 0x1p+900;
+// True when each of the 12 coordinates of a, b, c, d is zero or has a magnitude in the stage's range
+// (false for NaN and infinities).
+bool AllInStageRange(const ZYLR3DDoubleVector& a, const ZYLR3DDoubleVector& b, const ZYLR3DDoubleVector& c,
+                     const ZYLR3DDoubleVector& d) {
+  const double values[12] = {a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z, d.x, d.y, d.z};
+  bool ok = true;
+  for (double x : values) {
+    const double m = std::fabs(x);
+    ok = ok & ((m == 0.0) | ((m >= kEFSmallestDifference) & (m <= kEFLargestDifference)));
+  }
+  return ok;
+}
 
-bool InBoundedRange(const ZYLMagnitude& m) { return m.m >= kEFSmallestMagnitude && m.m <= kEFLargestMagnitude; }
+// EFTermsInDoubles, inlined into the helper.
+inline bool TermsInDoubles(const double* e0, const double* e1, const double* t0, const double* t1, const double* t2,
+                           ZYLEFDoubleTerms& out) {
+  const ZYLR3DDoubleVector a = ZYLDifference<ZYLR3DDoubleVector>(e1, e0);
+  const ZYLR3DDoubleVector b = ZYLDifference<ZYLR3DDoubleVector>(e1, t0);
+  const ZYLR3DDoubleVector c = ZYLDifference<ZYLR3DDoubleVector>(e1, t1);
+  const ZYLR3DDoubleVector d = ZYLDifference<ZYLR3DDoubleVector>(e1, t2);
+  // The kernels first: they do not wait for the range test (measured faster than testing first, or
+  // testing two coordinates at a time in vectors).
+  EFBarycentricTermsOfDifferences<double>(a, b, c, d, out.value);
+  EFBarycentricTermsOfDifferences<ZYLMagnitude>(ZYLMagnitudesOf(a), ZYLMagnitudesOf(b), ZYLMagnitudesOf(c),
+                                                ZYLMagnitudesOf(d), out.magnitude);
+  return AllInStageRange(a, b, c, d);
+}
 
-// [value - 2^-47 magnitude, value + 2^-47 magnitude] in plain arithmetic: the exact term lies within
-// 2^-48 magnitude of value, and the rounding of either bound (at most 2u |bound| in any mode, below
-// 2^-51 magnitude) cannot take back the other half, so no outward step is needed.
+// [value - 2^-47 M, value + 2^-47 M] in plain arithmetic. The exact term lies within 2^-48 M of value;
+// 2^-47 M is exact (a power of two times M, which is zero or at least 2^-900), and the rounding of
+// either bound, below 2^-52 (|value| + 2^-47 M) < 2^-50 M in any mode, cannot take back the other half,
+// so no outward step is needed.
 ZYLCldInterval WithErrorBound(double value, const ZYLMagnitude& magnitude) {
   const double e = 2.0 * kEFErrorFactor * magnitude.m;
   return ZYLCldInterval::FromBounds(value - e, value + e);
 }
 
-// The terms in doubles, each enclosed by its error bound. True when the bound keeps D away from zero;
-// false (terms not set) when the interval evaluation must decide. Inputs must be finite.
-bool BoundedEFTerms(const double* e0, const double* e1, const double* t0, const double* t1, const double* t2,
-                    ZYLEFBarycentricTerms<ZYLCldInterval>& terms) {
-  const ZYLR3DDoubleVector a = ZYLDifference<ZYLR3DDoubleVector>(e1, e0);
-  const ZYLR3DDoubleVector b = ZYLDifference<ZYLR3DDoubleVector>(e1, t0);
-  const ZYLR3DDoubleVector c = ZYLDifference<ZYLR3DDoubleVector>(e1, t1);
-  const ZYLR3DDoubleVector d = ZYLDifference<ZYLR3DDoubleVector>(e1, t2);
-  ZYLEFBarycentricTerms<double> value;
-  EFBarycentricTermsOfDifferences<double>(a, b, c, d, value);
-  ZYLEFBarycentricTerms<ZYLMagnitude> magnitude;
-  EFBarycentricTermsOfDifferences<ZYLMagnitude>(ZYLMagnitudesOf(a), ZYLMagnitudesOf(b), ZYLMagnitudesOf(c),
-                                                ZYLMagnitudesOf(d), magnitude);
-  if (!InBoundedRange(magnitude.L) || !InBoundedRange(magnitude.K) || !InBoundedRange(magnitude.A) ||
-      !InBoundedRange(magnitude.B) || !InBoundedRange(magnitude.D)) {
+// The terms from the double stage, each enclosed by its error bound. True when D's enclosure excludes
+// zero; false (terms not all set) when the interval evaluation must decide. Flattened: the kernels are
+// inlined here whatever the compiler decides for the tests' entry point EFTermsInDoubles.
+__attribute__((flatten)) bool BoundedEFTerms(const double* e0, const double* e1, const double* t0, const double* t1,
+                                             const double* t2, ZYLEFBarycentricTerms<ZYLCldInterval>& terms) {
+  ZYLEFDoubleTerms stage;
+  if (!TermsInDoubles(e0, e1, t0, t1, t2, stage)) {
     return false;
   }
-  if (!(std::fabs(value.D) > kEFErrorFactor * magnitude.D.m)) {
+  terms.D = WithErrorBound(stage.value.D, stage.magnitude.D);
+  if (Undecided(SignOfInterval(terms.D))) {
     return false;
   }
-  terms.L = WithErrorBound(value.L, magnitude.L);
-  terms.K = WithErrorBound(value.K, magnitude.K);
-  terms.A = WithErrorBound(value.A, magnitude.A);
-  terms.B = WithErrorBound(value.B, magnitude.B);
-  terms.D = WithErrorBound(value.D, magnitude.D);
+  terms.L = WithErrorBound(stage.value.L, stage.magnitude.L);
+  terms.K = WithErrorBound(stage.value.K, stage.magnitude.K);
+  terms.A = WithErrorBound(stage.value.A, stage.magnitude.A);
+  terms.B = WithErrorBound(stage.value.B, stage.magnitude.B);
   return true;
 }
 
@@ -99,16 +111,27 @@ ZYLCldInterval DivideByDecided(const ZYLCldInterval& n, const ZYLCldInterval& d)
   return ZYLCldInterval::FromBounds(ZYLStepDown(low), ZYLStepUp(high));
 }
 
-// Writes the values of the record's type: l for an EF record, (alpha, beta) for an FE record. D excludes
-// zero.
-void StoreEFValues(ZYLR3DBarycentricBlock& block, int32_t vertexType,
+// Writes the values of the record's type, l for an EF record, (alpha, beta) for an FE record, when they
+// are finite; false (block untouched) when they are not (finite input whose terms or quotients
+// overflow). D excludes zero.
+bool StoreEFValues(ZYLR3DBarycentricBlock& block, int32_t vertexType,
                    const ZYLEFBarycentricTerms<ZYLCldInterval>& terms) {
   if (vertexType == EF) {
-    block.FirstInterval = DivideByDecided(terms.L, terms.D);
-    return;
+    const ZYLCldInterval l = DivideByDecided(terms.L, terms.D);
+    if (!ZYLFiniteBounds(l)) {
+      return false;
+    }
+    block.FirstInterval = l;
+    return true;
   }
-  block.FirstInterval = DivideByDecided(terms.A, terms.D);
-  block.SecondInterval = DivideByDecided(terms.B, terms.D);
+  const ZYLCldInterval alpha = DivideByDecided(terms.A, terms.D);
+  const ZYLCldInterval beta = DivideByDecided(terms.B, terms.D);
+  if (!ZYLFiniteBounds(alpha, beta)) {
+    return false;
+  }
+  block.FirstInterval = alpha;
+  block.SecondInterval = beta;
+  return true;
 }
 
 // Writes the not-computed marker into the values of the record's type.
@@ -119,6 +142,11 @@ void MarkEFValuesNotComputed(ZYLR3DBarycentricBlock& block, int32_t vertexType) 
   }
 }
 }  // namespace
+
+bool EFTermsInDoubles(const double* e0, const double* e1, const double* t0, const double* t1, const double* t2,
+                      ZYLEFDoubleTerms& out) {
+  return TermsInDoubles(e0, e1, t0, t1, t2, out);
+}
 
 int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                         ZYLR3DLocalVertexDataForPredicates* ef,
@@ -147,16 +175,18 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   const double* t0 = edgeFirst ? g + 6 : g;
   const double* t1 = t0 + 3;
   const double* t2 = t0 + 6;
-  // 3. L, A, B and D as intervals: from doubles and their error bound where it decides the sign of D,
-  // otherwise from enclosures of the exact differences.
-  const bool finite = ZYLAllFinite(g, 15);
+  // 3. L, A, B and D as intervals: from doubles and their error bound where it decides the sign of D
+  // (its range conditions hold only for finite input), otherwise from enclosures of the exact
+  // differences. A non-finite input gives no enclosure worth storing.
   ZYLEFBarycentricTerms<ZYLCldInterval> terms;
-  if (!finite || !BoundedEFTerms(e0, e1, t0, t1, t2, terms)) {
+  bool haveTerms = BoundedEFTerms(e0, e1, t0, t1, t2, terms);
+  if (!haveTerms && ZYLAllFinite(g, 15)) {
     EFBarycentricTerms(e0, e1, t0, t1, t2, terms);
+    haveTerms = true;
   }
-  // 4. D undecided, or a non-finite input (no enclosure worth storing): markers in every value this call
-  // would have computed.
-  if (Undecided(SignOfInterval(terms.D)) || !finite) {
+  // 4. Undecided (also: a non-finite input, or values that are not finite, from step 5 or 6): markers in
+  // every value this call would have computed.
+  auto undecided = [&]() {
     ZYLR3DBarycentricBlock* partnerBlock = nullptr;
     if (partner != nullptr) {
       partnerBlock = GetOrCreateBarycentricBlock(filter, partner);
@@ -170,13 +200,18 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
       MarkEFValuesNotComputed(*partnerBlock, partner->VertexType);
     }
     return kZYLUndecided;
+  };
+  if (!haveTerms || Undecided(SignOfInterval(terms.D))) {
+    return undecided();
   }
   // 5.
   ZYLR3DBarycentricBlock* mainBlock = GetOrCreateBarycentricBlock(filter, main);
   if (mainBlock == nullptr) {
     return kEFMainBlockMissing;
   }
-  StoreEFValues(*mainBlock, main->VertexType, terms);
+  if (!StoreEFValues(*mainBlock, main->VertexType, terms)) {
+    return undecided();
+  }
   // 6. The main record keeps its values when the partner's block cannot be had.
   if (partner == nullptr) {
     return kZYLSuccess;
@@ -185,6 +220,8 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   if (partnerBlock == nullptr) {
     return kEFPartnerBlockMissing;
   }
-  StoreEFValues(*partnerBlock, partner->VertexType, terms);
+  if (!StoreEFValues(*partnerBlock, partner->VertexType, terms)) {
+    return undecided();
+  }
   return kZYLSuccess;
 }

@@ -7,8 +7,8 @@
 //   1   the FV record is null
 //   3   the FV record's type is not FV
 //   12  the FV record's block could not be obtained
-//   22  no axis decides, the chosen coordinate of the normal touches zero, or an input coordinate is
-//       not finite (then both intervals hold the marker)
+//   22  no axis decides, the chosen coordinate of the normal touches zero, or an input coordinate or
+//       a value is not finite (then both intervals hold the marker)
 #include "arith/barycentric_formulas.h"
 #include "arith/signs.h"
 #include "frame/codes.h"
@@ -62,18 +62,21 @@ int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromIntervalCoordinates
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesVF : nul dir!!!");
     return kZYLUndecided;
   }
-  // 7. A non-finite input gives no enclosure worth storing: not computed.
+  // 7. A non-finite input gives no enclosure worth storing, and neither do values that are not finite
+  // (finite input whose products overflow): not computed.
   ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(filter, fv);
   if (block == nullptr) {
     return kVFBlockMissing;
   }
-  if (!ZYLAllFinite(g, 12)) {
+  const ZYLCldInterval t = ZYLAxisCoordinate(terms.E, k) / nk;
+  const ZYLCldInterval s = ZYLAxisCoordinate(terms.F, k) / nk;
+  if (!ZYLAllFinite(g, 12) || !ZYLFiniteBounds(t, s)) {
     block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     block->SecondInterval = ZYLCldInterval(kZYLNotComputedMarker);
     return kZYLUndecided;
   }
   // 8.
-  block->FirstInterval = ZYLAxisCoordinate(terms.E, k) / nk;
-  block->SecondInterval = ZYLAxisCoordinate(terms.F, k) / nk;
+  block->FirstInterval = t;
+  block->SecondInterval = s;
   return kZYLSuccess;
 }

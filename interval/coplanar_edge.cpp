@@ -14,8 +14,9 @@
 //   0   t and s stored in the block's intervals
 //   2   record null, not of type CoplanarIE, or its nested record missing
 //   13  no barycentric block could be had
-//   22  undecided: no usable axis of the normal, or the nested vertex's intervals unavailable; the
-//       block is set to the not-computed marker (not when the chosen axis touches zero)
+//   22  undecided: no usable axis of the normal, the nested vertex's intervals unavailable, an input
+//       coordinate or a value not finite; the block is set to the not-computed marker (not when the
+//       chosen axis touches zero)
 namespace {
 constexpr int32_t kCoplanarWrongRecord = 2;
 constexpr int32_t kCoplanarNoBlock = 13;
@@ -74,6 +75,10 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesO
     alpha[end] = ZYLAxisCoordinate(projection.c1, axis) / normalK;
     beta[end] = ZYLAxisCoordinate(projection.c2, axis) / normalK;
   }
+  // A non-finite input gives no enclosure worth storing: not computed.
+  if (!ZYLAllFinite(points, 15)) {
+    return MarkNotComputed(*this, lv);
+  }
   // 5, 6. The nested vertex's parameter on the edge.
   int32_t nestedResult = kZYLSuccess;
   if (nested->BarycentricData == nullptr) {
@@ -90,7 +95,15 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesO
   }
   const ZYLCldInterval lambda = nestedBlock->FirstInterval;
   const ZYLCldInterval oneMinusLambda = ZYLCldInterval(1.0) - lambda;
-  block->FirstInterval = ZYLAlongEdge(lambda, oneMinusLambda, alpha[0], alpha[1]);
-  block->SecondInterval = ZYLAlongEdge(lambda, oneMinusLambda, beta[0], beta[1]);
+  const ZYLCldInterval t = ZYLAlongEdge(lambda, oneMinusLambda, alpha[0], alpha[1]);
+  const ZYLCldInterval s = ZYLAlongEdge(lambda, oneMinusLambda, beta[0], beta[1]);
+  // Finite input whose values are not finite (an overflow): not computed.
+  if (!ZYLFiniteBounds(t, s)) {
+    block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
+    block->SecondInterval = ZYLCldInterval(kZYLNotComputedMarker);
+    return kZYLUndecided;
+  }
+  block->FirstInterval = t;
+  block->SecondInterval = s;
   return kZYLSuccess;
 }

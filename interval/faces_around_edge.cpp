@@ -120,14 +120,14 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromIntervalCoordinates& filt
 // m = (N1 x N2) . D. Result table:
 //   +1 / -1  counter-clockwise / clockwise about D (intervals decide, or the exact object's answer)
 //   0        the exact object's answer (m = 0), or no exact object
-//   666      a vertex argument is null (with a message)
+//   666      a vertex or triangle argument is null (with a message)
 //   10, 11   from the exact object only
-// Counted when both vertices are given and an exact object is linked.
+// Counted when every argument is given and an exact object is linked.
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge(
     ZYLR3DLocalVertexDataForPredicates* start, ZYLR3DLocalVertexDataForPredicates* end, const double* triangle1,
     const double* triangle2) {
   ZYLFpEnvScope fp;
-  if (start == nullptr || end == nullptr) {
+  if (start == nullptr || end == nullptr || triangle1 == nullptr || triangle2 == nullptr) {
     ZYLWriteDiagnostic(
         "ZYLR3DPredicates2FromIntervalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge : null operand(s) !!!");
     return kZYLNullArgument;
@@ -167,17 +167,18 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfRotationOfFaceAroundEdge
 // Operation 18: order of two oriented faces about the built edge from `start` to `end`. Result table:
 //   -1 / +1  face 1 / face 2 comes first
 //   0        same direction (exact object's answer), or no exact object
-//   666      a vertex argument is null (with a message); or the exact object's "no frame"
+//   666      a vertex, triangle or direction argument is null (with a message); or the exact object's
+//            "no frame"
 //   10, 11   from the exact object only
 // The axis used is remembered for the ordered pair of records (start, end) and reused while the same
-// pair comes back; *direction receives it. Counted when both vertices are given and an exact object is
+// pair comes back; *direction receives it. Counted when every argument is given and an exact object is
 // linked.
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge(
     ZYLR3DLocalVertexDataForPredicates* start, ZYLR3DLocalVertexDataForPredicates* end, const double* triangle1,
     const double* triangle2, int32_t orientation1, int32_t orientation2, uint32_t* direction) {
   ZYLFpEnvScope fp;
   // 1, 2, 3.
-  if (start == nullptr || end == nullptr) {
+  if (start == nullptr || end == nullptr || triangle1 == nullptr || triangle2 == nullptr || direction == nullptr) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge : null operand(s) !!!");
     return kZYLNullArgument;
   }
@@ -230,7 +231,8 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge
 //   -1 / +1  face 1 / face 2 comes first
 //   0        same direction (exact object's answer), a zero projected normal (exact object), or no
 //            exact object
-//   666      no frame: zero edge vector or invalid direction (exact object's answer)
+//   666      no frame: zero edge vector or invalid direction (exact object's answer); a null edge,
+//            triangle or direction argument (no message)
 // The edge's `Direction`, while 0, receives the direction the comparison ends with, so that later
 // comparisons around the same edge share the frame; an invalid direction is never stored there.
 // *direction receives the axis used. Counted always, also without an exact object.
@@ -242,6 +244,9 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeInitEdge(
   ++CallCount;
   if (RationalPredicates == nullptr) {
     return 0;
+  }
+  if (edge == nullptr || triangle1 == nullptr || triangle2 == nullptr || direction == nullptr) {
+    return kZYLNullArgument;
   }
   auto askExact = [&]() {
     return RationalPredicates->CompareFaceAroundEdgeInitEdge(edge, triangle1, triangle2, orientation1,

@@ -26,7 +26,7 @@ bool IsNarrow(const ZYLCldInterval& value) {
 // GetIntervalLocalCoords:
 //   0      u and v written
 //   1      null LV, undefined or unknown position, block still missing after computation (ErrorFlag)
-//   22     block intervals not computed (marker): the exact object must answer
+//   22     block intervals not computed (marker), or u or v not finite: the exact object must answer
 //   other  non-zero result of ComputeBarycentricCoordinates, unchanged
 int32_t GetIntervalLocalCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* lv,
                                ZYLCldInterval* u, ZYLCldInterval* v) {
@@ -57,11 +57,21 @@ int32_t GetIntervalLocalCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
   if (IsNotComputed(block->FirstInterval)) {
     return kZYLUndecided;
   }
-  // 5. Edge and interior positions; anything else fails after the block was computed.
-  if (ZYLLocalCoordsFromBarycentric(lv->Position, block->FirstInterval, block->SecondInterval, zero, one, u, v)) {
-    return kZYLSuccess;
+  // 5. Edge and interior positions; anything else fails after the block was computed. Coordinates that
+  // are not finite (1 - t overflowing, or a second value the first did not vouch for) are not
+  // available in intervals: the exact object must answer.
+  ZYLCldInterval uValue;
+  ZYLCldInterval vValue;
+  if (!ZYLLocalCoordsFromBarycentric(lv->Position, block->FirstInterval, block->SecondInterval, zero, one, &uValue,
+                                     &vValue)) {
+    return kZYLGeneralFailure;
   }
-  return kZYLGeneralFailure;
+  if (!ZYLFiniteBounds(uValue, vValue)) {
+    return kZYLUndecided;
+  }
+  *u = uValue;
+  *v = vValue;
+  return kZYLSuccess;
 }
 
 // Operation 24: out = (u, v) as doubles. Not counted.

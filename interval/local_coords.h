@@ -12,7 +12,8 @@ class ZYLR3DPredicates2FromIntervalCoordinates;
 // through the filter's own ComputeBarycentricCoordinates(lv, null) when missing.
 //   0      u and v written
 //   1      null LV; undefined or unknown position; block still missing after computation (ErrorFlag set)
-//   22     the block's intervals are not computed: the exact object must answer
+//   22     the block's intervals are not computed, or u or v would not be finite: the exact object
+//          must answer
 //   other  the non-zero result of ComputeBarycentricCoordinates, unchanged (22 among them)
 int32_t GetIntervalLocalCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* lv,
                                ZYLCldInterval* u, ZYLCldInterval* v);

@@ -1,7 +1,9 @@
 // Filter: the null-area triangle test (operation 21). The filter only rules a null area out; whenever
 // its interval touches zero the exact object decides and names the longest edge. Both measure the
 // triangle on its edge vectors rounded to double, as their callers are told. Edge vectors that are not
-// finite (non-finite input, or a difference that overflows) are left to the exact object.
+// finite (non-finite input, or a difference that overflows, which the exact object takes exactly) are
+// left to the exact object. (The third edge, P2 - P1, only measures lengths, which only a null triangle
+// needs.)
 #include "arith/finite.h"
 #include "arith/signs.h"
 #include "arith/vector.h"

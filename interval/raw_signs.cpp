@@ -8,6 +8,8 @@
 // exact differences of the inputs (its bounds cover the rounding of the differences, its intervals
 // enclose them); 28 and 30 give the sign for the differences rounded to double (the same doubles as the
 // exact object's), as their callers are told.
+#include "interval/raw_signs.h"
+
 #include <cmath>
 
 #include "arith/finite.h"
@@ -15,89 +17,39 @@
 #include "arith/vector.h"
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"
-#include "interval/raw_signs.h"
 #include "platform/fp_env.h"
+#include "rational/raw_signs.h"
 
-namespace {
-
-// Semi-static stages. Each stage computes its determinant in doubles and a bound on the distance to the
-// exact value; it decides only where the computed value lies beyond that bound. The bounds hold in any
-// rounding mode (relative error of one operation at most 2^-52) provided no product underflows or
-// overflows, which the range test on the entries guarantees: every non-zero entry lies in
-// [2^-250, 2^250], so every non-zero product and minor stays far inside the normal range.
-constexpr double kSemiStaticMin = 0x1p-250;
-constexpr double kSemiStaticMax = 0x1p+250;
-
-// Mixed product: each of its six monomials passes through at most 8 roundings (three rounded entries,
-// two products, the minor, two sums), so |computed - exact| <= ((1 + 2^-52)^8 - 1) / (1 - 2^-52)^8 times
-// the computed permanent, which 9 * 2^-52 covers with room for rounding the bound itself.
-constexpr double kMixedProductErrorFactor = 9.0 * 0x1p-52;
-// 2x2 determinant of exact entries: at most 2 roundings per monomial.
-constexpr double kDeterminant2x2ErrorFactor = 3.0 * 0x1p-52;
-
-// True for 0 and for magnitudes in [kSemiStaticMin, kSemiStaticMax]; false for NaN and infinities.
-inline bool InSemiStaticRange(double value) {
-  const double m = std::fabs(value);
-  return (m <= kSemiStaticMax) && (m >= kSemiStaticMin || m == 0.0);
-}
-
-// Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact differences when the bound proves it,
-// else 0 (undecided).
-int32_t SemiStaticSignOfMixedProduct(const double* p1, const double* p2, const double* p3,
-                                     const double* p4, const double* p5, const double* p6) {
-  using DoubleVector = ZYLR3DVector<double>;
-  const DoubleVector u = ZYLRoundedDifference<DoubleVector>(p2, p1);
-  const DoubleVector v = ZYLRoundedDifference<DoubleVector>(p4, p3);
-  const DoubleVector w = ZYLRoundedDifference<DoubleVector>(p6, p5);
-  const bool inRange = InSemiStaticRange(u.x) & InSemiStaticRange(u.y) & InSemiStaticRange(u.z) &
-                       InSemiStaticRange(v.x) & InSemiStaticRange(v.y) & InSemiStaticRange(v.z) &
-                       InSemiStaticRange(w.x) & InSemiStaticRange(w.y) & InSemiStaticRange(w.z);
-  if (!inRange) {
+// Semi-static stages: the bounds and their derivation are in interval/raw_signs.h.
+int32_t SemiStaticSignOfMixedProduct(const double* p1, const double* p2, const double* p3, const double* p4,
+                                     const double* p5, const double* p6) {
+  double m;
+  double permanent;
+  if (!SemiStaticMixedProductParts(p1, p2, p3, p4, p5, p6, m, permanent)) {
     return 0;
   }
-  double m = MixedProduct(u, v, w);
-  // The permanent: the mixed product's monomials in absolute value.
-  const double permanent = ((std::fabs(u.y * v.z) + std::fabs(u.z * v.y)) * std::fabs(w.x) +
-                            (std::fabs(u.z * v.x) + std::fabs(u.x * v.z)) * std::fabs(w.y)) +
-                           (std::fabs(u.x * v.y) + std::fabs(u.y * v.x)) * std::fabs(w.z);
   double bound = kMixedProductErrorFactor * permanent;
   ZYLFpBarrier(m, bound);
-  if (m > bound) {
-    return 1;
-  }
-  if (m < -bound) {
-    return -1;
-  }
-  return 0;
+  return static_cast<int32_t>(m > bound) - static_cast<int32_t>(m < -bound);
 }
 
-// Sign of a d - b c for the exact entries when the bound proves it, else 0 (undecided).
 int32_t SemiStaticSignOfDeterminant2x2(double a, double b, double c, double d) {
-  const bool inRange = InSemiStaticRange(a) & InSemiStaticRange(b) & InSemiStaticRange(c) &
-                       InSemiStaticRange(d);
-  if (!inRange) {
+  double det;
+  if (!SemiStaticDeterminant2x2Value(a, b, c, d, det)) {
     return 0;
   }
-  const double bc = b * c;
-  const double ad = a * d;
-  double det = ad - bc;
-  double bound = kDeterminant2x2ErrorFactor * (std::fabs(ad) + std::fabs(bc));
-  ZYLFpBarrier(det, bound);
-  if (det > bound) {
-    return 1;
-  }
-  if (det < -bound) {
-    return -1;
-  }
-  return 0;
+  ZYLFpBarrier(det);
+  return static_cast<int32_t>(det > 0.0) - static_cast<int32_t>(det < 0.0);
 }
+
+namespace {
 
 // Stages 3 to 5 of operation 26, for a call that its static stage left undecided. Out of line, so that a
 // decided call runs none of their set-up.
 __attribute__((noinline)) int32_t ScopedSignOfMixedProduct(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                                                           const double* p1, const double* p2,
-                                                           const double* p3, const double* p4,
-                                                           const double* p5, const double* p6) {
+                                                           const double* p1, const double* p2, const double* p3,
+                                                           const double* p4, const double* p5, const double* p6,
+                                                           bool inWindow) {
   ZYLFpEnvScope fp;
   // 3. Semi-static bound on the rounded differences.
   const int32_t semiStatic = SemiStaticSignOfMixedProduct(p1, p2, p3, p4, p5, p6);
@@ -105,8 +57,23 @@ __attribute__((noinline)) int32_t ScopedSignOfMixedProduct(ZYLR3DPredicates2From
     return semiStatic;
   }
   // 4. Interval enclosure of the exact differences and of their mixed product; a non-finite
-  // coordinate leaves the question undecided.
-  if (AllFinite(p1, p2, p3, p4, p5, p6)) {
+  // coordinate leaves the question undecided. Inputs in the static window take the paired evaluation
+  // of the same enclosure.
+#if defined(__SSE2__)
+  if (inWindow) {
+    __m128d m = PairedIntervalMixedProduct(p1, p2, p3, p4, p5, p6);
+    ZYLFpBarrier(m);
+    const double low = _mm_cvtsd_f64(m);
+    const double negHigh = _mm_cvtsd_f64(_mm_unpackhi_pd(m, m));
+    if (low > 0.0) {
+      return 1;
+    }
+    if (negHigh > 0.0) {
+      return -1;
+    }
+  } else
+#endif
+      if (AllFinite(p1, p2, p3, p4, p5, p6)) {
     const ZYLR3DIntervalVector u = ZYLDifference<ZYLR3DIntervalVector>(p2, p1);
     const ZYLR3DIntervalVector v = ZYLDifference<ZYLR3DIntervalVector>(p4, p3);
     const ZYLR3DIntervalVector w = ZYLDifference<ZYLR3DIntervalVector>(p6, p5);
@@ -117,74 +84,223 @@ __attribute__((noinline)) int32_t ScopedSignOfMixedProduct(ZYLR3DPredicates2From
       return sign;
     }
   }
-  // 5. Undecided: the exact object answers, or 0 without one.
-  if (filter.RationalPredicates == nullptr) {
+  // 5. Undecided: the exact object answers, or 0 without one. The one this filter created is of this
+  // library's class and is asked inside this scope.
+  ZYLIR3DPredicates2* exact = filter.RationalPredicates;
+  if (exact == nullptr) {
     return 0;
   }
-  return filter.RationalPredicates->SignOfMixedProductOfSegments3D(p1, p2, p3, p4, p5, p6);
+  if (exact == filter.CreatedRationalPredicates) {
+    return HandedOverSignOfMixedProduct(exact, p1, p2, p3, p4, p5, p6, inWindow);
+  }
+  return exact->SignOfMixedProductOfSegments3D(p1, p2, p3, p4, p5, p6);
 }
 
-// Operations 28 and 30 past their static stage: the rows q - p and s - r rounded to nearest, under the
-// rounding scope, and operation 29 on them, called through the interface. Out of line, so that a decided
-// call runs none of its set-up.
+// Operation 29 past its zero-row test, under the rounding scope (by-value entries already through a
+// barrier). In range, the semi-static stage decides whenever fl(a d) != fl(b c); when they are equal the
+// interval determinant of the point intervals cannot decide either (each product's interval contains its
+// rounded value, so their difference contains 0), so only entries out of range go through the intervals.
+int32_t FilterSignOfDeterminant2x2InScope(ZYLR3DPredicates2FromIntervalCoordinates& filter, double a, double b,
+                                          double c, double d) {
+  double det;
+  int32_t sign = kZYLUndecided666;
+  if (SemiStaticDeterminant2x2Value(a, b, c, d, det)) {
+    ZYLFpBarrier(det);
+    if (det != 0.0) {
+      return det > 0.0 ? 1 : -1;
+    }
+  } else if (std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d)) {
+    sign = SignOfIntervalDeterminant(ZYLCldInterval(a), ZYLCldInterval(b), ZYLCldInterval(c), ZYLCldInterval(d));
+  }
+  // Undecided: the exact object answers (the one this filter created inside this scope), or 666 without
+  // one.
+  ZYLIR3DPredicates2* exact = filter.RationalPredicates;
+  if (sign == kZYLUndecided666 && exact != nullptr) {
+    if (exact == filter.CreatedRationalPredicates) {
+      return HandedOverSignOfDeterminant2x2(exact, a, b, c, d);
+    }
+    return exact->SignOfDeterminant2x2(a, b, c, d);
+  }
+  return sign;
+}
+
+// Operation 29 on rows whose determinant the caller knows to be exactly 0 in its rounded-to-nearest
+// differences: the zero-row answer, else what the exact object answers (the filter's stages cannot decide
+// an exact zero), or 666 without one.
+int32_t FilterSignOfExactZeroDeterminant2x2(ZYLR3DPredicates2FromIntervalCoordinates& filter, double a, double b,
+                                            double c, double d) {
+  if ((a == 0.0 && b == 0.0) || (c == 0.0 && d == 0.0)) {
+    return 0;
+  }
+  ZYLIR3DPredicates2* exact = filter.RationalPredicates;
+  if (exact == nullptr) {
+    return kZYLUndecided666;
+  }
+  if (exact == filter.CreatedRationalPredicates) {
+    return HandedOverExactAnswer(exact, 0);
+  }
+  return exact->SignOfDeterminant2x2(a, b, c, d);
+}
+
+// Operations 28 and 30 past their static stage. Small integer points: the differences are exact in the
+// caller's mode, so they are the rounded ones, and so is their determinant: a nonzero one is what the
+// semi-static stage decides, a zero one goes to the exact object. Otherwise the rows q - p and s - r are
+// rounded to nearest under the rounding scope and operation 29 evaluates them (the class is final: its
+// 29 is this one). A difference of finite coordinates that overflows goes to the exact object's 28 or 30,
+// which takes it exactly (666 without one, as for any undecided determinant). Out of line, so that a
+// decided call runs none of its set-up.
 __attribute__((noinline)) int32_t ScopedSignOfRoundedDifferences(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                                                                 const double* p, const double* q,
-                                                                 const double* r, const double* s) {
+                                                                 const double* p, const double* q, const double* r,
+                                                                 const double* s, bool orientation, bool inWindow) {
+  if (inWindow && SmallIntegerPoints2D(p, q, r, s)) {
+    const double a = q[0] - p[0];
+    const double b = q[1] - p[1];
+    const double c = s[0] - r[0];
+    const double d = s[1] - r[1];
+    const double det = a * d - b * c;
+    if (det != 0.0) {
+      return det > 0.0 ? 1 : -1;
+    }
+    return FilterSignOfExactZeroDeterminant2x2(filter, a, b, c, d);
+  }
   ZYLFpEnvScope fp;
+  if (AnyOverflowingDifference(q, p, 2) || AnyOverflowingDifference(s, r, 2)) {
+    if (filter.RationalPredicates == nullptr) {
+      return kZYLUndecided666;
+    }
+    return orientation ? filter.RationalPredicates->SignOfOrientation2D(p, q, s)
+                       : filter.RationalPredicates->SignOfCrossProductOfSegments2D(p, q, r, s);
+  }
   const double a = q[0] - p[0];
   const double b = q[1] - p[1];
   const double c = s[0] - r[0];
   const double d = s[1] - r[1];
-  ZYLIR3DPredicates2* self = &filter;
-  return self->SignOfDeterminant2x2(a, b, c, d);
+  if ((a == 0.0 && b == 0.0) || (c == 0.0 && d == 0.0)) {
+    return 0;
+  }
+  return FilterSignOfDeterminant2x2InScope(filter, a, b, c, d);
+}
+
+// Operation 26 past an undecided static stage (inWindow: its inputs passed the stage's window, m its
+// value). Small integer points: the double value is exact, so a nonzero one's sign is what the
+// semi-static stage would prove, and an exact zero, which no stage of the filter can decide, goes to the
+// exact object (0 without one). Otherwise the scoped stages.
+int32_t UndecidedSignOfMixedProduct(ZYLR3DPredicates2FromIntervalCoordinates& filter, const double* p1,
+                                    const double* p2, const double* p3, const double* p4, const double* p5,
+                                    const double* p6, bool inWindow, double m) {
+  if (inWindow && SmallIntegerPoints3D(p1, p2, p3, p4, p5, p6)) {
+    if (m != 0.0) {
+      return m > 0.0 ? 1 : -1;
+    }
+    ZYLIR3DPredicates2* exact = filter.RationalPredicates;
+    if (exact == nullptr) {
+      return 0;
+    }
+    if (exact == filter.CreatedRationalPredicates) {
+      return HandedOverExactAnswer(exact, 0);
+    }
+    return exact->SignOfMixedProductOfSegments3D(p1, p2, p3, p4, p5, p6);
+  }
+  return ScopedSignOfMixedProduct(filter, p1, p2, p3, p4, p5, p6, inWindow);
+}
+
+// The static stage's result: its sign (0 when undecided), whether the inputs were in its window, and the
+// double value.
+struct StaticResult {
+  int32_t sign;
+  bool inWindow;
+  double m;
+};
+
+template <bool kShared>
+__attribute__((always_inline)) inline StaticResult StaticStageOfMixedProduct(const double* p1, const double* p2,
+                                                                             const double* p3, const double* p4,
+                                                                             const double* p5, const double* p6) {
+  StaticResult r{0, false, 0.0};
+  double maxX;
+  double maxY;
+  double maxZ;
+  r.inWindow = kShared ? StaticOrientationParts(p1, p2, p4, p6, r.m, maxX, maxY, maxZ)
+                       : StaticMixedProductParts(p1, p2, p3, p4, p5, p6, r.m, maxX, maxY, maxZ);
+  if (r.inWindow) {
+    const double bound = kStaticMixedProductErrorFactor * maxX * maxY * maxZ;
+    // Branch-free: the sign of random input is not predictable.
+    r.sign = static_cast<int32_t>(r.m > bound) - static_cast<int32_t>(r.m < -bound);
+  }
+  return r;
+}
+
+// Operation 25 (26 on (p, q, p, r, p, s)) and 26 past an undecided static stage, out of line and with few
+// arguments, so that a decided call runs none of their set-up. m is the static stage's value, NaN when the
+// inputs were outside its window (inside it the value is finite). 26, with six points, runs the cheap
+// static stage again instead.
+__attribute__((noinline)) int32_t UndecidedOrientation(ZYLR3DPredicates2FromIntervalCoordinates& filter,
+                                                       const double* p, const double* q, const double* r,
+                                                       const double* s, double m) {
+  const bool inWindow = !std::isnan(m);
+  return UndecidedSignOfMixedProduct(filter, p, q, p, r, p, s, inWindow, inWindow ? m : 0.0);
+}
+
+__attribute__((noinline)) int32_t UndecidedMixedProduct(ZYLR3DPredicates2FromIntervalCoordinates& filter,
+                                                        const double* p1, const double* p2, const double* p3,
+                                                        const double* p4, const double* p5, const double* p6) {
+  const StaticResult stage = StaticStageOfMixedProduct<false>(p1, p2, p3, p4, p5, p6);
+  return UndecidedSignOfMixedProduct(filter, p1, p2, p3, p4, p5, p6, stage.inWindow, stage.m);
 }
 
 }  // namespace
 
 // 25. Sign of the orientation of s against the plane (p, q, r): operation 26 on (p, q, p, r, p, s),
-// called through the interface and counted as 26 is. It computes nothing itself, so it sets no rounding
-// scope: 26 sets its own where it needs one.
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation3D(const double* p, const double* q,
-                                                                      const double* r, const double* s) {
-  ZYLIR3DPredicates2* self = this;
-  return self->SignOfMixedProductOfSegments3D(p, q, p, r, p, s);
+// called through the interface and counted as 26 is (the class is final: this object's 26 is the one
+// below, whose static stage is inlined here reading the shared point once). It sets no rounding scope:
+// 26 sets its own where it needs one.
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation3D(const double* p, const double* q, const double* r,
+                                                                      const double* s) {
+  // 1. Count the call. 2. Static stage in the caller's environment.
+  ++CallCount;
+  const StaticResult stage = StaticStageOfMixedProduct<true>(p, q, p, r, p, s);
+  if (stage.sign != 0) {
+    return stage.sign;
+  }
+  // 3.-5. Small integers, or under the rounding scope: semi-static bound, interval enclosure, exact object.
+  return UndecidedOrientation(*this, p, q, r, s, stage.inWindow ? stage.m : NAN);
 }
 
 // 26. Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact input points. Counted.
 //   +1 / -1 / 0  positive / negative / zero (0 also when undecided and no exact object is held)
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfMixedProductOfSegments3D(
-    const double* p1, const double* p2, const double* p3, const double* p4, const double* p5,
-    const double* p6) {
-  // 1. Count the call.
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfMixedProductOfSegments3D(const double* p1, const double* p2,
+                                                                                 const double* p3, const double* p4,
+                                                                                 const double* p5, const double* p6) {
   ++CallCount;
-  // 2. Static stage in the caller's environment; only an undecided call pays for the rounding scope.
-  const int32_t fast = StaticSignOfMixedProduct(p1, p2, p3, p4, p5, p6);
-  if (!Undecided(fast)) {
-    return fast;
+  const int32_t sign = StaticStageOfMixedProduct<false>(p1, p2, p3, p4, p5, p6).sign;
+  if (sign != 0) {
+    return sign;
   }
-  // 3.-5. Under the rounding scope: semi-static bound, interval enclosure, exact object.
-  return ScopedSignOfMixedProduct(*this, p1, p2, p3, p4, p5, p6);
+  return UndecidedMixedProduct(*this, p1, p2, p3, p4, p5, p6);
 }
 
 // 28. Sign of the 2x2 determinant of the rows q - p and s - r, each difference rounded to double:
-// operation 29 on them, called through the interface and counted as 29 is (the filter does not count).
-// A static stage first proves the sign for those differences, when it can, without the rounding scope.
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfCrossProductOfSegments2D(const double* p,
-                                                                                 const double* q,
-                                                                                 const double* r,
-                                                                                 const double* s) {
-  const int32_t fast = StaticSignOfRoundedDeterminant2x2(p, q, r, s);
-  if (!Undecided(fast)) {
-    return fast;
+// operation 29 on them, counted as 29 is (the filter does not count). A static stage first proves the
+// sign for those differences, when it can, without the rounding scope.
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfCrossProductOfSegments2D(const double* p, const double* q,
+                                                                                 const double* r, const double* s) {
+  double det;
+  double permanent;
+  const bool inWindow = StaticDeterminant2x2Parts(p, q, r, s, det, permanent);
+  if (inWindow) {
+    const double bound = kStaticDeterminant2x2ErrorFactor * permanent;
+    const int32_t sign = static_cast<int32_t>(det > bound) - static_cast<int32_t>(det < -bound);
+    if (sign != 0) {
+      return sign;
+    }
   }
-  return ScopedSignOfRoundedDifferences(*this, p, q, r, s);
+  return ScopedSignOfRoundedDifferences(*this, p, q, r, s, false, inWindow);
 }
 
 // 29. Sign of a d - b c. Not counted by the filter.
 //   +1 / -1 / 0  positive / negative / zero (0 here only for a zero row)
 //   666          undecided and no exact object is held
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfDeterminant2x2(double a, double b, double c,
-                                                                       double d) {
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfDeterminant2x2(double a, double b, double c, double d) {
   ZYLFpEnvScope fp;
   ZYLFpBarrier(a, b, c, d);
   // 1. A zero row (-0.0 equals 0.0) gives 0 without evaluation.
@@ -194,22 +310,9 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfDeterminant2x2(double a,
   if (c == 0.0 && d == 0.0) {
     return 0;
   }
-  // 2. Semi-static bound, then the interval determinant of the point intervals; a non-finite entry
-  // leaves the question undecided.
-  const int32_t semiStatic = SemiStaticSignOfDeterminant2x2(a, b, c, d);
-  if (!Undecided(semiStatic)) {
-    return semiStatic;
-  }
-  int32_t sign = kZYLUndecided666;
-  if (std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d)) {
-    sign = SignOfIntervalDeterminant(ZYLCldInterval(a), ZYLCldInterval(b), ZYLCldInterval(c),
-                                     ZYLCldInterval(d));
-  }
-  // 3. Undecided: the exact object answers, or 666 without one.
-  if (sign == kZYLUndecided666 && RationalPredicates != nullptr) {
-    return RationalPredicates->SignOfDeterminant2x2(a, b, c, d);
-  }
-  return sign;
+  // 2. Semi-static stage, then (out of its range) the interval determinant of the point intervals; a
+  // non-finite entry leaves the question undecided. 3. Undecided: the exact object, or 666 without one.
+  return FilterSignOfDeterminant2x2InScope(*this, a, b, c, d);
 }
 
 // 30. Sign of the 2x2 determinant of the rows q - p and r - p, each difference rounded to double:
@@ -217,9 +320,15 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfDeterminant2x2(double a,
 // A static stage first proves the sign for those differences, when it can, without the rounding scope.
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation2D(const double* p, const double* q,
                                                                       const double* r) {
-  const int32_t fast = StaticSignOfRoundedDeterminant2x2(p, q, p, r);
-  if (!Undecided(fast)) {
-    return fast;
+  double det;
+  double permanent;
+  const bool inWindow = StaticDeterminant2x2Parts(p, q, p, r, det, permanent);
+  if (inWindow) {
+    const double bound = kStaticDeterminant2x2ErrorFactor * permanent;
+    const int32_t sign = static_cast<int32_t>(det > bound) - static_cast<int32_t>(det < -bound);
+    if (sign != 0) {
+      return sign;
+    }
   }
-  return ScopedSignOfRoundedDifferences(*this, p, q, p, r);
+  return ScopedSignOfRoundedDifferences(*this, p, q, p, r, true, inWindow);
 }

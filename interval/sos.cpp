@@ -1,6 +1,8 @@
 // Filter: simulation-of-simplicity coefficients of a perturbed mixed product (operation 27). The
 // segments are the coordinate differences rounded to double, the same doubles as the exact object's;
-// the coefficient is evaluated in intervals and the exact object decides when it touches zero.
+// the coefficient is evaluated in intervals and the exact object decides when it touches zero or when a
+// segment is not finite (the exact object takes a difference of finite coordinates that overflows
+// exactly).
 #include "arith/finite.h"
 #include "arith/signs.h"
 #include "arith/sos.h"
@@ -12,14 +14,17 @@
 // 27. Sign of the coefficient chosen by contrib (0 to 3) about the axis chosen by degree (1 to 3) of
 // det(p2 - p1, p4 - p3, p6 - p5). Not counted; the error flag is not touched.
 //   +1 / -1  the coefficient's sign
-//   0        zero (from the exact object), contrib or degree out of range (with a message), or no exact
-//            object held (silently, before any check)
+//   0        zero (from the exact object), contrib or degree out of range (with a message), a null point
+//            (no message), or no exact object held (silently, before any check)
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoeffForSOSInMS(
     const double* p1, const double* p2, const double* p3, const double* p4, const double* p5,
     const double* p6, int32_t contrib, int32_t degree) {
   ZYLFpEnvScope fp;
   // 1. Nothing without an exact object.
   if (RationalPredicates == nullptr) {
+    return 0;
+  }
+  if (p1 == nullptr || p2 == nullptr || p3 == nullptr || p4 == nullptr || p5 == nullptr || p6 == nullptr) {
     return 0;
   }
   // 2. Segments: rounded differences as point intervals.

@@ -11,7 +11,8 @@
 //   0   lambda and mu stored as intervals
 //   2   record null, or not of type TTT
 //   13  no barycentric block could be had
-//   22  the determinant's interval contains zero: both intervals set to the not-computed marker
+//   22  the determinant's interval contains zero, an input coordinate is not finite, or a value is not
+//       finite: both intervals set to the not-computed marker
 namespace {
 constexpr int32_t kTTTWrongRecord = 2;
 constexpr int32_t kTTTNoBlock = 13;
@@ -36,14 +37,23 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoordinateForTTTVertex(
   if (block == nullptr) {
     return kTTTNoBlock;
   }
-  // 6. Undecided determinant: leave the coordinates marked as not computed.
-  if (Undecided(SignOfInterval(planes.det))) {
+  // 6, 7. lambda and mu. An undecided determinant, a non-finite input (no enclosure worth storing) and
+  // values that are not finite (finite input whose products overflow) leave the coordinates marked as
+  // not computed.
+  bool decided = ZYLAllFinite(points, 27) && !Undecided(SignOfInterval(planes.det));
+  ZYLCldInterval lambda;
+  ZYLCldInterval mu;
+  if (decided) {
+    lambda = planes.lambdaNumerator / planes.det;
+    mu = planes.muNumerator / planes.det;
+    decided = ZYLFiniteBounds(lambda, mu);
+  }
+  if (!decided) {
     block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     block->SecondInterval = ZYLCldInterval(kZYLNotComputedMarker);
     return kZYLUndecided;
   }
-  // 7. lambda and mu.
-  block->FirstInterval = planes.lambdaNumerator / planes.det;
-  block->SecondInterval = planes.muNumerator / planes.det;
+  block->FirstInterval = lambda;
+  block->SecondInterval = mu;
   return kZYLSuccess;
 }

@@ -72,7 +72,7 @@ bool IsNarrowEnclosure(ZYLR3DLocalVertexDataForPredicates* lv, const ZYLR3DInter
 }  // namespace
 
 // 1. Arguments. 2. The own element's points. 3. The block, computed when missing. 4. t available.
-// 5, 6. The point from t (and s).
+// 5, 6. The point from t (and s). A point that is not finite answers 22, as an unavailable t does.
 int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                             ZYLR3DLocalVertexDataForPredicates* lv, ZYLR3DIntervalVector* out) {
   if (lv == nullptr || out == nullptr) {
@@ -88,7 +88,11 @@ int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
   const double* c = points + 6;
   const int32_t type = lv->VertexType;
   if (IsVertexOwned(type)) {
-    *out = ZYLPoint<ZYLR3DIntervalVector>(a);
+    const ZYLR3DIntervalVector point = ZYLPoint<ZYLR3DIntervalVector>(a);
+    if (!ZYLFiniteBounds(point.x, point.y, point.z)) {
+      return kZYLUndecided;
+    }
+    *out = point;
     return kZYLSuccess;
   }
   if (!IsEdgeOwned(type) && !IsTriangleOwned(type)) {
@@ -112,19 +116,26 @@ int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
   }
   const ZYLCldInterval t = block->FirstInterval;
   const ZYLCldInterval one(1.0);
+  ZYLR3DIntervalVector point;
   if (IsEdgeOwned(type)) {
     const ZYLCldInterval oneMinusT = one - t;
-    out->x = ZYLEdgePointCoordinate(t, oneMinusT, a[0], b[0]);
-    out->y = ZYLEdgePointCoordinate(t, oneMinusT, a[1], b[1]);
-    out->z = ZYLEdgePointCoordinate(t, oneMinusT, a[2], b[2]);
-    return kZYLSuccess;
+    point.x = ZYLEdgePointCoordinate(t, oneMinusT, a[0], b[0]);
+    point.y = ZYLEdgePointCoordinate(t, oneMinusT, a[1], b[1]);
+    point.z = ZYLEdgePointCoordinate(t, oneMinusT, a[2], b[2]);
+  } else {
+    const ZYLCldInterval s = block->SecondInterval;
+    const ZYLCldInterval oneMinusT = one - t;
+    const ZYLCldInterval rest = oneMinusT - s;
+    point.x = ZYLTrianglePointCoordinate(t, s, rest, a[0], b[0], c[0]);
+    point.y = ZYLTrianglePointCoordinate(t, s, rest, a[1], b[1], c[1]);
+    point.z = ZYLTrianglePointCoordinate(t, s, rest, a[2], b[2], c[2]);
   }
-  const ZYLCldInterval s = block->SecondInterval;
-  const ZYLCldInterval oneMinusT = one - t;
-  const ZYLCldInterval rest = oneMinusT - s;
-  out->x = ZYLTrianglePointCoordinate(t, s, rest, a[0], b[0], c[0]);
-  out->y = ZYLTrianglePointCoordinate(t, s, rest, a[1], b[1], c[1]);
-  out->z = ZYLTrianglePointCoordinate(t, s, rest, a[2], b[2], c[2]);
+  // A point that is not finite (non-finite input points, or products that overflow) is not available
+  // in intervals.
+  if (!ZYLFiniteBounds(point.x, point.y, point.z)) {
+    return kZYLUndecided;
+  }
+  *out = point;
   return kZYLSuccess;
 }
 

@@ -11,30 +11,9 @@ namespace {
 constexpr double kProductMin = 0x1p-960;
 constexpr double kProductMax = 0x1p+990;
 constexpr double kFactorMax = 0x1p+995;  // splitting stays finite
-constexpr double kSplitter = 134217729.0;  // 2^27 + 1
 
-inline void TwoSum(double a, double b, double& x, double& y) {
-  x = a + b;
-  const double bVirtual = x - a;
-  const double aVirtual = x - bVirtual;
-  const double bRound = b - bVirtual;
-  const double aRound = a - aVirtual;
-  y = aRound + bRound;
-}
-
-// Requires |a| >= |b| (or a == 0).
-inline void FastTwoSum(double a, double b, double& x, double& y) {
-  x = a + b;
-  const double bVirtual = x - a;
-  y = b - bVirtual;
-}
-
-inline void Split(double a, double& high, double& low) {
-  const double c = kSplitter * a;
-  const double big = c - a;
-  high = c - big;
-  low = a - high;
-}
+using zyl_expansion::FastTwoSum;
+using zyl_expansion::TwoSum;
 
 // x + y = a b exactly; false when the product leaves the exact range.
 inline bool TwoProduct(double a, double b, double& x, double& y) {
@@ -46,16 +25,7 @@ inline bool TwoProduct(double a, double b, double& x, double& y) {
   if (!(m >= kProductMin && m <= kProductMax)) {
     return false;
   }
-  double aHigh;
-  double aLow;
-  double bHigh;
-  double bLow;
-  Split(a, aHigh, aLow);
-  Split(b, bHigh, bLow);
-  const double err1 = x - aHigh * bHigh;
-  const double err2 = err1 - aLow * bHigh;
-  const double err3 = err2 - aHigh * bLow;
-  y = aLow * bLow - err3;
+  zyl_expansion::TwoProduct(a, b, x, y);
   return true;
 }
 
@@ -298,3 +268,120 @@ int ZYLCldExpansion::Sign() const {
   }
   return c_[length_ - 1] > 0.0 ? 1 : -1;
 }
+
+namespace zyl_expansion {
+
+int ScaleExpansion(const double* e, int n, double b, double* h) {
+  double bHigh;
+  double bLow;
+  Split(b, bHigh, bLow);
+  double q;
+  double hh;
+  TwoProductPresplit(e[0], b, bHigh, bLow, q, hh);
+  int length = 0;
+  if (hh != 0.0) {
+    h[length++] = hh;
+  }
+  for (int i = 1; i < n; ++i) {
+    double product1;
+    double product0;
+    TwoProductPresplit(e[i], b, bHigh, bLow, product1, product0);
+    double sum;
+    TwoSum(q, product0, sum, hh);
+    if (hh != 0.0) {
+      h[length++] = hh;
+    }
+    FastTwoSum(product1, sum, q, hh);
+    if (hh != 0.0) {
+      h[length++] = hh;
+    }
+  }
+  if (q != 0.0 || length == 0) {
+    h[length++] = q;
+  }
+  return length;
+}
+
+namespace {
+
+// Merges e and f by magnitude and sums them (with zero elimination); sign is +1 or -1 for f.
+int MergeSum(const double* e, int n, const double* f, int m, double sign, double* h) {
+  int i = 0;
+  int j = 0;
+  double eNow = e[0];
+  double fNow = sign * f[0];
+  double q;
+  // The smaller in magnitude first: (fNow > eNow) == (fNow > -eNow) holds exactly when |eNow| < |fNow|.
+  if ((fNow > eNow) == (fNow > -eNow)) {
+    q = eNow;
+    ++i;
+    eNow = i < n ? e[i] : 0.0;
+  } else {
+    q = fNow;
+    ++j;
+    fNow = j < m ? sign * f[j] : 0.0;
+  }
+  int length = 0;
+  double qNew;
+  double hh;
+  if (i < n && j < m) {
+    if ((fNow > eNow) == (fNow > -eNow)) {
+      FastTwoSum(eNow, q, qNew, hh);
+      ++i;
+      eNow = i < n ? e[i] : 0.0;
+    } else {
+      FastTwoSum(fNow, q, qNew, hh);
+      ++j;
+      fNow = j < m ? sign * f[j] : 0.0;
+    }
+    q = qNew;
+    if (hh != 0.0) {
+      h[length++] = hh;
+    }
+    while (i < n && j < m) {
+      if ((fNow > eNow) == (fNow > -eNow)) {
+        TwoSum(q, eNow, qNew, hh);
+        ++i;
+        eNow = i < n ? e[i] : 0.0;
+      } else {
+        TwoSum(q, fNow, qNew, hh);
+        ++j;
+        fNow = j < m ? sign * f[j] : 0.0;
+      }
+      q = qNew;
+      if (hh != 0.0) {
+        h[length++] = hh;
+      }
+    }
+  }
+  while (i < n) {
+    TwoSum(q, eNow, qNew, hh);
+    ++i;
+    eNow = i < n ? e[i] : 0.0;
+    q = qNew;
+    if (hh != 0.0) {
+      h[length++] = hh;
+    }
+  }
+  while (j < m) {
+    TwoSum(q, fNow, qNew, hh);
+    ++j;
+    fNow = j < m ? sign * f[j] : 0.0;
+    q = qNew;
+    if (hh != 0.0) {
+      h[length++] = hh;
+    }
+  }
+  if (q != 0.0 || length == 0) {
+    h[length++] = q;
+  }
+  return length;
+}
+
+}  // namespace
+
+int SumExpansions(const double* e, int n, const double* f, int m, double* h) { return MergeSum(e, n, f, m, 1.0, h); }
+
+int DiffExpansions(const double* e, int n, const double* f, int m, double* h) { return MergeSum(e, n, f, m, -1.0, h); }
+
+}  // namespace zyl_expansion

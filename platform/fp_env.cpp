@@ -1,4 +1,4 @@
-// Switching the SSE control word for the duration of a call.
+// Switching the floating-point control register (SSE's MXCSR, aarch64's FPCR) for the duration of a call.
 #include "platform/fp_env.h"
 
 #include <cfloat>
@@ -23,6 +23,24 @@ inline uint32_t ReadControl() {
   return word;
 }
 inline void WriteControl(uint32_t word) { __asm__ __volatile__("ldmxcsr %0" : : "m"(word) : "memory"); }
+#elif defined(__aarch64__)
+// FPCR: rounding mode RMode (bits 22-23), flush-to-zero FZ (bit 24, operands and results alike), default
+// NaN DN (bit 25, which would replace a NaN operand's payload and sign), the trap enables IOE, DZE, OFE,
+// UFE, IXE (bits 8-12) and IDE (bit 15), and, on cores with the alternate floating-point behaviour, FIZ
+// (bit 0, flushes subnormal operands) and AH (bit 1); elsewhere bits 0 and 1 read as zero. The computing
+// environment has all of them clear. Many cores implement no trapping (the enable bits read as zero);
+// where one does, a caller's enabled trap is disabled for the call. The exception flags live in FPSR,
+// which the scope never writes, so the flags the call raises stay for the caller, as on x86-64.
+constexpr uint64_t kEnvMask = 0x00C00000u | 0x01000000u | 0x02000000u | 0x9F00u | 0x3u;
+constexpr uint64_t kComputingEnv = 0u;
+constexpr uint64_t kFlagMask = 0u;
+
+inline uint64_t ReadControl() {
+  uint64_t word;
+  __asm__ __volatile__("mrs %0, fpcr" : "=r"(word) : : "memory");
+  return word;
+}
+inline void WriteControl(uint64_t word) { __asm__ __volatile__("msr fpcr, %0" : : "r"(word) : "memory"); }
 #else
 // Elsewhere only the rounding mode is portable: keep it in the word, leave flush-to-zero alone.
 constexpr uint32_t kEnvMask = 0xFFFFFFFFu;
@@ -39,18 +57,30 @@ inline void WriteControl(uint32_t word) {
 
 }  // namespace
 
-// noipa: kept out of line and opaque even under LTO, so the call orders the arithmetic around it.
-__attribute__((noipa)) ZYLFpEnvScope::ZYLFpEnvScope() : saved_(ReadControl()), changed_(false) {
+// Kept out of line and opaque even under LTO, so the call orders the arithmetic around it: GCC's noipa;
+// Clang has no noipa, and noinline is what it needs (the asm's memory clobber already keeps LLVM from
+// deducing anything about the calls' effects).
+#if defined(__clang__)
+#define ZYL_OPAQUE_CALL __attribute__((noinline))
+#else
+#define ZYL_OPAQUE_CALL __attribute__((noipa))
+#endif
+
+ZYL_OPAQUE_CALL ZYLFpEnvScope::ZYLFpEnvScope() : saved_(ReadControl()), changed_(false) {
   if ((saved_ & kEnvMask) != kComputingEnv) {
     changed_ = true;
     WriteControl((saved_ & ~kEnvMask) | kComputingEnv);
   }
 }
 
-__attribute__((noipa)) ZYLFpEnvScope::~ZYLFpEnvScope() {
+ZYL_OPAQUE_CALL ZYLFpEnvScope::~ZYLFpEnvScope() {
   if (changed_) {
+    if (kFlagMask == 0u) {
+      WriteControl(saved_);  // no flags in the control register
+      return;
+    }
     // Keep the exception flags raised during the call; restore the caller's controls.
-    const uint32_t now = ReadControl();
+    const auto now = ReadControl();
     WriteControl((saved_ & ~kFlagMask) | (now & kFlagMask));
   }
 }

@@ -1,16 +1,21 @@
 // The floating-point environment of one library call. The predicates compute in round-to-nearest with
 // flush-to-zero and denormals-are-zero off and every exception masked (the intervals' bounds step onto
 // subnormals, so an unmasked underflow trap would stop ordinary calls). A ZYLFpEnvScope at the top of
-// each interface operation reads the SSE control word and, only when the caller's differs in those bits,
-// switches it for the call and restores it on return; exception flags are left as the computation raised
-// them. (Stages that are sound in any environment and raise nothing may run before the scope.)
+// each interface operation reads the control register (x86-64: MXCSR; aarch64: FPCR, where flush-to-zero
+// covers operands and results, and default-NaN mode is switched off too) and, only when the caller's
+// differs in those bits, switches it for the call and restores it on return; exception flags (in MXCSR,
+// or aarch64's separate FPSR) are left as the computation raised them. (Stages that are sound in any
+// environment and raise nothing may run before the scope.)
 //
-// Compilers do not order floating-point arithmetic against a control-word write: GCC hoists a product of
-// two register arguments above an inline ldmxcsr. So the scope's constructor and destructor are opaque
-// calls (never inlined, not even by LTO), which orders every load, store and call against them. A value
-// that never touches memory (a double passed by value, a result kept in a register) is ordered with
-// ZYLFpBarrier: pass by-value inputs through it right after the scope, and register results before
-// returning them.
+// Compilers do not order floating-point arithmetic against a control-word write: to GCC, and to LLVM's
+// code generator even with -frounding-math, an operation on doubles reads nothing but its operands, so it
+// may be computed before the scope, reused from a computation before it (CSE), hoisted out of a loop of
+// scopes or sunk past the restore. So the scope's constructor and destructor are opaque calls (never
+// inlined, not even by LTO), which orders every load, store and call against them. A value that never
+// touches memory (a double passed by value, a result kept in a register) is ordered with ZYLFpBarrier:
+// pass by-value inputs through it right after the scope, and register results before returning them.
+// Clang builds also get -ffp-exception-behavior=maytrap (CMakeLists.txt): with it every floating-point
+// operation may trap, so LLVM keeps each one on its side of any call or volatile asm, barrier or not.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +28,11 @@ class ZYLFpEnvScope {
   ZYLFpEnvScope& operator=(const ZYLFpEnvScope&) = delete;
 
  private:
-  uint32_t saved_;
+#if defined(__aarch64__)
+  uint64_t saved_;  // FPCR
+#else
+  uint32_t saved_;  // MXCSR
+#endif
   bool changed_;
 };
 
@@ -31,6 +40,8 @@ class ZYLFpEnvScope {
 // every memory access, so no computation using it moves above, and none producing it moves below.
 #if defined(__SSE2__)
 inline void ZYLFpBarrierOne(double& value) { __asm__ __volatile__("" : "+x"(value) : : "memory"); }
+#elif defined(__aarch64__)
+inline void ZYLFpBarrierOne(double& value) { __asm__ __volatile__("" : "+w"(value) : : "memory"); }
 #endif
 template <class T>
 inline void ZYLFpBarrierOne(T& value) {

@@ -149,7 +149,7 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exac
 // Operation 17: sense of rotation from face 1 to face 2 about the built edge, the sign of the exact
 // m = (N1 x N2) . D. Result table:
 //   +1 / -1 / 0  counter-clockwise / clockwise about D / m = 0
-//   666          a vertex argument is null (no message)
+//   666          a vertex or triangle argument is null (no message)
 //   10, 11       the first / second vertex's coordinates are not available (with a message)
 // Always counted.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge(
@@ -157,7 +157,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdge
     const double* triangle2) {
   ZYLFpEnvScope fp;
   ++CallCount;
-  if (start == nullptr || end == nullptr) {
+  if (start == nullptr || end == nullptr || triangle1 == nullptr || triangle2 == nullptr) {
     return kZYLNullArgument;
   }
   ZYLHomogeneousPoint p1;
@@ -185,7 +185,8 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdge
 // Operation 18: order of two oriented faces about the built edge from `start` to `end`. Result table:
 //   -1 / 0 / +1  face 1 first / same direction, or a zero projected normal (with messages) / face 2
 //                first
-//   666          a vertex argument is null (no message); or no frame (core messages, error flag)
+//   666          a vertex, triangle or direction argument is null (no message); or no frame (core
+//                messages, error flag)
 //   10, 11       the first / second vertex's coordinates are not available (with a message)
 // Uses the direction it is given (0: chooses one and writes it). Always counted.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge(
@@ -194,7 +195,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge
   ZYLFpEnvScope fp;
   // 1, 2.
   ++CallCount;
-  if (start == nullptr || end == nullptr) {
+  if (start == nullptr || end == nullptr || triangle1 == nullptr || triangle2 == nullptr || direction == nullptr) {
     return kZYLNullArgument;
   }
   // 3, 4. The end points, exactly, in homogeneous form.
@@ -229,7 +230,8 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge
 // Operation 19: order of two oriented faces about the initial edge `edge`. Result table:
 //   -1 / 0 / +1  face 1 first / same direction, or a zero projected normal (with messages) / face 2
 //                first
-//   666          no frame: zero edge vector or invalid direction (core messages, error flag)
+//   666          no frame: zero edge vector or invalid direction (core messages, error flag); a null
+//                edge, triangle or direction argument (no message)
 // Uses the direction it is given (0: chooses one and writes it); the edge's `Direction` is neither read
 // nor written. Always counted.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge(
@@ -238,6 +240,9 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge(
   ZYLFpEnvScope fp;
   // 1.
   ++CallCount;
+  if (edge == nullptr || triangle1 == nullptr || triangle2 == nullptr || direction == nullptr) {
+    return kZYLNullArgument;
+  }
   // 2, 3. Edge vector and normals from rounded double differences, as in the filter.
   const ZYLDoubleVector rounded = ZYLRoundedDifference<ZYLDoubleVector>(edge->End, edge->Start);
   ZYLExactWideVector d;

@@ -1,5 +1,8 @@
 // Exact object: the null-area triangle test (operation 21). Decides exactly whether the edge vectors,
-// rounded to double as in the filter, are parallel, and names the longest edge of a null triangle.
+// rounded to double as in the filter, are parallel, and names the longest edge of a null triangle. A
+// coordinate difference of finite points that overflows a double is taken exactly instead (an infinite
+// edge would make any large triangle look null).
+#include "arith/finite.h"
 #include "arith/vector.h"
 #include "frame/constants.h"
 #include "frame/rational_predicates.h"
@@ -23,10 +26,10 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsANullAreaTriangle(const double*
   const bool sameY = p0[1] == p1[1] && p1[1] == p2[1];
   const bool sameZ = p0[2] == p1[2] && p1[2] == p2[2];
   const bool shortcut = (sameX && sameY) || (sameX && sameZ) || (sameY && sameZ);
-  // 3. Edge vectors rounded to double, taken exactly.
-  const ZYLR3DRationalVector e1 = ZYLRoundedDifference<ZYLR3DRationalVector>(p1, p0);
-  const ZYLR3DRationalVector e2 = ZYLRoundedDifference<ZYLR3DRationalVector>(p2, p0);
-  const ZYLR3DRationalVector e3 = ZYLRoundedDifference<ZYLR3DRationalVector>(p2, p1);
+  // 3. Edge vectors rounded to double (exact where a finite difference overflows), taken exactly.
+  const ZYLR3DRationalVector e1 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p1, p0);
+  const ZYLR3DRationalVector e2 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p2, p0);
+  const ZYLR3DRationalVector e3 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p2, p1);
   // 4. Otherwise null when the normal is exactly zero.
   bool isNull = shortcut;
   if (!shortcut) {

@@ -1,5 +1,7 @@
 // Exact object: simulation-of-simplicity coefficients of a perturbed mixed product (operation 27). The
-// segments are the coordinate differences rounded to double, taken exactly, as in the filter.
+// segments are the coordinate differences rounded to double, taken exactly, as in the filter (a
+// difference of finite coordinates that overflows a double is taken exactly instead).
+#include "arith/finite.h"
 #include "arith/sos.h"
 #include "arith/vector.h"
 #include "frame/constants.h"
@@ -9,16 +11,22 @@
 
 // 27. Sign of the coefficient chosen by contrib (0 to 3) about the axis chosen by degree (1 to 3) of
 // det(p2 - p1, p4 - p3, p6 - p5). Not counted; the error flag is not touched.
-//   +1 / -1 / 0  the coefficient's sign (0 also for non-finite input)
-//   0            contrib or degree out of range (with a message; contrib is checked first)
+//   +1 / -1 / 0  the coefficient's sign; 0 also when a coordinate the coefficient reads is not finite
+//                (contrib 2 does not read S1's coordinate on the axis, contrib 3 not S3's: a NaN or an
+//                infinity there leaves the sign of the other terms)
+//   0            contrib or degree out of range (with a message; contrib is checked first), or a null
+//                point (no message)
 int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeCoeffForSOSInMS(
     const double* p1, const double* p2, const double* p3, const double* p4, const double* p5,
     const double* p6, int32_t contrib, int32_t degree) {
   ZYLFpEnvScope fp;
+  if (p1 == nullptr || p2 == nullptr || p3 == nullptr || p4 == nullptr || p5 == nullptr || p6 == nullptr) {
+    return 0;
+  }
   // 1. Segments: rounded differences taken exactly.
-  const ZYLR3DRationalVector s1 = ZYLRoundedDifference<ZYLR3DRationalVector>(p2, p1);
-  const ZYLR3DRationalVector s2 = ZYLRoundedDifference<ZYLR3DRationalVector>(p4, p3);
-  const ZYLR3DRationalVector s3 = ZYLRoundedDifference<ZYLR3DRationalVector>(p6, p5);
+  const ZYLR3DRationalVector s1 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p2, p1);
+  const ZYLR3DRationalVector s2 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p4, p3);
+  const ZYLR3DRationalVector s3 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p6, p5);
   // 2. contrib, then degree.
   if (contrib < 0 || contrib > 3) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeCoeffForSOSInMS : unknown contrib !!!");

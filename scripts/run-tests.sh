@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
 # Builds the library and its tests, and runs them. ZYLR3D_SANITIZE=1 builds with ASan+UBSan.
-# BUILD_DIR chooses the build folder (default build, or build-sanitize).
+# ZYLR3D_CXX chooses the compiler: g++ (default) or clang++ (Clang builds go to build-clang*).
+# BUILD_DIR chooses the build folder (default build, build-sanitize, build-clang, build-clang-sanitize).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+cxx="${ZYLR3D_CXX:-g++}"
+case "$cxx" in
+  *clang*)
+    bash scripts/install-deps.sh clang
+    flavour="-clang"
+    ;;
+  *)
+    bash scripts/install-deps.sh
+    flavour=""
+    ;;
+esac
 sanitize="${ZYLR3D_SANITIZE:-0}"
 if [ "$sanitize" = "1" ]; then
-  dir="${BUILD_DIR:-build-sanitize}"
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYLR3D_SANITIZE=ON >/dev/null
+  dir="${BUILD_DIR:-build${flavour}-sanitize}"
+  cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYLR3D_SANITIZE=ON >/dev/null
 else
-  dir="${BUILD_DIR:-build}"
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  dir="${BUILD_DIR:-build${flavour}}"
+  cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$dir" -j "$(nproc)"
 # Randomised tests print their seed; a fixed default keeps this command repeatable (override to explore).

@@ -16,6 +16,7 @@
 #include "frame/codes.h"
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
+#include "support/caller_env.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
@@ -586,5 +587,63 @@ TEST(BarycentricEF, EnclosuresInEveryRoundingMode) {
         ASSERT_TRUE(IntervalContains(Block(r->second)->SecondInterval, ref.beta));
       }
     }
+  }
+}
+
+// A product of subnormal differences underflows inside the double stage and a later factor of 2^649
+// magnifies the loss far beyond the stage's bound: the edge E = (P1, P2) meets the plane z = 0 of
+// T = (P8, P1, P3) only at P1, so the EF record and the EV record of (E, P1) both have t = 1 exactly, and
+// the FE record has (0, 1). Every caller environment; the filter may store only enclosures, and every
+// order or rounding it gives must be the exact object's.
+TEST(BarycentricEF, UnderflowOfAnIntermediateProduct) {
+  enum : uint64_t { kP1 = 1, kP2, kP8, kP3, kE = 100, kT = 200 };
+  for (const CallerEnv& env : AllCallerEnvs()) {
+    SCOPED_TRACE(env.Name());
+    LVWorld w;
+    w.AddPoint(kP1, 0, 0, 0);
+    w.AddPoint(kP2, 0x1p+649, 0, -0x1p-440);
+    w.AddPoint(kP8, 0, 0x1p-1068, 0);
+    w.AddPoint(kP3, 0x1p+648, 0x1p-1048, 0);
+    w.AddEdge(kE, kP1, kP2);
+    w.AddTriangle(kT, kP8, kP1, kP3);
+    const LVPair ef = w.MakeEF(kE, kT, OnIE0, InIT);
+    const LVPair ve = w.MakeVE(kP1, kE, OnIE0);
+    const LVPair efAgain = w.MakeEF(kE, kT, OnIE0, InIT);
+    int32_t computed;
+    int32_t order;
+    int32_t reversed;
+    int32_t orderOfFreshRecords;
+    double point[3] = {NAN, NAN, NAN};
+    double local[2] = {NAN, NAN};
+    double localFilterOnly[2] = {NAN, NAN};
+    {
+      CallerEnvGuard guard(env);
+      computed = w.filter->ComputeBarycentricCoordinates(ef.first, nullptr);
+      order = w.filter->CompareLVOnEdge(ef.first, ve.second);
+      reversed = w.filter->CompareLVOnEdge(ve.second, ef.first);
+      orderOfFreshRecords = w.filter->CompareLVOnEdge(efAgain.first, ve.second);
+      w.filter->RoundToInitialCoordinatesType(ef.first, point);
+      w.filter->GetApproximateLocalCoordinates(ef.first, local, true);
+      w.filter->GetApproximateLocalCoordinates(ef.first, localFilterOnly, false);
+    }
+    EXPECT_TRUE(computed == 0 || computed == kZYLUndecided) << computed;
+    if (computed == 0) {
+      EXPECT_TRUE(IntervalContains(Block(ef.first)->FirstInterval, mpq_class(1)));
+      EXPECT_TRUE(IntervalContains(Block(ef.second)->FirstInterval, mpq_class(0)));
+      EXPECT_TRUE(IntervalContains(Block(ef.second)->SecondInterval, mpq_class(1)));
+    }
+    EXPECT_EQ(order, 0);
+    EXPECT_EQ(reversed, 0);
+    EXPECT_EQ(orderOfFreshRecords, 0);
+    // The point P1 = (0, 0, 0), within the filter's own rounding tolerance (2^-40 times the largest
+    // defining coordinate) if it rounds itself.
+    for (double x : point) {
+      EXPECT_LE(std::fabs(x), 0x1p+609);
+    }
+    // On edge 0: (u, v) = (0, t) = (0, 1); the filter rounds itself only a narrow enclosure.
+    EXPECT_EQ(local[0], 0.0);
+    EXPECT_EQ(local[1], 1.0);
+    EXPECT_TRUE(std::isfinite(localFilterOnly[0]) && std::isfinite(localFilterOnly[1]));
+    EXPECT_TRUE(localFilterOnly[1] == -1.0 || std::fabs(localFilterOnly[1] - 1.0) <= 0x1p-40);
   }
 }

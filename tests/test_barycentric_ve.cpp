@@ -247,7 +247,8 @@ TEST(ComputeBarycentricCoordinates, VEHelpersOnChosenEdges) {
       {"P1 - P0 not a double", {std::ldexp(1.0, -60), 0, 0, 1, 0, 0, 0.5, 0, 0}, true, 0, 0, false, false, 0, 0},
       {"zero length", {1, 2, 3, 1, 2, 3, 1, 2, 3}, true, 22, -1, true, true, 0, -1},
       {"no callback", {0, 0, 0, 4, 0, 0, 1, 0, 0}, false, 22, -1, true, true, 0, -1},
-      {"enclosure of D touches zero", {0, 0, 0, tiny, 0, 0, 0, 0, 0}, true, 22, -1, false, true, 0, 0},
+      // D is the smallest subnormal, exactly (a difference below 2^-1022 is exact): t = 1.
+      {"subnormal edge", {0, 0, 0, tiny, 0, 0, 0, 0, 0}, true, 0, 0, false, false, 0, 0},
       {"V is NaN", {0, 0, 0, 4, 0, 0, NAN, 0, 0}, true, 22, -1, true, false, 0, -1},
       {"V is infinite", {0, 0, 0, 4, 0, 0, INFINITY, 0, 0}, true, 22, -1, true, false, 0, -1},
       {"P0.x infinite: exact along y", {INFINITY, 0, 0, 4, 2, 0, 1, 1, 0}, true, 22, -1, true, false, 0, 1},

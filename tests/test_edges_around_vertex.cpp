@@ -74,7 +74,9 @@ TEST(QuadrantFromPositions, Rows) {
       {iv0, e1Fifth, 0}, {iv1, e1Fifth, 1}, {s.Make(OnIE0, 0.0, 0.5), e1Fifth, 1}, {iv2, e1Fifth, 2},
       {s.Make(OnIE1, 0.6, 0.0), e1Fifth, 0}, {s.Make(OnIE1, 0.1, 0.0), e1Fifth, 2},
       {s.Make(OnIE2, 0.1, 0.9), e1Fifth, 1}, {s.Make(InIT, 0.1, 0.5), e1Fifth, 666},
-      {s.Make(InIT, 0.5, 0.25), e1Fifth, 0}, {s.Make(OnIE1, 0.2, 0.0), e1Fifth, 666},
+      {s.Make(InIT, 0.5, 0.25), e1Fifth, 0},
+      // t = fl(1 - 0.2) = fl(0.8) is stored, so u = 1 - fl(0.8) lies 2^-54 below fl(0.2): to the left.
+      {s.Make(OnIE1, 0.2, 0.0), e1Fifth, 2},
       // From edge 2 at (0.5, 0.5).
       {iv2, e2Mid, 2}, {iv0, e2Mid, 3}, {iv1, e2Mid, 1},
       {s.Make(OnIE2Opposite, 0.25, 0.75), e2Mid, 1}, {s.Make(OnIE2, 0.75, 0.25), e2Mid, 3},

@@ -13,6 +13,7 @@
 
 #include "frame/interval_predicates.h"
 #include "frame/rational_predicates.h"
+#include "support/caller_env.h"
 #include "support/diagnostics_capture.h"
 #include "support/faces_reference.h"
 
@@ -62,12 +63,12 @@ struct InitEdgeRow {
 // V = (0, 0, -1). Normal (0, 0, 1) is at angle 0 in the first, 3 pi / 2 in the second; normal
 // (0, -1, 0) at pi / 2 in the first, 0 in the second.
 const InitEdgeRow kInitEdgeRows[] = {
-    // |W2|^2 and |W3|^2 are both 1, but W3's squared length adds its 1 before the last rounding step
-    // and so has the lower bound one ulp smaller: the filter takes axis 2, as the exact object does.
+    // |W2|^2 and |W3|^2 are both exactly 1 in intervals (products with a factor 0 or 1 are exact): the
+    // tie goes to the later axis, 3. The exact object called directly skips x and takes axis 2.
     {"x edge, axis chosen", {0, 0, 0}, {1, 0, 0}, 0, 0, kNormalUpZ, kNormalDownY, 1, 1,
-     -1, 2, 2, 1, {}, 0, -1, 2},
+     1, 3, 3, 1, {}, 0, -1, 2},
     {"x edge, faces swapped", {0, 0, 0}, {1, 0, 0}, 0, 0, kNormalDownY, kNormalUpZ, 1, 1,
-     1, 2, 2, 1, {}, 0, 1, 2},
+     -1, 3, 3, 1, {}, 0, 1, 2},
     // The record's axis wins over the caller's direction and over the filter's own choice.
     {"record axis 3 kept", {0, 0, 0}, {1, 0, 0}, 3, 0, kNormalUpZ, kNormalDownY, 1, 1,
      1, 3, 3, 1, {}, 0, -1, 2},
@@ -76,20 +77,22 @@ const InitEdgeRow kInitEdgeRows[] = {
     // A fresh record takes the caller's direction.
     {"caller's axis 3 stored", {0, 0, 0}, {1, 0, 0}, 0, 3, kNormalUpZ, kNormalDownY, 1, 1,
      1, 3, 3, 1, {}, 0, 1, 3},
-    // Flipping face 1 puts its normal at pi, after face 2 at pi / 2.
+    // In the frame of axis 3, flipping face 1 puts its normal at pi / 2, after face 2 at 0; flipping
+    // face 2 as well puts it at pi.
     {"face 1 flipped", {0, 0, 0}, {1, 0, 0}, 0, 0, kNormalUpZ, kNormalDownY, -1, 1,
-     1, 2, 2, 1, {}, 0, 1, 2},
+     1, 3, 3, 1, {}, 0, 1, 2},
     {"both flipped", {0, 0, 0}, {1, 0, 0}, 0, 0, kNormalUpZ, kNormalDownY, -1, -1,
-     -1, 2, 2, 1, {}, 0, -1, 2},
-    // Normals (0, -1, 1) and (0, 2, 1) at pi / 4 and in the fourth quadrant: the intervals decide.
+     -1, 3, 3, 1, {}, 0, -1, 2},
+    // Normals (0, -1, 1) and (0, 2, 1): at 7 pi / 4 and in the third quadrant of axis 3's frame (at pi / 4
+    // and in the fourth quadrant of axis 2's): the intervals decide.
     {"generic normals, decided in intervals", {0, 0, 0}, {1, 0, 0}, 0, 0,
      {{0, 0, 0, 1, 0, 0, 0, 1, 1}}, {{0, 0, 0, 1, 0, 0, 0, 1, -2}}, 1, 1,
-     -1, 2, 2, 0, {}, 0, -1, 2},
+     1, 3, 3, 0, {}, 0, -1, 2},
     // Normal (0, 1, 0) flipped is (0, -1, 0): the same direction.
     {"same direction", {0, 0, 0}, {1, 0, 0}, 0, 0, kNormalDownY, kNormalUpY, 1, -1,
-     0, 2, 2, 1, {}, 0, 0, 2},
+     0, 3, 3, 1, {}, 0, 0, 2},
     {"same triangle", {0, 0, 0}, {1, 0, 0}, 0, 0, kNormalUpZ, kNormalUpZ, 1, 1,
-     0, 2, 2, 1, {}, 0, 0, 2},
+     0, 3, 3, 1, {}, 0, 0, 2},
     // Along z, |W1|^2 and |W2|^2 have the same bounds: the later axis wins.
     {"z edge, tie to the later axis", {0, 0, 0}, {0, 0, 1}, 0, 0,
      {{0, 0, 0, 0, 0, 1, 1, 0, 0}}, {{0, 0, 0, 0, 0, 1, 0, 1, 0}}, 1, 1,
@@ -103,9 +106,9 @@ const InitEdgeRow kInitEdgeRows[] = {
     {"start equal to end", {1, 2, 3}, {1, 2, 3}, 0, 0, kNormalUpZ, kNormalDownY, 1, 1,
      666, 3, 3, 1, {kNullVx}, 1, 666, 3},
     {"degenerate triangle", {0, 0, 0}, {1, 0, 0}, 0, 0, kCollinear, kNormalDownY, 1, 1,
-     0, 2, 2, 1, {kDegenerate, kNulLengthEdge}, 1, 0, 2},
+     0, 3, 3, 1, {kDegenerate, kNulLengthEdge}, 1, 0, 2},
     {"zero orientation factor", {0, 0, 0}, {1, 0, 0}, 0, 0, kNormalUpZ, kNormalDownY, 1, 0,
-     0, 2, 2, 1, {kDegenerate, kNulLengthEdge}, 1, 0, 2},
+     0, 3, 3, 1, {kDegenerate, kNulLengthEdge}, 1, 0, 2},
     // An invalid direction is answered 666 and never stored in the record.
     {"invalid direction on a fresh record", {0, 0, 0}, {1, 0, 0}, 0, 7, kNormalUpZ, kNormalDownY, 1, 1,
      666, 7, 0, 1, {kUnknownDirection, kNullVy}, 1, 666, 7},
@@ -120,10 +123,11 @@ const InitEdgeRow kInitEdgeRows[] = {
      666, 7, 0, 1, {kUnknownDirection, kNullVy}, 1, 666, 7},
     {"infinite triangle coordinate", {0, 0, 0}, {1, 0, 0}, 0, 0, {{0, 0, 0, 1, 0, 0, 0, HUGE_VAL, 0}}, kNormalDownY,
      1, 1, 0, 2, 2, 1, {kDegenerate, kNulLengthEdge}, 1, 0, 2},
-    // Subnormal edge: the filter proves W but V underflows; the exact object decides in the filter's
-    // frame.
+    // Subnormal edge: |W2|^2 and |W3|^2 underflow to intervals around zero with a negative lower bound,
+    // below the exact 0 of W1 = D x e1; W1 is chosen, proves no frame, and the exact object chooses
+    // axis 2.
     {"subnormal edge", {0, 0, 0}, {0x1p-1060, 0, 0}, 0, 0, kNormalUpZ, kNormalDownY, 1, 1,
-     1, 3, 3, 1, {}, 0, -1, 2},
+     -1, 2, 2, 1, {}, 0, -1, 2},
 };
 
 TEST(FacesAroundInitEdge, Rows) {
@@ -186,6 +190,41 @@ TEST(FacesAroundInitEdge, RecordAndMissingExactObject) {
     EXPECT_EQ(edge.Direction, 0u);
     EXPECT_EQ(filter.GetIntervalCallCount(), 1u);
   }
+}
+
+// Null edge, triangle or direction arguments: 666 from both objects, the call counted as always, the
+// record not written; a filter without exact object answers 0 before reading any argument.
+TEST(FacesAroundInitEdge, NullArguments) {
+  ZYLR3DInitEdgeDataForPredicates edge;
+  edge.End[0] = 1;
+  ZYLR3DPredicates2FromIntervalCoordinates filter;
+  ZYLR3DPredicates2FromRationalCoordinates exact;
+  ZYLR3DPredicates2FromIntervalCoordinates alone;
+  alone.SetRationalPredicates(nullptr);
+  uint32_t direction = 0;
+  const double* t1 = kNormalUpZ.q;
+  const double* t2 = kNormalDownY.q;
+  struct Args {
+    ZYLR3DInitEdgeDataForPredicates* edge;
+    const double* t1;
+    const double* t2;
+    uint32_t* direction;
+  };
+  const Args nulls[] = {{nullptr, t1, t2, &direction}, {&edge, nullptr, t2, &direction},
+                        {&edge, t1, nullptr, &direction}, {&edge, t1, t2, nullptr}, {nullptr, nullptr, nullptr, nullptr}};
+  uint32_t count = 0;
+  for (const Args& a : nulls) {
+    ++count;
+    EXPECT_EQ(filter.CompareFaceAroundEdgeInitEdge(a.edge, a.t1, a.t2, 1, 1, a.direction), 666);
+    EXPECT_EQ(exact.CompareFaceAroundEdgeInitEdge(a.edge, a.t1, a.t2, 1, 1, a.direction), 666);
+    EXPECT_EQ(alone.CompareFaceAroundEdgeInitEdge(a.edge, a.t1, a.t2, 1, 1, a.direction), 0);
+    EXPECT_EQ(filter.GetIntervalCallCount(), count);
+    EXPECT_EQ(exact.GetRationalCallCount(), count);
+    EXPECT_EQ(alone.GetIntervalCallCount(), count);
+  }
+  EXPECT_EQ(filter.GetRationalCallCount(), 0u);
+  EXPECT_EQ(edge.Direction, 0u);
+  EXPECT_EQ(direction, 0u);
 }
 
 // A random initial edge, now and then parallel to an axis, never of zero rounded length.
@@ -297,3 +336,55 @@ TEST(FacesAroundInitEdge, ExactAxisChoice) {
 }
 
 }  // namespace
+
+// Ties of the axis choice hold in every caller environment: the squared lengths of D x e_k are equal
+// exactly when the interval arithmetic keeps exact products and sums exact (0 * 0 is [0, 0], x + 0 is x),
+// so the later axis wins as the rule says. The filter's answer is the exact object's in the axis the
+// filter reports.
+TEST(FacesAroundInitEdge, AxisTiesInEveryCallerEnvironment) {
+  struct Row {
+    const char* name;
+    double start[3];
+    double end[3];
+    uint32_t axis;
+  };
+  const Row rows[] = {
+      {"x axis: W2 and W3 tie", {0, 0, 0}, {1, 0, 0}, 3},
+      {"x axis away from the origin", {2, 3, 5}, {7, 3, 5}, 3},
+      {"y axis: W1 and W3 tie", {0, 0, 0}, {0, -2, 0}, 3},
+      {"z axis: W1 and W2 tie", {1, 1, 1}, {1, 1, 4}, 2},
+      {"diagonal: three-way tie", {0, 0, 0}, {1, 1, 1}, 3},
+      {"x = y, z = 0: W1 and W2 tie below W3", {0, 0, 0}, {0.75, 0.75, 0}, 3},
+  };
+  const Triangle faces[2] = {{{0, 0, 0, 1, 2, 3, -3, 1, 2}}, {{0, 0, 0, 2, -1, 5, 1, 4, -2}}};
+  for (const Row& row : rows) {
+    ZYLR3DInitEdgeDataForPredicates edge;
+    std::copy(row.start, row.start + 3, edge.Start);
+    std::copy(row.end, row.end + 3, edge.End);
+    // Faces through the edge's start, so that their normals are not parallel to the edge.
+    Triangle t[2] = {faces[0], faces[1]};
+    for (Triangle& f : t) {
+      for (int p = 0; p < 3; ++p) {
+        for (int k = 0; k < 3; ++k) {
+          f.q[3 * p + k] += row.start[k];
+        }
+      }
+    }
+    for (const CallerEnv& env : AllCallerEnvs()) {
+      SCOPED_TRACE(std::string(row.name) + " in " + env.Name());
+      ZYLR3DPredicates2FromIntervalCoordinates filter;
+      edge.Direction = 0;
+      uint32_t direction = 0;
+      int32_t result;
+      {
+        CallerEnvGuard guard(env);
+        result = filter.CompareFaceAroundEdgeInitEdge(&edge, t[0].q, t[1].q, 1, 1, &direction);
+      }
+      EXPECT_EQ(direction, row.axis);
+      EXPECT_EQ(edge.Direction, row.axis);
+      ZYLR3DPredicates2FromRationalCoordinates exact;
+      uint32_t exactDirection = row.axis;
+      EXPECT_EQ(result, exact.CompareFaceAroundEdgeInitEdge(&edge, t[0].q, t[1].q, 1, 1, &exactDirection));
+    }
+  }
+}

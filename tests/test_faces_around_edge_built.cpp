@@ -131,18 +131,20 @@ struct BuiltEdgeRow {
   uint32_t exactErrorFlag;
 };
 
-// For D = (1, 0, 0) both implementations take axis 2 (see the initial-edge rows): W = (0, 0, 1),
-// V = (0, -1, 0), normal (0, 0, 1) at angle 0 and (0, -1, 0) at pi / 2. For D = (-1, 0, 0), W = (0, 0,
-// -1), V = (0, -1, 0): (0, 0, 1) at pi, (0, -1, 0) at pi / 2.
+// For D = (1, 0, 0) the filter takes axis 3 (|W2|^2 and |W3|^2 tie exactly, see the initial-edge rows):
+// W = (0, -1, 0), V = (0, 0, -1), normal (0, 0, 1) at angle 3 pi / 2 and (0, -1, 0) at 0. The exact
+// object called directly takes axis 2: W = (0, 0, 1), V = (0, -1, 0), (0, 0, 1) at 0 and (0, -1, 0) at
+// pi / 2. For D = (-1, 0, 0) the filter's W = (0, 1, 0), V = (0, 0, -1): (0, 0, 1) at 3 pi / 2, (0, -1, 0)
+// at pi; the exact object's W = (0, 0, -1), V = (0, -1, 0): (0, 0, 1) at pi, (0, -1, 0) at pi / 2.
 const BuiltEdgeRow kBuiltEdgeRows[] = {
     {"null first", End::Null, End::UnitX, kNormalUpZ, kNormalDownY, 1, 1, 0,
      666, 0, 0, 0, {kNullOperands18}, 666, 0, {}, 0},
     {"null second", End::Origin, End::Null, kNormalUpZ, kNormalDownY, 1, 1, 0,
      666, 0, 0, 0, {kNullOperands18}, 666, 0, {}, 0},
     {"x edge", End::Origin, End::UnitX, kNormalUpZ, kNormalDownY, 1, 1, 0,
-     -1, 2, 1, 1, {}, -1, 2, {}, 0},
+     1, 3, 1, 1, {}, -1, 2, {}, 0},
     {"x edge reversed", End::UnitX, End::Origin, kNormalUpZ, kNormalDownY, 1, 1, 0,
-     1, 2, 1, 1, {}, 1, 2, {}, 0},
+     1, 3, 1, 1, {}, 1, 2, {}, 0},
     {"caller's axis 3", End::Origin, End::UnitX, kNormalUpZ, kNormalDownY, 1, 1, 3,
      1, 3, 1, 1, {}, 1, 3, {}, 0},
     {"same position", End::Origin, End::OtherOrigin, kNormalUpZ, kNormalDownY, 1, 1, 0,
@@ -152,7 +154,7 @@ const BuiltEdgeRow kBuiltEdgeRows[] = {
     {"second vertex unavailable", End::Origin, End::BadType, kNormalUpZ, kNormalDownY, 1, 1, 0,
      11, 0, 1, 1, {kNoCoords18}, 11, 0, {kNoCoords18}, 0},
     {"zero normal", End::Origin, End::UnitX, kCollinear, kNormalDownY, 1, 1, 0,
-     0, 2, 1, 1, {kDegenerate, kNulLengthEdge18}, 0, 2, {kDegenerate, kNulLengthEdge18}, 1},
+     0, 3, 1, 1, {kDegenerate, kNulLengthEdge18}, 0, 2, {kDegenerate, kNulLengthEdge18}, 1},
     // A non-finite point is not available exactly.
     {"NaN end", End::Origin, End::NaNPoint, kNormalUpZ, kNormalDownY, 1, 1, 0,
      11, 0, 1, 1, {kNoCoords18}, 11, 0, {kNoCoords18}, 1},
@@ -218,9 +220,9 @@ TEST(FacesAroundBuiltEdge, LastBuiltEdgeMemory) {
     int32_t result;
     uint32_t directionOut;
   } steps[] = {
-      {"new edge: the filter chooses", origin, unitX, 0, -1, 2},
-      {"same edge: remembered axis", origin, unitX, 0, -1, 2},
-      {"same edge: the caller's axis is ignored", origin, unitX, 3, -1, 2},
+      {"new edge: the filter chooses", origin, unitX, 0, 1, 3},
+      {"same edge: remembered axis", origin, unitX, 0, 1, 3},
+      {"same edge: the caller's axis is ignored", origin, unitX, 1, 1, 3},
       // D = (1, 2, 3): axis 1 has the longest D x e_k. W = (0, 3, -2), V = (-13, 2, 3): (0, 0, 1) in
       // the second quadrant, (0, -1, 0) in the third.
       {"same start, other end: a new edge", origin, far, 0, -1, 1},
@@ -260,6 +262,38 @@ TEST(FacesAroundBuiltEdge, NoExactObject) {
   EXPECT_EQ(direction, 0u);
   EXPECT_EQ(filter.GetIntervalCallCount(), 0u);
   EXPECT_EQ(w.diagnostics.Lines(), (Lines{kNullOperands18, kNullOperands17}));
+}
+
+// Null triangles or a null direction count as null operands: the filter writes its message and
+// answers 666 without counting, the exact object answers 666 silently and counts the call.
+TEST(FacesAroundBuiltEdge, NullTrianglesAndDirection) {
+  LVWorld w;
+  AddRowGeometry(w);
+  LV* origin = w.MakeVV(1, 2).first;
+  LV* unitX = w.MakeVV(2, 1).first;
+  ZYLR3DPredicates2FromIntervalCoordinates filter;
+  ZYLR3DPredicates2FromRationalCoordinates exact;
+  w.diagnostics.Clear();
+  uint32_t direction = 0;
+  const double* t1 = kNormalUpZ.q;
+  const double* t2 = kNormalDownY.q;
+  EXPECT_EQ(filter.CompareFaceAroundEdgeBuiltEdge(origin, unitX, nullptr, t2, 1, 1, &direction), 666);
+  EXPECT_EQ(filter.CompareFaceAroundEdgeBuiltEdge(origin, unitX, t1, nullptr, 1, 1, &direction), 666);
+  EXPECT_EQ(filter.CompareFaceAroundEdgeBuiltEdge(origin, unitX, t1, t2, 1, 1, nullptr), 666);
+  EXPECT_EQ(filter.SignOfRotationOfFaceAroundEdgeBuiltEdge(origin, unitX, nullptr, t2), 666);
+  EXPECT_EQ(filter.SignOfRotationOfFaceAroundEdgeBuiltEdge(origin, unitX, t1, nullptr), 666);
+  EXPECT_EQ(filter.GetIntervalCallCount(), 0u);
+  EXPECT_EQ(filter.GetRationalCallCount(), 0u);
+  EXPECT_EQ(filter.LastBuiltEdgeStart, nullptr);
+  EXPECT_EQ(w.diagnostics.Lines(),
+            (Lines{kNullOperands18, kNullOperands18, kNullOperands18, kNullOperands17, kNullOperands17}));
+  w.diagnostics.Clear();
+  EXPECT_EQ(exact.CompareFaceAroundEdgeBuiltEdge(origin, unitX, nullptr, t2, 1, 1, &direction), 666);
+  EXPECT_EQ(exact.CompareFaceAroundEdgeBuiltEdge(origin, unitX, t1, t2, 1, 1, nullptr), 666);
+  EXPECT_EQ(exact.SignOfRotationOfFaceAroundEdgeBuiltEdge(origin, unitX, t1, nullptr), 666);
+  EXPECT_EQ(exact.GetRationalCallCount(), 3u);
+  EXPECT_EQ(w.diagnostics.Lines(), Lines{});
+  EXPECT_EQ(direction, 0u);
 }
 
 // An EV end whose block cannot be allocated: neither implementation has its point, both answer 11 (10

@@ -5,7 +5,6 @@
 // environment as it was; on truthful input the filter never contradicts the exact object, and its
 // intervals enclose the exact object's barycentric values.
 #include <gtest/gtest.h>
-#include <xmmintrin.h>
 
 #include <algorithm>
 #include <cfenv>
@@ -103,7 +102,8 @@ std::unique_ptr<ZYLIR3DPredicates2> MakeObject(Kind c, Alloc a, ArenaAllocator& 
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The caller's FP environment: SSE control bits, x87 control word and the C rounding mode.
+// The caller's FP environment: the control register's bits (MXCSR or FPCR), on x86-64 the x87 control
+// word, and the C rounding mode.
 
 struct FpState {
   uint32_t control;
@@ -115,8 +115,10 @@ struct FpState {
 FpState ReadFpState() {
   FpState s;
   s.control = CurrentControlBits();
-  uint16_t cw;
+  uint16_t cw = 0;
+#if defined(__x86_64__) || defined(__i386__)
   __asm__ __volatile__("fnstcw %0" : "=m"(cw));
+#endif
   s.x87 = cw;
   s.rounding = CurrentRounding();
   return s;
@@ -124,7 +126,7 @@ FpState ReadFpState() {
 
 std::string Describe(const FpState& s) {
   char b[80];
-  std::snprintf(b, sizeof b, "mxcsr-controls %#x x87 %#x rounding %d", s.control, s.x87, s.rounding);
+  std::snprintf(b, sizeof b, "controls %#x x87 %#x rounding %d", s.control, s.x87, s.rounding);
   return b;
 }
 

@@ -2,6 +2,7 @@
 // and the filter against the exact object and an independent GMP computation on the point families.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -50,11 +51,22 @@ const Row kRows[] = {
     {"not null, the intervals too wide", Kind::kFilter, {1, 1, 0, 1e17, 1e17, 0, 1e17 + 16, 1e17 + 16, 1}, false, kUntouched, 1, 1, 0},
     {"subnormal collinear", Kind::kFilter, {0, 0, 0, 0x1p-1074, 0x1p-1073, 0, 0x1p-1073, 0x1p-1072, 0}, true, 1, 1, 1, 0},
     {"subnormal proper", Kind::kFilter, {0, 0, 0, 0x1p-1074, 0, 0, 0, 0x1p-1074, 0}, false, kUntouched, 1, 1, 0},
-    // Non-finite input and overflowing differences: the exact object answers on undefined values
-    // (null, and a point when no length compares unequal to zero).
+    // Non-finite input: the exact object answers on undefined values (null, and a point when no length
+    // compares unequal to zero).
     {"NaN coordinate", Kind::kFilter, {0, 0, 0, 1, NAN, 0, 0, 1, 0}, true, -1, 1, 1, 1},
     {"infinite coordinate", Kind::kFilter, {0, 0, 0, HUGE_VAL, 0, 0, 0, 1, 0}, true, -1, 1, 1, 1},
-    {"overflowing difference", Kind::kFilter, {-1e308, 0, 0, 1e308, 0, 0, 0, 1, 0}, true, 0, 1, 1, 0},
+    // Finite points whose differences overflow a double: measured on the exact differences there.
+    {"overflowing difference", Kind::kFilter, {-1e308, 0, 0, 1e308, 0, 0, 0, 1, 0}, false, kUntouched, 1, 1, 0},
+    {"overflowing differences, a huge triangle", Kind::kFilter,
+     {-0x1.6p+1023, 0, 0, 0x1.6p+1023, 0, 0, 0, 0x1.6p+1023, 0}, false, kUntouched, 1, 1, 0},
+    {"overflowing differences, a huge triangle, exact", Kind::kExact,
+     {-0x1.6p+1023, 0, 0, 0x1.6p+1023, 0, 0, 0, 0x1.6p+1023, 0}, false, kUntouched, 0, 1, 0},
+    {"overflowing differences, collinear", Kind::kFilter, {-1e308, 0, 0, 1e308, 0, 0, 0, 0, 0}, true, 2, 1, 1, 0},
+    {"overflowing differences, collinear, exact", Kind::kExact, {-DBL_MAX, -DBL_MAX, 0, DBL_MAX, DBL_MAX, 0, 0, 0, 0},
+     true, 2, 0, 1, 0},
+    // Only the third edge (P1 to P2) overflows: the filter leaves it to the exact object, which measures
+    // all three edges with that one exact.
+    {"only the edge P1 P2 overflows", Kind::kFilter, {0, 0, 0, -1e308, 1, 0, 1e308, -1, 0}, true, 0, 1, 1, 0},
 };
 
 TEST(NullArea, DocumentedCasesOutputCountersAndMessages) {

@@ -178,6 +178,54 @@ TEST(TTTVertex, NonFiniteInputIsDegenerate) {
   o.Release(lv);
 }
 
+// Planes mixing magnitudes in one triangle triple (own triangle near 1e-150, the second near 1e150):
+// finite input whose intervals overflow. The filter leaves the markers and answers 22, directly and
+// through operation 11; operation 24 without the exact object writes (-1, -1), with it the exact
+// object's rounding; operation 22 gives the exact object's rounding. Never a NaN or an infinity.
+TEST(TTTVertex, NonFiniteValuesFromFiniteInput) {
+  const std::vector<double> points = {
+      // Own triangle, scaled by 1e-150.
+      0.7e-150, 0.2e-150, -0.3e-150, -0.4e-150, 0.9e-150, 0.1e-150, 0.3e-150, -0.8e-150, 0.6e-150,
+      // Second triangle, scaled by 1e150.
+      0.5e150, -0.6e150, 0.2e150, 0.1e150, 0.3e150, -0.9e150, -0.7e150, 0.4e150, 0.8e150,
+      // Third triangle, near 1.
+      0.2, 0.5, -0.1, -0.6, 0.3, 0.4, 0.9, -0.2, 0.7};
+  for (int entry = 0; entry < 2; ++entry) {
+    SCOPED_TRACE(entry == 0 ? "operation 15" : "operation 11");
+    Objects o;
+    DiagnosticsCapture capture;
+    ZYLR3DLocalVertexDataForPredicates lv = MakeRecord(TTT, 70, points);
+    const int32_t filterResult = entry == 0 ? o.filter->ComputeCoordinateForTTTVertex(&lv)
+                                            : o.filter->ComputeBarycentricCoordinates(&lv, nullptr);
+    EXPECT_EQ(filterResult, 22);
+    ASSERT_NE(lv.BarycentricData, nullptr);
+    EXPECT_EQ(lv.BarycentricData->FirstInterval.Lower(), -1.0);
+    EXPECT_EQ(lv.BarycentricData->FirstInterval.Upper(), -1.0);
+    EXPECT_EQ(lv.BarycentricData->SecondInterval.Lower(), -1.0);
+    EXPECT_EQ(lv.BarycentricData->SecondInterval.Upper(), -1.0);
+    double local[2] = {0.5, 0.5};
+    o.filter->GetApproximateLocalCoordinates(&lv, local, false);
+    EXPECT_EQ(local[0], -1.0);
+    EXPECT_EQ(local[1], -1.0);
+    o.filter->GetApproximateLocalCoordinates(&lv, local, true);
+    double exactLocal[2] = {NAN, NAN};
+    o.exact->GetApproximateLocalCoordinates(&lv, exactLocal, true);
+    EXPECT_TRUE(std::isfinite(exactLocal[0]) && std::isfinite(exactLocal[1]));
+    EXPECT_EQ(local[0], exactLocal[0]);
+    EXPECT_EQ(local[1], exactLocal[1]);
+    double point[3] = {NAN, NAN, NAN};
+    double exactPoint[3] = {NAN, NAN, NAN};
+    o.filter->RoundToInitialCoordinatesType(&lv, point);
+    o.exact->RoundToInitialCoordinatesType(&lv, exactPoint);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_TRUE(std::isfinite(exactPoint[k]));
+      EXPECT_EQ(point[k], exactPoint[k]);
+    }
+    EXPECT_TRUE(capture.Lines().empty());
+    o.Release(lv);
+  }
+}
+
 // Random planes, and planes built through one line then nudged by an ulp: every decided filter interval
 // contains the exact value, and the exact point lies exactly on the three planes.
 TEST(TTTVertex, DifferentialAgainstExactPlanes) {
@@ -232,6 +280,12 @@ TEST(TTTVertex, DifferentialAgainstExactPlanes) {
     const mpq_class mu = ToMpq(lv.BarycentricData->RationalPair[1]);
     if (filterResult == 0) {
       ++decided;
+      EXPECT_TRUE(std::isfinite(lv.BarycentricData->FirstInterval.Lower()) &&
+                  std::isfinite(lv.BarycentricData->FirstInterval.Upper()))
+          << iteration;
+      EXPECT_TRUE(std::isfinite(lv.BarycentricData->SecondInterval.Lower()) &&
+                  std::isfinite(lv.BarycentricData->SecondInterval.Upper()))
+          << iteration;
       EXPECT_TRUE(IntervalContains(lv.BarycentricData->FirstInterval, lambda)) << iteration;
       EXPECT_TRUE(IntervalContains(lv.BarycentricData->SecondInterval, mu)) << iteration;
     } else {
@@ -248,7 +302,8 @@ TEST(TTTVertex, DifferentialAgainstExactPlanes) {
     o.Release(lv);
   }
   std::printf("decided by the filter: %d, undecided: %d, degenerate: %d\n", decided, undecided, degenerate);
-  EXPECT_GT(decided, 300);
+  // The mixed-magnitude third overflows in intervals (undecided, see NonFiniteValuesFromFiniteInput).
+  EXPECT_GT(decided, 150);
   EXPECT_GT(undecided, 0);
   EXPECT_GT(degenerate, 50);
 }

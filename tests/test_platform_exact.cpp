@@ -90,7 +90,8 @@ TEST(ExactArithmetic, AgainstPlainGmpOnRandomValues) {
     acc += ec;
     EXPECT_EQ(SignAgainst(acc, qa - qb + qc), 0);
     Ext self(a);
-    self -= self;  // aliasing
+    const Ext& alias = self;
+    self -= alias;  // both operands the same object
     EXPECT_EQ(self.Sign(), 0);
     const int expected = cmp(qa * qb, qc);
     const int got = compare(ea * eb, ec);

@@ -22,13 +22,11 @@
 
 namespace {
 
-constexpr uint32_t kRoundingAndDenormalBits = 0x6000u | 0x8000u | 0x0040u;
-
-// The SSE rounding, flush-to-zero and denormals-are-zero bits seen inside a scope (the x87 unit, which
-// the library never uses, keeps the caller's mode).
+// The rounding, flushing and NaN-mode bits of the control register seen inside a scope (on x86-64 the
+// x87 unit, which the library never uses, keeps the caller's mode).
 __attribute__((noinline)) uint32_t SeenInsideScope() {
   ZYLFpEnvScope fp;
-  return CurrentControlBits() & kRoundingAndDenormalBits;
+  return CurrentModeBits();
 }
 
 // Computations on values that never touch memory, as an operation taking doubles by value does them.
@@ -63,7 +61,186 @@ std::string Hex(double x) {
   return buf;
 }
 
+// The shapes in which compilers do move arithmetic across the scope's calls: the same product computed
+// before the scope (common-subexpression elimination reuses it), loop-invariant arithmetic in a loop of
+// scopes (hoisted out of the loop), a comparison whose answer is used after the scope (sunk past the
+// restore, or computed before the scope). Each helper gives the product computed in the caller's
+// environment, the ones computed inside, and whether the product inside is positive.
+struct ScopeShapes {
+  double before;
+  double cse;
+  double loop[3];
+  bool positive;
+  bool positiveAtEnd;
+};
+
+// The loops' trip count, unknown to the compiler.
+volatile int g_scopesInLoop = 3;
+
+// As the library writes its operations: by-value inputs through ZYLFpBarrier right after the scope,
+// register results through it before the scope ends.
+__attribute__((noinline)) void ProductBeforeAndInScope(double a, double b, double* before, double* inside) {
+  *before = a * b;
+  ZYLFpEnvScope fp;
+  ZYLFpBarrier(a, b);
+  double r = a * b;
+  ZYLFpBarrier(r);
+  *inside = r;
+}
+
+__attribute__((noinline)) void ProductsInLoopOfScopes(double a, double b, double* out) {
+  const int n = g_scopesInLoop;
+  for (int i = 0; i < n; ++i) {
+    ZYLFpEnvScope fp;
+    double x = a;
+    double y = b;
+    ZYLFpBarrier(x, y);
+    double r = x * y;
+    ZYLFpBarrier(r);
+    out[i] = r;
+  }
+}
+
+__attribute__((noinline)) bool PositiveProductInScope(double a, double b) {
+  bool positive;
+  {
+    ZYLFpEnvScope fp;
+    ZYLFpBarrier(a, b);
+    positive = a * b > 0.0;
+    ZYLFpBarrier(positive);
+  }
+  return positive;
+}
+
+__attribute__((noinline)) bool PositiveProductAtScopeEnd(double a, double b) {
+  ZYLFpEnvScope fp;
+  ZYLFpBarrier(a, b);
+  bool positive = a * b > 0.0;
+  ZYLFpBarrier(positive);
+  return positive;
+}
+
+ScopeShapes WithBarriers(double a, double b) {
+  ScopeShapes s;
+  ProductBeforeAndInScope(a, b, &s.before, &s.cse);
+  ProductsInLoopOfScopes(a, b, s.loop);
+  s.positive = PositiveProductInScope(a, b);
+  s.positiveAtEnd = PositiveProductAtScopeEnd(a, b);
+  return s;
+}
+
+// The same without barriers: only a compiler that keeps every floating-point operation on its side of a
+// call (Clang with may-trap floating-point exceptions) computes these inside.
+__attribute__((noinline)) void ProductBeforeAndInScopeBare(double a, double b, double* before, double* inside) {
+  *before = a * b;
+  ZYLFpEnvScope fp;
+  *inside = a * b;
+}
+
+__attribute__((noinline)) void ProductsInLoopOfScopesBare(double a, double b, double* out) {
+  const int n = g_scopesInLoop;
+  for (int i = 0; i < n; ++i) {
+    ZYLFpEnvScope fp;
+    out[i] = a * b;
+  }
+}
+
+__attribute__((noinline)) bool PositiveProductInScopeBare(double a, double b) {
+  bool positive;
+  {
+    ZYLFpEnvScope fp;
+    positive = a * b > 0.0;
+  }
+  return positive;
+}
+
+__attribute__((noinline)) bool PositiveProductAtScopeEndBare(double a, double b) {
+  ZYLFpEnvScope fp;
+  return a * b > 0.0;
+}
+
+ScopeShapes WithoutBarriers(double a, double b) {
+  ScopeShapes s;
+  ProductBeforeAndInScopeBare(a, b, &s.before, &s.cse);
+  ProductsInLoopOfScopesBare(a, b, s.loop);
+  s.positive = PositiveProductInScopeBare(a, b);
+  s.positiveAtEnd = PositiveProductAtScopeEndBare(a, b);
+  return s;
+}
+
+// The bits of a double, NaN payload and sign included.
+std::string Bits(double x) {
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(bits));
+  return buf;
+}
+
+double NegativeNaNWithPayload() {
+  const uint64_t bits = 0xFFF8000000000123u;
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// Products whose round-to-nearest value, without flushing, differs from the product in some caller
+// environment: what a computation moved out of the scope would give there.
+struct ShapeRow {
+  const char* what;
+  double a, b;
+  double product;   // rounded to nearest, subnormals kept, NaN operand propagated
+  bool nanPayload;  // differs only where a default-NaN mode exists (aarch64)
+};
+const ShapeRow kShapeRows[] = {
+    {"subnormal product (flush-to-zero)", 0x1p-1022, 0x1p-3, 0x1p-1025, false},
+    {"subnormal operand (denormals-are-zero)", 0x1p-1074, 0x1p+60, 0x1p-1014, false},
+    {"rounded up", 0x1.0000000000001p+0, 0x1.0000000000001p+0, 0x1.0000000000002p+0, false},
+    {"tie to even (down, toward zero)", 3.0, 0x1.5555555555555p-2, 1.0, false},
+    {"negative tie (up, toward zero)", -3.0, 0x1.5555555555555p-2, -1.0, false},
+    {"underflow to zero (up)", 0x1p-1074, 0x1p-2, 0.0, false},
+    {"NaN operand (default NaN)", NegativeNaNWithPayload(), 1.0, NegativeNaNWithPayload(), true},
+};
+
+void ExpectShapesComputedInside(ScopeShapes (*shapes)(double, double)) {
+  bool defaultNaNMode = false;
+  for (const CallerEnv& env : AllCallerEnvs()) {
+    defaultNaNMode = defaultNaNMode || env.DefaultNaN;
+  }
+  for (const ShapeRow& row : kShapeRows) {
+    int exposed = 0;  // environments in which the caller's own product differs
+    for (const CallerEnv& env : AllCallerEnvs()) {
+      ScopeShapes s;
+      {
+        CallerEnvGuard guard(env);
+        s = shapes(row.a, row.b);
+      }
+      exposed += Bits(s.before) != Bits(row.product) ? 1 : 0;
+      EXPECT_EQ(Bits(s.cse), Bits(row.product)) << env.Name() << ", " << row.what << ": reused from before the scope";
+      for (double inLoop : s.loop) {
+        EXPECT_EQ(Bits(inLoop), Bits(row.product)) << env.Name() << ", " << row.what << ": hoisted out of the loop";
+      }
+      EXPECT_EQ(s.positive, row.product > 0.0) << env.Name() << ", " << row.what << ": compared outside";
+      EXPECT_EQ(s.positiveAtEnd, row.product > 0.0) << env.Name() << ", " << row.what << ": compared after";
+    }
+    if (!row.nanPayload || defaultNaNMode) {
+      EXPECT_GT(exposed, 0) << row.what << " would not show a moved computation";
+    }
+  }
+}
+
 }  // namespace
+
+TEST(FpEnvScope, ArithmeticStaysInsideTheScope) { ExpectShapesComputedInside(WithBarriers); }
+
+TEST(FpEnvScope, CompilerKeepsUnbarrieredArithmeticInside) {
+#if defined(__clang__)
+  ExpectShapesComputedInside(WithoutBarriers);
+#else
+  (void)WithoutBarriers;
+  GTEST_SKIP() << "GCC orders only the values passed through ZYLFpBarrier";
+#endif
+}
 
 TEST(FpEnvScope, NearestInsideCallersEnvironmentRestored) {
   for (const CallerEnv& env : AllCallerEnvs()) {

@@ -11,7 +11,10 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <sstream>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/fp_env.h"
 #include "platform/interval.h"
@@ -194,6 +197,24 @@ const std::vector<Family>& Families() {
          const double b = -Nudge(a, static_cast<int>(r() % 3));
          return Operands{a, a, b, b};
        }},
+      {"zeros and units with others (bounds that are exact factors or operands)",
+       [](std::mt19937_64& r) {
+         auto pick = [&r]() {
+           const double special[] = {0.0, -0.0, 1.0, -1.0};
+           return r() % 2 == 0 ? special[r() % 4] : RandomMixedDouble(r);
+         };
+         if (r() % 3 == 0) {
+           const double a = pick(), b = pick();
+           return Operands{a, a, b, b};
+         }
+         return Sorted(pick(), pick(), pick(), pick());
+       }},
+      {"sums near zero (differences of close values, results below 2^-1022)",
+       [](std::mt19937_64& r) {
+         const double a = RandomDoubleInBinades(r, -1022, -1000);
+         const double b = -Nudge(a, static_cast<int>(r() % 5));
+         return Operands{a, Nudge(a, static_cast<int>(r() % 2)), b, b};
+       }},
       {"around one, a few ulps wide",
        [](std::mt19937_64& r) {
          const double a = RandomDoubleInBinades(r, -2, 2), b = RandomDoubleInBinades(r, -2, 2);
@@ -218,6 +239,12 @@ const Operands kFixedRows[] = {
     {-1.0, 2.0, -3.0, 0.0},                          // divisor touching zero
     {-1.0, 2.0, 0x1p-1074, 0x1p-1074},               // quotient overflows
     {0x1p+1023, 0x1p+1023, 0x1p-1, 0x1p-1},          // quotient overflows exactly at 2^1024
+    {0.0, 0.0, -DBL_MAX, DBL_MAX},                   // a zero operand, a zero factor
+    {1.0, 1.0, -0x1p-1074, DBL_MAX},                 // a unit factor, a unit divisor
+    {-1.0, -1.0, 0x1p-1060, 0x1.8p-1060},            // negative unit
+    {0.0, 1.0, 0x1.5p-1060, 3.0},                    // bounds 0 and 1 on one side
+    {0x1.8p-1022, 0x1.8p-1022, -0x1p-1022, -0x1p-1022},  // exact sum below 2^-1022
+    {0x1p-1022, 0x1p-1022, 0x1p-1022, 0x1p-1022},    // sum exactly 2^-1021: stepped
 };
 
 void RunEnclosureRows(const CallerEnv& env, bool inScope, int randomRows) {
@@ -267,6 +294,126 @@ TEST(IntervalEnclosure, InsideTheScopeInEveryCallerEnvironment) {
   for (const CallerEnv& env : AllCallerEnvs()) {
     RunEnclosureRows(env, true, 60);
   }
+}
+
+// Results that are exact in every rounding mode stay exact: a sum or difference that rounds nothing, a
+// product with a factor [0, 0], a quotient of [0, 0] or by [+-1, +-1]. So 0 * 0 is [0, 0] and 3 - 1 is
+// [2, 2], and equal exact values stay equal (ties of the axis choices). Results that are not exact are
+// still stepped. Bare in the four rounding modes and through the scope in every caller environment.
+TEST(IntervalExact, ExactResultsStayExact) {
+  const double inf = HUGE_VAL;
+  const double tenth = 0.1;
+  const double third = 1.0 / 3.0;
+  struct Row {
+    Op op;
+    double al, ah, bl, bh;
+    double low, high;  // the exact bounds; NaN: not exact, each bound stepped past the rounded one
+  };
+  const double stepped = NAN;
+  const Row rows[] = {
+      {Op::kMul, 0, 0, 0, 0, 0, 0},
+      {Op::kMul, 0, 0, -3.5, 7.25, 0, 0},
+      {Op::kMul, -2.5, 1e300, 0, 0, 0, 0},
+      {Op::kMul, 1, 1, tenth, third, stepped, stepped},  // a unit factor is not tested for
+      {Op::kMul, 2, 2, tenth, tenth, stepped, stepped},
+      {Op::kAdd, tenth, tenth, 0, 0, tenth, tenth},
+      {Op::kAdd, -0.0, -0.0, -third, tenth, -third, tenth},
+      {Op::kSub, third, third, third, third, 0, 0},
+      {Op::kSub, 3, 3, 1, 1, 2, 2},
+      {Op::kAdd, 0.5, 1.5, 0.25, 0.75, 0.75, 2.25},
+      {Op::kSub, 1, 1, 0.8, 0.8, 1 - 0.8, 1 - 0.8},                      // Sterbenz: exact
+      {Op::kAdd, 0x1p53, 0x1p53, 1, 1, stepped, stepped},                 // 2^53 + 1 rounds
+      {Op::kAdd, tenth, tenth, 0.2, 0.2, stepped, stepped},               // 0.1 + 0.2 rounds
+      {Op::kAdd, 0x1.8p-1022, 0x1.8p-1022, -0x1p-1022, -0x1p-1022, 0x1p-1023, 0x1p-1023},
+      {Op::kAdd, 0x1p-1074, 0x1p-1074, 0x1p-1074, 0x1p-1074, 0x1p-1073, 0x1p-1073},
+      {Op::kAdd, DBL_MAX, DBL_MAX, DBL_MAX, DBL_MAX, stepped, stepped},   // overflows
+      {Op::kDiv, 0, 0, 3, 7, 0, 0},
+      {Op::kDiv, 0, 0, -inf, -2, 0, 0},
+      {Op::kDiv, tenth, third, 1, 1, tenth, third},
+      {Op::kDiv, tenth, third, -1, -1, -third, -tenth},
+      {Op::kDiv, 1, 1, 3, 3, stepped, stepped},
+      {Op::kNeg, tenth, third, 0, 0, -third, -tenth},
+  };
+  auto check = [&](const Row& row, const ZYLCldInterval& got, const std::string& where) {
+    std::ostringstream what;
+    what << where << " " << OpName(row.op) << " [" << row.al << ", " << row.ah << "] [" << row.bl << ", " << row.bh
+         << "]";
+    if (std::isnan(row.low)) {
+      EXPECT_EQ(CheckEnclosure(row.op, row.al, row.ah, row.bl, row.bh, got), "") << what.str();
+      EXPECT_LT(got.Lower(), got.Upper()) << what.str();
+      return;
+    }
+    EXPECT_EQ(got.Lower(), row.low) << what.str();
+    EXPECT_EQ(got.Upper(), row.high) << what.str();
+  };
+  for (const Row& row : rows) {
+    for (const CallerEnv& env : RoundingOnlyCallerEnvs()) {
+      ZYLCldInterval got;
+      {
+        CallerEnvGuard guard(env);
+        g_al = row.al, g_ah = row.ah, g_bl = row.bl, g_bh = row.bh;
+        got = ApplyLoaded(row.op);
+      }
+      check(row, got, env.Name() + " bare");
+    }
+    for (const CallerEnv& env : AllCallerEnvs()) {
+      ZYLCldInterval got;
+      {
+        CallerEnvGuard guard(env);
+        g_al = row.al, g_ah = row.ah, g_bl = row.bl, g_bh = row.bh;
+        got = ApplyInScope(row.op);
+      }
+      check(row, got, env.Name() + " in scope");
+    }
+  }
+  // 0 times an infinity is not a number.
+  g_al = 0, g_ah = 0, g_bl = inf, g_bh = inf;
+  const ZYLCldInterval undefined = ApplyLoaded(Op::kMul);
+  EXPECT_TRUE(std::isnan(undefined.Lower()) && std::isnan(undefined.Upper()));
+}
+
+// The exactness test of sums against GMP: on sums that are exact and sums that round by the smallest
+// amount (operands one ulp apart, far apart in magnitude, near the subnormal range), in every rounding
+// mode, a bound is left unstepped exactly when the exact sum is a double.
+TEST(IntervalExact, SumsAreLeftUnsteppedExactlyWhenExact) {
+  std::mt19937_64 rng(TestSeed("IntervalExact.SumsAreLeftUnsteppedExactlyWhenExact"));
+  std::vector<Operands> rows;
+  for (int i = 0; i < 400; ++i) {
+    const double a = RandomDoubleInBinades(rng, -60, 60);
+    const int spread = static_cast<int>(rng() % 64);
+    double b = RandomDoubleInBinades(rng, std::ilogb(a) - spread, std::ilogb(a) - spread + 1);
+    if (rng() % 2 == 0) {
+      b = std::ldexp(std::round(std::ldexp(b, 20)), -20);  // fewer bits: often exact
+    }
+    if (rng() % 3 == 0) {
+      b = -Nudge(a, static_cast<int>(rng() % 3));  // cancellation
+    }
+    const double c = RandomDoubleInBinades(rng, -1074, -1020);
+    rows.push_back(Operands{a, a, b, b});
+    rows.push_back(Operands{c, c, -Nudge(c, static_cast<int>(rng() % 5)), -Nudge(c, static_cast<int>(rng() % 5))});
+  }
+  int exactSeen = 0;
+  int roundedSeen = 0;
+  for (const CallerEnv& env : RoundingOnlyCallerEnvs()) {
+    for (const Operands& r : rows) {
+      ZYLCldInterval got;
+      {
+        CallerEnvGuard guard(env);
+        g_al = r.al, g_ah = r.ah, g_bl = r.bl, g_bh = r.bh;
+        got = ApplyLoaded(Op::kAdd);
+      }
+      const mpq_class low = ExactOf(r.al) + ExactOf(r.bl);
+      const mpq_class high = ExactOf(r.ah) + ExactOf(r.bh);
+      const bool lowIsDouble = std::isfinite(NearestDouble(low)) && ExactOf(NearestDouble(low)) == low;
+      const bool highIsDouble = std::isfinite(NearestDouble(high)) && ExactOf(NearestDouble(high)) == high;
+      EXPECT_EQ(ExactOf(got.Lower()) == low, lowIsDouble) << env.Name() << " " << r.al << " + " << r.bl;
+      EXPECT_EQ(ExactOf(got.Upper()) == high, highIsDouble) << env.Name() << " " << r.ah << " + " << r.bh;
+      EXPECT_EQ(CheckEnclosure(Op::kAdd, r.al, r.ah, r.bl, r.bh, got), "") << env.Name();
+      (lowIsDouble ? exactSeen : roundedSeen) += 1;
+    }
+  }
+  EXPECT_GT(exactSeen, 200);
+  EXPECT_GT(roundedSeen, 200);
 }
 
 TEST(IntervalLayout, TwoDoublesLowThenNegatedHigh) {

@@ -1,14 +1,15 @@
 // Orientation signs of raw points (operations 25, 26, 28, 29, 30): the documented cases with their
 // counters, non-finite input, the caller's floating-point environment.
 #include <gtest/gtest.h>
-#include <xmmintrin.h>
 
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
+#include "support/caller_env.h"
 #include "support/object_kinds.h"
 #include "support/raw_reference.h"
 #include "support/test_seed.h"
@@ -102,6 +103,25 @@ const Row kRows[] = {
     {"2d infinity filter", Kind::kFilter, 30, {{0, 0}, {kInf, 0}, {0, 1}}, 0, 0, 1},
     {"det NaN no exact", Kind::kFilterWithoutExact, 29, {{kNaN, 1}, {1, 1}}, 666, 0, 0},
     {"det infinity exact object", Kind::kExact, 29, {{kInf, 1}, {1, 1}}, 0, 0, 1},
+    // Finite points whose differences overflow a double: 28 and 30 take those differences exactly (the
+    // rounded ones would be infinite and the answer 0). The exact object decides, counted as 29.
+    {"2d overflowing differences filter", Kind::kFilter, 30,
+     {{-0x1.6p+1023, 0}, {0x1.6p+1023, 0}, {0, 0x1.6p+1023}}, 1, 0, 1},
+    {"2d overflowing differences exact object", Kind::kExact, 30,
+     {{-0x1.6p+1023, 0}, {0x1.6p+1023, 0}, {0, 0x1.6p+1023}}, 1, 0, 1},
+    {"2d overflowing differences clockwise", Kind::kFilter, 30,
+     {{-0x1.6p+1023, 0}, {0, 0x1.6p+1023}, {0x1.6p+1023, 0}}, -1, 0, 1},
+    {"2d overflowing differences collinear", Kind::kFilter, 30,
+     {{-DBL_MAX, -DBL_MAX}, {DBL_MAX, DBL_MAX}, {0, 0}}, 0, 0, 1},
+    {"2d overflowing differences no exact", Kind::kFilterWithoutExact, 30,
+     {{-0x1.6p+1023, 0}, {0x1.6p+1023, 0}, {0, 0x1.6p+1023}}, 666, 0, 0},
+    {"2d segments overflowing", Kind::kFilter, 28, {{-DBL_MAX, 0}, {DBL_MAX, 1}, {0, 0}, {1, 0}}, -1, 0, 1},
+    {"2d segments overflowing exact object", Kind::kExact, 28, {{-DBL_MAX, 0}, {DBL_MAX, 1}, {0, 0}, {1, 0}}, -1, 0, 1},
+    {"2d segments overflowing parallel", Kind::kFilter, 28,
+     {{-DBL_MAX, 0}, {DBL_MAX, 0}, {0, 5}, {0x1p+1000, 5}}, 0, 0, 1},
+    // 25 and 26 always answer for the exact differences.
+    {"3d overflowing differences", Kind::kFilter, 25,
+     {{-0x1.6p+1023, 0, 0}, {0x1.6p+1023, 0, 0}, {0, 0x1.6p+1023, 0}, {0, 0, 0x1.6p+1023}}, 1, 1, 1},
 };
 
 TEST(RawSigns, DocumentedCasesAndCounters) {
@@ -136,8 +156,8 @@ TEST(RawSigns, WrappersCountAsTheOperationTheyCall) {
   }
 }
 
-// In every caller rounding mode, with flush-to-zero and denormals-are-zero on or off, the answers are
-// those of round-to-nearest and the caller's environment comes back unchanged.
+// In every caller environment (rounding mode, flushing and NaN modes) the answers are those of
+// round-to-nearest and the caller's environment comes back unchanged.
 TEST(RawSigns, AnswersDoNotDependOnTheCallersFloatingPointEnvironment) {
   rawref::Generator gen(TestSeed("RawSigns.AnswersDoNotDependOnTheCallersFloatingPointEnvironment"));
   std::vector<rawref::PointCase> cases;
@@ -163,29 +183,23 @@ TEST(RawSigns, AnswersDoNotDependOnTheCallersFloatingPointEnvironment) {
       nearest.push_back(Call(*filter, op, c.p));
     }
   }
-  const int modes[] = {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO, FE_TONEAREST};
-  const unsigned int flushBits[] = {0u, 0x8040u};  // none, FTZ and DAZ
-  for (int mode : modes) {
-    for (unsigned int flush : flushBits) {
-      SCOPED_TRACE(::testing::Message() << "mode " << mode << " flush " << flush);
-      std::size_t k = 0;
-      const unsigned int before = _mm_getcsr();
-      _mm_setcsr(before | flush);
-      ASSERT_EQ(std::fesetround(mode), 0);
-      const unsigned int callerCsr = _mm_getcsr();
-      bool same = true;
-      bool restored = true;
+  for (const CallerEnv& env : AllCallerEnvs()) {
+    SCOPED_TRACE(env.Name());
+    std::size_t k = 0;
+    bool same = true;
+    bool restored = true;
+    {
+      CallerEnvGuard guard(env);
+      const uint32_t callerControl = CurrentControlBits();
       for (const rawref::PointCase& c : cases) {
         for (int op : {25, 26, 28, 29, 30}) {
           same = same && Call(*filter, op, c.p) == nearest[k++];
-          restored = restored && (_mm_getcsr() & ~0x3Fu) == (callerCsr & ~0x3Fu);
+          restored = restored && CurrentControlBits() == callerControl && CurrentRounding() == env.Rounding;
         }
       }
-      std::fesetround(FE_TONEAREST);
-      _mm_setcsr(before);
-      EXPECT_TRUE(same);
-      EXPECT_TRUE(restored);
     }
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(restored);
   }
 }
 

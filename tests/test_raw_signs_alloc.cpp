@@ -1,7 +1,8 @@
 // The filter path of the raw-coordinate operations (21, 25 to 30) allocates no memory: this program
 // replaces the global operator new and GMP's allocation functions by counting ones, and counts the
-// allocations made while the filter decides calls on its own. The exact object's expansion path takes
-// no memory either; its rational path must show allocations, which shows that the counters see them.
+// allocations made while the filter decides calls on its own. The exact object's adaptive stages (on
+// doubles and fixed-size expansions) take no memory either, on every kind of input that reaches them;
+// its rational path must show allocations, which shows that the counters see them.
 #include <gmp.h>
 #include <gtest/gtest.h>
 
@@ -94,6 +95,49 @@ TEST(RawSignsAllocation, FilterPathAllocatesNothing) {
   EXPECT_EQ(filter->SignOfOrientation3D(p, tq, tr, ts), 0);
   EXPECT_EQ(filter->GetRationalCallCount(), 3u);
   EXPECT_GT(gAllocations.load() - beforeRationals, 0);
+}
+
+// The exact object alone, and through the filter, on near-degenerate, coplanar (exact and inexact
+// differences), small integer and collinear inputs: every stage of the adaptive signs, no allocation.
+TEST(RawSignsAllocation, AdaptiveExactStagesAllocateNothing) {
+  mp_set_memory_functions(&GmpAllocate, &GmpReallocate, &GmpFree);
+  std::unique_ptr<ZYLIR3DPredicates2> filter(
+      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates());
+  std::unique_ptr<ZYLIR3DPredicates2> exact(
+      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates());
+  rawref::Generator gen(TestSeed("RawSignsAllocation.AdaptiveExactStagesAllocateNothing"));
+  std::vector<rawref::PointCase> cases;
+  for (rawref::Family f : {rawref::Family::kRoundedOntoPlane, rawref::Family::kCoplanarIntegers,
+                           rawref::Family::kRandomUnit}) {
+    for (int i = 0; i < 500; ++i) {
+      cases.push_back(gen.Draw(f, i % 2 == 0));
+    }
+  }
+  // Exactly coplanar with differences that round: p near 2^60, q and r small, s = q + r - p.
+  rawref::PointCase inexact{};
+  for (int k = 0; k < 3; ++k) {
+    inexact.p[0][k] = 0x1p60 + 256.0 * (k + 1);
+    inexact.p[1][k] = 3.0 + k;
+    inexact.p[3][k] = 253.0 - k + 256.0 * (k + 1);
+    inexact.p[5][k] = inexact.p[1][k] + inexact.p[3][k] - inexact.p[0][k];
+    inexact.p[2][k] = inexact.p[0][k];
+    inexact.p[4][k] = inexact.p[0][k];
+  }
+  cases.push_back(inexact);
+  const long before = gAllocations.load();
+  int sum = 0;
+  for (const rawref::PointCase& c : cases) {
+    const auto& p = c.p;
+    for (ZYLIR3DPredicates2* o : {filter.get(), exact.get()}) {
+      sum += o->SignOfOrientation3D(p[0], p[1], p[3], p[5]);
+      sum += o->SignOfMixedProductOfSegments3D(p[0], p[1], p[2], p[3], p[4], p[5]);
+      sum += o->SignOfOrientation2D(p[0], p[1], p[3]);
+      sum += o->SignOfCrossProductOfSegments2D(p[0], p[1], p[2], p[3]);
+      sum += o->SignOfDeterminant2x2(p[1][0] - p[0][0], p[1][1] - p[0][1], p[3][0] - p[0][0], p[3][1] - p[0][1]);
+    }
+  }
+  EXPECT_GT(filter->GetRationalCallCount(), 500u);  // the filter did hand calls over
+  EXPECT_EQ(gAllocations.load() - before, 0) << "checksum " << sum;
 }
 
 }  // namespace

@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "arith/vector.h"
 #include "interval/raw_signs.h"
 #include "platform/fp_env.h"
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
@@ -277,39 +280,79 @@ struct EdgeRow {
   double v[4][3];  // p, q, r, s of operation 25
   int32_t stage;   // the static stage's sign in every environment
   int32_t op25;    // operation 25 through the filter
+  bool scoped;     // the call enters a rounding scope (undecided, and not small integers)
 };
 
-constexpr double kLow = 0x1p-128;   // smallest column maximum the stage takes
-constexpr double kHigh = 0x1p+128;  // first column maximum it refuses
+constexpr double kLow = 0x1p-250;   // smallest nonzero input magnitude the stage takes
+constexpr double kHigh = 0x1p+262;  // first input magnitude it refuses
 
 const EdgeRow kEdgeRows[] = {
-    {"unit tetrahedron", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1, 1},
-    {"unit tetrahedron mirrored", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, -1, -1},
-    {"column maxima 2^-128", {{0, 0, 0}, {kLow, 0, 0}, {0, kLow, 0}, {0, 0, kLow}}, 1, 1},
-    {"one column maximum 2^-129", {{0, 0, 0}, {kLow / 2, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 1},
+    {"unit tetrahedron", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1, 1, false},
+    {"unit tetrahedron mirrored", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, -1, -1, false},
+    {"column maxima 2^-128", {{0, 0, 0}, {0x1p-128, 0, 0}, {0, 0x1p-128, 0}, {0, 0, 0x1p-128}}, 1, 1, false},
+    {"one column maximum 2^-129", {{0, 0, 0}, {0x1p-129, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1, 1, false},
+    {"inputs 2^-250", {{0, 0, 0}, {kLow, 0, 0}, {0, kLow, 0}, {0, 0, kLow}}, 1, 1, false},
+    {"negative inputs -2^-250", {{0, 0, 0}, {-kLow, 0, 0}, {0, -kLow, 0}, {0, 0, -kLow}}, -1, -1, false},
+    {"one input 2^-251", {{0, 0, 0}, {kLow / 2, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 1, true},
+    {"one input -2^-251", {{0, 0, 0}, {-kLow / 2, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, -1, true},
+    {"inputs just below 2^262",
+     {{0, 0, 0}, {0x1.fffffffffffffp+261, 0, 0}, {0, 0x1.fffffffffffffp+261, 0}, {0, 0, 0x1.fffffffffffffp+261}},
+     1,
+     1,
+     false},
+    {"one input 2^262", {{0, 0, 0}, {kHigh, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 1, true},
+    {"one input -2^262", {{0, 0, 0}, {-kHigh, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, -1, true},
     {"column maxima just below 2^128",
      {{0, 0, 0}, {0x1.fffffffffffffp+127, 0, 0}, {0, 0x1.fffffffffffffp+127, 0}, {0, 0, 0x1.fffffffffffffp+127}},
      1,
-     1},
-    {"one column maximum 2^128", {{0, 0, 0}, {kHigh, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 1},
-    {"zero column (coplanar)", {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1}}, 0, 0},
-    {"coplanar, all columns in range", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.25, 0.25, 0}}, 0, 0},
+     1,
+     false},
+    {"one column maximum 2^128", {{0, 0, 0}, {0x1p+128, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1, 1, false},
+    // Inputs inside the window whose differences span it: the products and sums stay in range.
+    {"window-wide differences",
+     {{-0x1.fffffffffffffp+261, 0, 0},
+      {0x1.fffffffffffffp+261, 0, 0},
+      {0, 0x1.fffffffffffffp+261, 0},
+      {0, 0, 0x1.fffffffffffffp+261}},
+     1,
+     1,
+     false},
+    // Small integers: the double value is exact, an exact zero goes to the exact object without a scope.
+    {"zero column (coplanar)", {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1}}, 0, 0, false},
+    {"small integers, coplanar", {{0, 0, 0}, {3, 1, 2}, {1, 2, 3}, {4, 3, 5}}, 0, 0, false},
+    {"small integers at the limit, coplanar",
+     {{-16383, -16383, -16383}, {16383, 16383, 16383}, {16383, -16383, 0}, {0, 0, 0}},
+     0,
+     0,
+     false},
+    // One coordinate past the limit (2^14): the exact-in-doubles path is not taken.
+    {"integers past the limit, coplanar",
+     {{-16383, 0, 16383}, {16383, 1, -16383}, {0, 16383, 0}, {32766, 16384, -32766}},
+     0,
+     0,
+     true},
+    {"coplanar, all columns in range", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.25, 0.25, 0}}, 0, 0, true},
     // A column of subnormal differences: DAZ reads them as zero, FTZ flushes their products.
-    {"subnormal column", {{0x1p-1074, 0, 0}, {0x1p-1060, 1, 0}, {0, 0, 1}, {0x1.8p-1065, 0, 0}}, 0, 1},
+    {"subnormal column", {{0x1p-1074, 0, 0}, {0x1p-1060, 1, 0}, {0, 0, 1}, {0x1.8p-1065, 0, 0}}, 0, 1, true},
     // A normal column maximum far below the range beside a subnormal difference in the same column
     // and large other columns: the flushed difference would outweigh a bound built on that maximum.
     {"tiny column beside subnormals",
      {{0, 0, 0}, {0x1p-1000, 0x1p100, 0}, {0x1p-1070, 0, 0x1p100}, {0x1p-1060, 0x1p100, 0x1p100}},
      0,
-     -1},
+     -1,
+     true},
     // Differences that round: the rounded problem is positive, the exact one negative (a spread of
     // 1e17 against 1: far inside the bound, so the stage must stay out).
-    {"unrepresentable differences", {{0, 1e17, 3}, {1e17, 3, 1e17}, {-1, 1, -1}, {1e17 + 16, 0, 1e17 + 16}}, 0, -1},
-    {"infinite coordinate", {{0, 0, 0}, {kInf, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 0},
-    {"infinite minus infinite", {{kInf, 0, 0}, {kInf, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 0},
-    // std::max(a, NaN) is a: the x maximum is 1 and in range, the determinant NaN.
-    {"NaN that a maximum hides", {{0, 0, 0}, {1, 0, 0}, {kNaN, 1, 0}, {0, 0, 1}}, 0, 0},
-    {"NaN hidden in the last column", {{0, 0, 0}, {1, 0, 1}, {0, 1, 0}, {0, 0, kNaN}}, 0, 0},
+    {"unrepresentable differences",
+     {{0, 1e17, 3}, {1e17, 3, 1e17}, {-1, 1, -1}, {1e17 + 16, 0, 1e17 + 16}},
+     0,
+     -1,
+     true},
+    {"infinite coordinate", {{0, 0, 0}, {kInf, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 0, true},
+    {"infinite minus infinite", {{kInf, 0, 0}, {kInf, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 0, true},
+    {"NaN coordinate", {{0, 0, 0}, {1, 0, 0}, {kNaN, 1, 0}, {0, 0, 1}}, 0, 0, true},
+    {"NaN in the last column", {{0, 0, 0}, {1, 0, 1}, {0, 1, 0}, {0, 0, kNaN}}, 0, 0, true},
+    {"largest doubles", {{-DBL_MAX, 0, 0}, {DBL_MAX, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0, 1, true},
 };
 
 TEST(RawSignsStatic, EdgeRowsInEveryCallerEnvironment) {
@@ -345,20 +388,143 @@ TEST(RawSignsStatic, EdgeRowsInEveryCallerEnvironment) {
       EXPECT_EQ(stage, row.stage);
       EXPECT_EQ(op25, row.op25);
       EXPECT_TRUE(unchanged);
-      // A decided call enters no scope; an undecided one enters the filter's (and the exact object's).
-      if (row.stage != 0) {
-        EXPECT_EQ(scopes, 0u);
-      } else {
+      // A decided call enters no scope, nor one whose inputs are small integers; an undecided one enters
+      // the filter's (and the exact object's).
+      if (row.scoped) {
         EXPECT_GE(scopes, 1u);
+      } else {
+        EXPECT_EQ(scopes, 0u);
       }
     }
   }
 }
 
+// The paired (SSE2) static stage and the portable one compute the same doubles, bit for bit, in every
+// caller environment and on every family (including the refused ones, where both refuse).
+TEST(RawSignsStatic, PairedAndPortableStagesAgreeBitForBit) {
+  rawref::Generator gen(TestSeed("RawSignsStatic.PairedAndPortableStagesAgreeBitForBit"));
+  int failures = 0;
+  for (const FamilyDraw& f : AllFamilies()) {
+    for (int i = 0; i < 200 && failures < 5; ++i) {
+      const rawref::PointCase c = Draw(gen, f, false);
+      const auto& p = c.p;
+      for (const CallerEnv& env : AllCallerEnvs()) {
+        double a[4] = {};
+        double b[4] = {};
+        double c4[4] = {};
+        double d4[4] = {};
+        bool okA;
+        bool okB;
+        bool okC;
+        bool okD;
+        {
+          CallerEnvGuard guard(env);
+          okA = StaticMixedProductParts(p[0], p[1], p[2], p[3], p[4], p[5], a[0], a[1], a[2], a[3]);
+          okB = StaticMixedProductPartsPortable(p[0], p[1], p[2], p[3], p[4], p[5], b[0], b[1], b[2], b[3]);
+          // The orientation form (p, q, p, r, p, s) of points 0, 1, 3, 5.
+          okC = StaticOrientationParts(p[0], p[1], p[3], p[5], c4[0], c4[1], c4[2], c4[3]);
+          okD = StaticMixedProductPartsPortable(p[0], p[1], p[0], p[3], p[0], p[5], d4[0], d4[1], d4[2], d4[3]);
+        }
+        double e2[2] = {};
+        double f2[2] = {};
+        double g2[2] = {};
+        double h2[2] = {};
+        bool okE;
+        bool okF;
+        bool okG;
+        bool okH;
+        {
+          CallerEnvGuard guard(env);
+          okE = StaticDeterminant2x2Parts(p[0], p[1], p[2], p[3], e2[0], e2[1]);
+          okF = StaticDeterminant2x2PartsPortable(p[0], p[1], p[2], p[3], f2[0], f2[1]);
+          okG = StaticDeterminant2x2Parts(p[0], p[1], p[0], p[3], g2[0], g2[1]);
+          okH = StaticDeterminant2x2PartsPortable(p[0], p[1], p[0], p[3], h2[0], h2[1]);
+        }
+        if (okE != okF || (okE && std::memcmp(e2, f2, sizeof e2) != 0) || okG != okH ||
+            (okG && std::memcmp(g2, h2, sizeof g2) != 0)) {
+          ++failures;
+          ADD_FAILURE() << f.name << " in " << env.Name() << ": 2x2 " << rawref::Hex(e2, 2) << " / "
+                        << rawref::Hex(f2, 2) << ", " << rawref::Hex(g2, 2) << " / " << rawref::Hex(h2, 2) << " on {"
+                        << Points(c, 6) << "}";
+        }
+        if (okC != okD || (okC && std::memcmp(c4, d4, sizeof c4) != 0)) {
+          ++failures;
+          ADD_FAILURE() << f.name << " in " << env.Name() << ": orientation " << okC << " " << rawref::Hex(c4, 4)
+                        << " against " << okD << " " << rawref::Hex(d4, 4) << " on {" << Points(c, 6) << "}";
+        }
+        if (okA != okB || (okA && std::memcmp(a, b, sizeof a) != 0)) {
+          ++failures;
+          ADD_FAILURE() << f.name << " in " << env.Name() << ": " << okA << " " << rawref::Hex(a, 4) << " against "
+                        << okB << " " << rawref::Hex(b, 4) << " on {" << Points(c, 6) << "}";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+#if defined(__SSE2__)
+// The paired interval enclosure of the filter's interval stage gives the same two bounds, bit for bit, as
+// the interval templates, on every family inside the static window (zeros, exact and rounding
+// differences, the window's whole range of magnitudes).
+TEST(RawSignsStatic, PairedIntervalEnclosureMatchesTheTemplates) {
+  rawref::Generator gen(TestSeed("RawSignsStatic.PairedIntervalEnclosureMatchesTheTemplates"));
+  int failures = 0;
+  int compared = 0;
+  // The edge rows first (zero differences, zero columns, window edges), as (p, q, p, r, p, s).
+  std::vector<rawref::PointCase> rows;
+  for (const EdgeRow& row : kEdgeRows) {
+    rawref::PointCase c{};
+    const int map[6] = {0, 1, 0, 2, 0, 3};
+    for (int i = 0; i < 6; ++i) {
+      for (int k = 0; k < 3; ++k) {
+        c.p[i][k] = row.v[map[i]][k];
+      }
+    }
+    rows.push_back(c);
+  }
+  std::vector<FamilyDraw> families = AllFamilies();
+  families.insert(families.begin(), FamilyDraw{StaticFamily::kShared, rawref::Family::kRandomUnit, "edge rows"});
+  for (const FamilyDraw& f : families) {
+    const bool edgeRows = std::string(f.name) == "edge rows";
+    for (int i = 0; i < (edgeRows ? static_cast<int>(rows.size()) : 400) && failures < 5; ++i) {
+      const rawref::PointCase c = edgeRows ? rows[static_cast<size_t>(i)] : Draw(gen, f, false);
+      const auto& p = c.p;
+      double m;
+      double mx;
+      double my;
+      double mz;
+      if (!StaticMixedProductParts(p[0], p[1], p[2], p[3], p[4], p[5], m, mx, my, mz)) {
+        continue;
+      }
+      ++compared;
+      ZYLFpEnvScope scope;
+      const __m128d paired = PairedIntervalMixedProduct(p[0], p[1], p[2], p[3], p[4], p[5]);
+      const ZYLR3DIntervalVector u = ZYLDifference<ZYLR3DIntervalVector>(p[1], p[0]);
+      const ZYLR3DIntervalVector v = ZYLDifference<ZYLR3DIntervalVector>(p[3], p[2]);
+      const ZYLR3DIntervalVector w = ZYLDifference<ZYLR3DIntervalVector>(p[5], p[4]);
+      const ZYLCldInterval generic = MixedProduct(u, v, w);
+      double pairedBounds[2];
+      _mm_storeu_pd(pairedBounds, paired);
+      const double genericBounds[2] = {generic.Low, generic.NegHigh};
+      if (std::memcmp(pairedBounds, genericBounds, sizeof pairedBounds) != 0) {
+        ++failures;
+        ADD_FAILURE() << f.name << ": paired " << rawref::Hex(pairedBounds, 2) << ", templates "
+                      << rawref::Hex(genericBounds, 2) << " on {" << Points(c, 6) << "}";
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(compared, 2000);
+}
+#endif
+
 // Random points in the unit cube (the benchmark's W1): the stage decides every call, in every caller
 // environment, so neither the scope nor the exact object is reached; the counters keep their meaning
 // (the filter counts each call of 25 as one of 26, the exact object counts nothing). Exactly coplanar
-// points are the control: each call enters the scope and reaches the exact object.
+// points are the control: each call enters the filter's scope and reaches the exact object, which the
+// filter asks inside that scope when it created the object itself, and through the interface (the exact
+// object then entering its own scope) when the caller gave it.
 TEST(RawSignsStatic, RandomCallsDecidedWithoutTheScope) {
   rawref::Generator gen(TestSeed("RawSignsStatic.RandomCallsDecidedWithoutTheScope"));
   constexpr int kCalls = 4096;
@@ -371,13 +537,17 @@ TEST(RawSignsStatic, RandomCallsDecidedWithoutTheScope) {
     c = gen.Draw(rawref::Family::kCoplanarIntegers, false);
   }
   std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
+  std::unique_ptr<ZYLIR3DPredicates2> linked = MakeFilter();
+  linked->SetRationalPredicates(ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates());
   for (const CallerEnv& env : AllCallerEnvs()) {
     SCOPED_TRACE(env.Name());
     const uint32_t calls = filter->GetIntervalCallCount();
+    const uint32_t linkedFallbacks = linked->GetRationalCallCount();
     const uint32_t fallbacks = filter->GetRationalCallCount();
     uint64_t scopes25;
     uint64_t scopes30;
     uint64_t coplanarScopes;
+    uint64_t linkedScopes;
     {
       CallerEnvGuard guard(env);
       uint64_t before = gScopesEntered;
@@ -395,13 +565,20 @@ TEST(RawSignsStatic, RandomCallsDecidedWithoutTheScope) {
         filter->SignOfOrientation3D(c.p[0], c.p[1], c.p[3], c.p[5]);
       }
       coplanarScopes = gScopesEntered - before;
+      before = gScopesEntered;
+      for (const auto& c : coplanar) {
+        linked->SignOfOrientation3D(c.p[0], c.p[1], c.p[3], c.p[5]);
+      }
+      linkedScopes = gScopesEntered - before;
     }
     EXPECT_EQ(scopes25, 0u);
     EXPECT_EQ(scopes30, 0u);
     EXPECT_EQ(filter->GetIntervalCallCount() - calls, static_cast<uint32_t>(kCalls + coplanar.size()));
     EXPECT_EQ(filter->GetRationalCallCount() - fallbacks, static_cast<uint32_t>(coplanar.size()));
-    // The filter's scope and the exact object's, for each coplanar call.
-    EXPECT_EQ(coplanarScopes, 2u * coplanar.size());
+    // The filter's scope for each coplanar call, and the exact object's too when the caller gave it.
+    EXPECT_EQ(coplanarScopes, coplanar.size());
+    EXPECT_EQ(linkedScopes, 2u * coplanar.size());
+    EXPECT_EQ(linked->GetRationalCallCount() - linkedFallbacks, static_cast<uint32_t>(coplanar.size()));
   }
 }
 

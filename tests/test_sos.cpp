@@ -101,6 +101,48 @@ TEST(SOSCoefficients, NonFiniteInputGivesTheExactObjectsAnswer) {
   }
 }
 
+// A null point: 0 without a message from both objects (as for an out-of-range contrib or degree).
+TEST(SOSCoefficients, NullPointIsAnsweredZero) {
+  for (Kind kind : {Kind::kFilter, Kind::kExact, Kind::kFilterWithoutExact}) {
+    std::unique_ptr<ZYLIR3DPredicates2> o = Make(kind);
+    DiagnosticsCapture capture;
+    const auto& p = kGeneral;
+    for (int missing = 0; missing < 6; ++missing) {
+      const double* q[6] = {p[0], p[1], p[2], p[3], p[4], p[5]};
+      q[missing] = nullptr;
+      EXPECT_EQ(o->ComputeCoeffForSOSInMS(q[0], q[1], q[2], q[3], q[4], q[5], 0, 3), 0);
+      EXPECT_EQ(o->ComputeCoeffForSOSInMS(q[0], q[1], q[2], q[3], q[4], q[5], 7, 9), 0);
+    }
+    EXPECT_EQ(capture.Lines(), std::vector<std::string>{});
+  }
+}
+
+// A NaN in a coordinate that the coefficient does not read (contrib 2 moves S1 only, and e x S1 does not
+// read S1's coordinate on the axis e) leaves the sign of the rest; in a coordinate it reads, 0. Both
+// objects, as their documentation says.
+TEST(SOSCoefficients, NaNInACoordinateTheCoefficientDoesNotRead) {
+  // kGeneral: S1 = (2, 1, 0), S2 = (0, 3, 1), S3 = (1, 0, 5); contrib 2 about x: det((0, 0, 1), S2, S3) = -3.
+  double unreadNaN[6][3];
+  double readNaN[6][3];
+  for (int i = 0; i < 6; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      unreadNaN[i][k] = kGeneral[i][k];
+      readNaN[i][k] = kGeneral[i][k];
+    }
+  }
+  unreadNaN[1][0] = NAN;  // S1.x, not read about x
+  readNaN[1][1] = NAN;    // S1.y, read
+  for (Kind kind : {Kind::kFilter, Kind::kExact}) {
+    std::unique_ptr<ZYLIR3DPredicates2> o = Make(kind);
+    const auto& u = unreadNaN;
+    const auto& r = readNaN;
+    EXPECT_EQ(o->ComputeCoeffForSOSInMS(u[0], u[1], u[2], u[3], u[4], u[5], 2, 3), -1);
+    EXPECT_EQ(o->ComputeCoeffForSOSInMS(r[0], r[1], r[2], r[3], r[4], r[5], 2, 3), 0);
+    // contrib 3 does not read S3's coordinate on the axis either; contrib 0 reads everything.
+    EXPECT_EQ(o->ComputeCoeffForSOSInMS(u[0], u[1], u[2], u[3], u[4], u[5], 0, 3), 0);
+  }
+}
+
 TEST(SOSCoefficients, FilterExactAndReferenceAgreeOnEveryFamily) {
   rawref::Generator gen(TestSeed("SOSCoefficients.FilterExactAndReferenceAgreeOnEveryFamily"));
   std::unique_ptr<ZYLIR3DPredicates2> filter = Make(Kind::kFilter);

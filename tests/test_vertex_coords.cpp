@@ -241,8 +241,9 @@ TEST(VertexCoords, AllocatorAndUndefinedPoints) {
   const Row rows[] = {
       {"no allocator", {3, 0, 0}, false, 1, 12, 1, 0},
       {"failing allocator", {3, 0, 0}, false, 2, 12, 1, 0},
-      {"VE with NaN vertex", {NAN, 0, 0}, true, 0, 0, 1, 1},
-      {"VE with infinite vertex", {0, INFINITY, 0}, true, 0, 0, 1, 1},
+      // The filter does not vouch for a point that is not finite: 22, the exact object must answer.
+      {"VE with NaN vertex", {NAN, 0, 0}, true, 0, 22, 1, 1},
+      {"VE with infinite vertex", {0, INFINITY, 0}, true, 0, 22, 1, 1},
   };
   for (const Row& row : rows) {
     LVWorld w;

@@ -16,7 +16,8 @@ class ZYLR3DPredicates2FromRationalCoordinates;
 //   666  lv or out is null (with a message)
 //   1    vertex type outside 0 to 9, or block still missing after its computation (error flag set for
 //        triangle-owned types)
-//   22   the block's first interval is not available: the exact object must answer
+//   22   the block's first interval is not available, or the point is not finite: the exact object
+//        must answer
 //   else the non-zero result of ComputeBarycentricCoordinates, unchanged
 int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                             ZYLR3DLocalVertexDataForPredicates* lv, ZYLR3DIntervalVector* out);

@@ -1,8 +1,7 @@
 // The frame as a caller of the shared library sees it (public headers, exported entry points): objects
 // made, linked and destroyed through the interface without leak or double destruction, and the caller's
-// floating-point environment unchanged by every call, in each rounding mode with and without FTZ/DAZ.
+// floating-point environment unchanged by every call, in every caller environment of tests/support.
 #include <gtest/gtest.h>
-#include <xmmintrin.h>
 
 #include <cfenv>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "ZYLR3DDiagnostics.h"
 #include "ZYLR3DPredicates2Imp2Inter.h"
+#include "support/caller_env.h"
 
 namespace {
 
@@ -49,19 +49,15 @@ TEST(PublicFrame, LifeOfObjectsThroughTheInterface) {
 }
 
 TEST(PublicFrame, CallerEnvironmentUnchanged) {
-  const unsigned kControl = 0xFFC0u;  // MXCSR without the exception flags
   const double p[3] = {0, 0, 0}, q[3] = {1, 0x1p-1074, 0}, r[3] = {0, 1, 0x1p-1070}, s[3] = {0.25, 0.25, 0x1p-1074};
   const double tri[9] = {0, 0, 0, 1, 0, 0, 0x1p-1074, 0x1p-1074, 0};
-  for (int rounding : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-    for (unsigned denormalBits : {0u, 0x8000u, 0x0040u, 0x8040u}) {
-      const int savedRounding = std::fegetround();
-      const unsigned savedCsr = _mm_getcsr();
-      std::fesetround(rounding);
-      _mm_setcsr((_mm_getcsr() & ~0x8040u) | denormalBits);
-      const unsigned before = _mm_getcsr() & kControl;
-      std::vector<std::string> changedBy;
+  for (const CallerEnv& env : AllCallerEnvs()) {
+    std::vector<std::string> changedBy;
+    {
+      CallerEnvGuard guard(env);
+      const uint32_t before = CurrentControlBits();
       auto check = [&](const char* what) {
-        if ((_mm_getcsr() & kControl) != before || std::fegetround() != rounding) {
+        if (CurrentControlBits() != before || CurrentRounding() != env.Rounding) {
           changedBy.push_back(what);
         }
       };
@@ -92,10 +88,7 @@ TEST(PublicFrame, CallerEnvironmentUnchanged) {
       check("SetRationalPredicates");
       delete filter;
       check("destroy filter");
-      std::fesetround(savedRounding);
-      _mm_setcsr(savedCsr);
-      EXPECT_TRUE(changedBy.empty()) << "rounding " << rounding << " bits " << denormalBits << ": "
-                                     << (changedBy.empty() ? "" : changedBy.front());
     }
+    EXPECT_TRUE(changedBy.empty()) << env.Name() << ": " << (changedBy.empty() ? "" : changedBy.front());
   }
 }

@@ -1,4 +1,5 @@
-// Captures the library's diagnostic lines while alive (each line without its "\n").
+// Captures the library's diagnostic lines while alive (each line without its "\n"); one made with
+// install = false captures nothing and leaves the sink alone.
 #pragma once
 
 #include <string>
@@ -6,7 +7,7 @@
 
 class DiagnosticsCapture {
  public:
-  DiagnosticsCapture();
+  explicit DiagnosticsCapture(bool install = true);
   ~DiagnosticsCapture();
   DiagnosticsCapture(const DiagnosticsCapture&) = delete;
   DiagnosticsCapture& operator=(const DiagnosticsCapture&) = delete;
@@ -17,4 +18,5 @@ class DiagnosticsCapture {
  private:
   static void Sink(const char* line, void* context);
   std::vector<std::string> lines_;
+  bool installed_;
 };

@@ -4,7 +4,7 @@
 
 namespace {
 
-LVWorld* g_current = nullptr;
+thread_local LVWorld* g_current = nullptr;
 
 // Points of the own element by type: a vertex, an edge or a triangle.
 int OwnPointCount(int32_t vertexType) {
@@ -52,7 +52,7 @@ int AllPointCount(int32_t vertexType) {
 
 }  // namespace
 
-LVWorld::LVWorld() : previous_(g_current) {
+LVWorld::LVWorld(bool captureDiagnostics) : diagnostics(captureDiagnostics), previous_(g_current) {
   g_current = this;
   filter = new ZYLR3DPredicates2FromIntervalCoordinates();
   filter->SetAllocator(&arena);

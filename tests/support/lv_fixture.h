@@ -12,7 +12,9 @@
 //
 // A world also holds an arena allocator, a diagnostics capture, a filter (with its own exact object)
 // and a stand-alone exact object, both on the arena. Its destructor releases every record it made with
-// the filter's DeleteBarycentricCoordinates, so that no exact pair outlives a test. One world at a time.
+// the filter's DeleteBarycentricCoordinates, so that no exact pair outlives a test. One world at a time
+// in each thread (the callback reads the calling thread's world); worlds of several threads at once
+// must not capture diagnostics, since the sink is the process's.
 #pragma once
 
 #include <array>
@@ -37,7 +39,7 @@ struct LVPair {
 
 class LVWorld {
  public:
-  LVWorld();
+  explicit LVWorld(bool captureDiagnostics = true);
   ~LVWorld();
   LVWorld(const LVWorld&) = delete;
   LVWorld& operator=(const LVWorld&) = delete;

@@ -17,6 +17,16 @@ inline mpq_class Q(double x) { return mpq_class(x); }
 
 inline int Sign(const mpq_class& x) { return sgn(x); }
 
+// q - p rounded to double, or exact where q and p are finite and the rounded difference is not (the
+// operations on rounded differences take an overflowing one exactly).
+inline mpq_class MeasuredDifference(double q, double p) {
+  const double d = q - p;
+  if (std::isfinite(q) && std::isfinite(p) && !std::isfinite(d)) {
+    return Q(q) - Q(p);
+  }
+  return Q(d);
+}
+
 // Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) on the exact differences.
 inline int MixedProductSign(const double* p1, const double* p2, const double* p3, const double* p4,
                             const double* p5, const double* p6) {
@@ -42,9 +52,17 @@ inline int Determinant2x2Sign(double a, double b, double c, double d) {
   return Sign(Q(a) * Q(d) - Q(b) * Q(c));
 }
 
-// Orientation of the plane points p, q, r on the differences rounded to double (to nearest).
+// Orientation of the plane points p, q, r on the differences rounded to double (to nearest; exact where
+// a difference of finite coordinates overflows).
 inline int Orientation2DRoundedSign(const double* p, const double* q, const double* r) {
-  return Determinant2x2Sign(q[0] - p[0], q[1] - p[1], r[0] - p[0], r[1] - p[1]);
+  return Sign(MeasuredDifference(q[0], p[0]) * MeasuredDifference(r[1], p[1]) -
+              MeasuredDifference(q[1], p[1]) * MeasuredDifference(r[0], p[0]));
+}
+
+// The same for the rows q - p and s - r (operation 28).
+inline int CrossProduct2DRoundedSign(const double* p, const double* q, const double* r, const double* s) {
+  return Sign(MeasuredDifference(q[0], p[0]) * MeasuredDifference(s[1], r[1]) -
+              MeasuredDifference(q[1], p[1]) * MeasuredDifference(s[0], r[0]));
 }
 
 // The true orientation of the plane points p, q, r (exact differences).
@@ -53,16 +71,16 @@ inline int Orientation2DExactSign(const double* p, const double* q, const double
   return Sign(det);
 }
 
-// Null area of the triangle on its edge vectors rounded to double; longest edge (edge k opposite Pk,
-// first of equal ones; -1 for a point) when null.
+// Null area of the triangle on its edge vectors rounded to double (exact where a finite difference
+// overflows); longest edge (edge k opposite Pk, first of equal ones; -1 for a point) when null.
 inline bool NullArea(const double* t, int32_t* longest) {
   mpq_class e1[3];
   mpq_class e2[3];
   mpq_class e3[3];
   for (int i = 0; i < 3; ++i) {
-    e1[i] = Q(t[3 + i] - t[i]);
-    e2[i] = Q(t[6 + i] - t[i]);
-    e3[i] = Q(t[6 + i] - t[3 + i]);
+    e1[i] = MeasuredDifference(t[3 + i], t[i]);
+    e2[i] = MeasuredDifference(t[6 + i], t[i]);
+    e3[i] = MeasuredDifference(t[6 + i], t[3 + i]);
   }
   const mpq_class nx = e1[1] * e2[2] - e1[2] * e2[1];
   const mpq_class ny = e1[2] * e2[0] - e1[0] * e2[2];
@@ -104,9 +122,9 @@ inline int SOSCoefficientSign(const double* p1, const double* p2, const double* 
   mpq_class s2[3];
   mpq_class s3[3];
   for (int i = 0; i < 3; ++i) {
-    s1[i] = Q(p2[i] - p1[i]);
-    s2[i] = Q(p4[i] - p3[i]);
-    s3[i] = Q(p6[i] - p5[i]);
+    s1[i] = MeasuredDifference(p2[i], p1[i]);
+    s2[i] = MeasuredDifference(p4[i], p3[i]);
+    s3[i] = MeasuredDifference(p6[i], p5[i]);
   }
   mpq_class e1[3];
   mpq_class e2[3];
