@@ -598,6 +598,7 @@ struct Step {
   uint32_t direction;
   ZYLR3DInitEdgeDataForPredicates edge;
   int env;
+  int nulls = 0;  // null arguments of the face operations: 1 triangle 1, 2 triangle 2, 4 direction, 8 edge
 };
 
 struct Observed {
@@ -620,8 +621,12 @@ Observed RunStep(World& w, const Step& s, bool reference, DiagnosticsCapture& di
   LV* c = w.At(s.lv[2]);
   LV* d = w.At(s.lv[3]);
   ZYLR3DPredicates2FromRationalCoordinates& e = *w.exact;
-  uint32_t direction = s.direction;
-  ZYLR3DInitEdgeDataForPredicates edge = s.edge;
+  uint32_t directionValue = s.direction;
+  ZYLR3DInitEdgeDataForPredicates edgeValue = s.edge;
+  const double* t1 = (s.nulls & 1) != 0 ? nullptr : s.t1.data();
+  const double* t2 = (s.nulls & 2) != 0 ? nullptr : s.t2.data();
+  uint32_t* direction = (s.nulls & 4) != 0 ? nullptr : &directionValue;
+  ZYLR3DInitEdgeDataForPredicates* edge = (s.nulls & 8) != 0 ? nullptr : &edgeValue;
   {
     CallerEnvGuard env(AllCallerEnvs()[static_cast<size_t>(s.env)]);
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -640,18 +645,16 @@ Observed RunStep(World& w, const Step& s, bool reference, DiagnosticsCapture& di
         o.result = reference ? reference::IsAbove(e, a, b, c, d) : e.IsAbove(a, b, c, d);
         break;
       case 17:
-        o.result = reference ? reference::SignOfRotationOfFaceAroundEdgeBuiltEdge(e, a, b, s.t1.data(), s.t2.data())
-                             : e.SignOfRotationOfFaceAroundEdgeBuiltEdge(a, b, s.t1.data(), s.t2.data());
+        o.result = reference ? reference::SignOfRotationOfFaceAroundEdgeBuiltEdge(e, a, b, t1, t2)
+                             : e.SignOfRotationOfFaceAroundEdgeBuiltEdge(a, b, t1, t2);
         break;
       case 18:
-        o.result = reference ? reference::CompareFaceAroundEdgeBuiltEdge(e, a, b, s.t1.data(), s.t2.data(), s.s1, s.s2,
-                                                                         &direction)
-                             : e.CompareFaceAroundEdgeBuiltEdge(a, b, s.t1.data(), s.t2.data(), s.s1, s.s2, &direction);
+        o.result = reference ? reference::CompareFaceAroundEdgeBuiltEdge(e, a, b, t1, t2, s.s1, s.s2, direction)
+                             : e.CompareFaceAroundEdgeBuiltEdge(a, b, t1, t2, s.s1, s.s2, direction);
         break;
       case 19:
-        o.result = reference ? reference::CompareFaceAroundEdgeInitEdge(e, &edge, s.t1.data(), s.t2.data(), s.s1, s.s2,
-                                                                        &direction)
-                             : e.CompareFaceAroundEdgeInitEdge(&edge, s.t1.data(), s.t2.data(), s.s1, s.s2, &direction);
+        o.result = reference ? reference::CompareFaceAroundEdgeInitEdge(e, edge, t1, t2, s.s1, s.s2, direction)
+                             : e.CompareFaceAroundEdgeInitEdge(edge, t1, t2, s.s1, s.s2, direction);
         break;
       default:
         break;
@@ -660,7 +663,7 @@ Observed RunStep(World& w, const Step& s, bool reference, DiagnosticsCapture& di
     o.control = CurrentControlBits();
     o.rounding = CurrentRounding();
   }
-  o.direction = direction;
+  o.direction = directionValue;
   o.lines = diagnostics.Lines();
   o.errorFlag = e.ErrorFlag;
   o.callCount = e.CallCount;
@@ -792,6 +795,9 @@ std::vector<Step> MakeProgram(Generator& g, Family f, const CaseBuilder& c, Worl
       s.s1 = kFactors[g.Int(0, 8)];
       s.s2 = kFactors[g.Int(0, 8)];
       s.direction = kDirections[g.Int(0, 10)];
+      if (g.Int(0, 30) == 0) {
+        s.nulls = 1 << g.Int(0, 3);
+      }
     }
     program.push_back(s);
   }

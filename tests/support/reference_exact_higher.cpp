@@ -332,7 +332,7 @@ int32_t SignOfRotationOfFaceAroundEdgeBuiltEdge(ZYLR3DPredicates2FromRationalCoo
                                                 const double* triangle2) {
   ZYLFpEnvScope fp;
   ++exact.CallCount;
-  if (start == nullptr || end == nullptr) {
+  if (start == nullptr || end == nullptr || triangle1 == nullptr || triangle2 == nullptr) {
     return kZYLNullArgument;
   }
   ZYLR3DRationalVector p1;
@@ -364,7 +364,7 @@ int32_t CompareFaceAroundEdgeBuiltEdge(ZYLR3DPredicates2FromRationalCoordinates&
                                        uint32_t* direction) {
   ZYLFpEnvScope fp;
   ++exact.CallCount;
-  if (start == nullptr || end == nullptr) {
+  if (start == nullptr || end == nullptr || triangle1 == nullptr || triangle2 == nullptr || direction == nullptr) {
     return kZYLNullArgument;
   }
   ZYLR3DRationalVector p1;
@@ -399,6 +399,9 @@ int32_t CompareFaceAroundEdgeInitEdge(ZYLR3DPredicates2FromRationalCoordinates& 
                                       uint32_t* direction) {
   ZYLFpEnvScope fp;
   ++exact.CallCount;
+  if (edge == nullptr || triangle1 == nullptr || triangle2 == nullptr || direction == nullptr) {
+    return kZYLNullArgument;
+  }
   ZYLR3DRationalVector d = ZYLRoundedDifference<ZYLR3DRationalVector>(edge->End, edge->Start);
   ZYLR3DRationalVector n1;
   ZYLR3DRationalVector n2;
