@@ -4,9 +4,11 @@
 
 #include <gmpxx.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -101,6 +103,36 @@ inline bool NullArea(const double* t, int32_t* longest) {
   return true;
 }
 
+// Null area of the triangle on its exact edge vectors, and the longest edge (as NullArea) when null:
+// the answer for finite points whose rounded edge vectors would overflow.
+inline bool NullAreaOfExactDifferences(const double* t, int32_t* longest) {
+  mpq_class e1[3];
+  mpq_class e2[3];
+  mpq_class e3[3];
+  for (int i = 0; i < 3; ++i) {
+    e1[i] = Q(t[3 + i]) - Q(t[i]);
+    e2[i] = Q(t[6 + i]) - Q(t[i]);
+    e3[i] = Q(t[6 + i]) - Q(t[3 + i]);
+  }
+  const mpq_class nx = e1[1] * e2[2] - e1[2] * e2[1];
+  const mpq_class ny = e1[2] * e2[0] - e1[0] * e2[2];
+  const mpq_class nz = e1[0] * e2[1] - e1[1] * e2[0];
+  if (sgn(nx) != 0 || sgn(ny) != 0 || sgn(nz) != 0) {
+    return false;
+  }
+  const mpq_class len[3] = {e3[0] * e3[0] + e3[1] * e3[1] + e3[2] * e3[2],
+                            e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2],
+                            e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]};
+  int32_t k = 0;
+  for (int32_t i = 1; i < 3; ++i) {
+    if (len[i] > len[k]) {
+      k = i;
+    }
+  }
+  *longest = sgn(len[k]) == 0 ? -1 : k;
+  return true;
+}
+
 // det(a, b, c) = (a x b) . c of exact vectors.
 inline mpq_class Det(const mpq_class* a, const mpq_class* b, const mpq_class* c) {
   return (a[1] * b[2] - a[2] * b[1]) * c[0] + (a[2] * b[0] - a[0] * b[2]) * c[1] +
@@ -149,6 +181,81 @@ inline int SOSCoefficientSign(const double* p1, const double* p2, const double* 
   }
   return Sign(c);
 }
+
+// The exact answer of raw-coordinate operation `op` (21, 25 to 30) on the points p[0..5], from plain
+// GMP: 25 reads (p0, p1, p2, p3), 26 and 27 all six, 28 (p0, p1, p2, p3) and 30 (p0, p1, p2) in x, y,
+// 29 the entries a, b, c, d = p0.x, p0.y, p1.x, p1.y, 21 the triangle p0, p1, p2 (the longest edge of a
+// null area in *longest). Operations 21, 27, 28 and 30 are answered for the coordinate differences
+// rounded to nearest, as they are defined; out-of-range SOS selectors answer 0. False when there is no
+// exact answer: a non-finite input, or rounded differences that are not finite. Call it in the default
+// floating-point environment (the rounded differences are formed here).
+inline bool ExpectedAnswer(int op, const double (&p)[6][3], int32_t contrib, int32_t degree, int32_t* expected,
+                           int32_t* longest) {
+  auto finite = [](std::initializer_list<double> xs) {
+    for (double x : xs) {
+      if (!std::isfinite(x)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (const auto& point : p) {
+    if (!finite({point[0], point[1], point[2]})) {
+      return false;
+    }
+  }
+  switch (op) {
+    case 21: {
+      for (int i = 0; i < 3; ++i) {
+        if (!finite({p[1][i] - p[0][i], p[2][i] - p[0][i], p[2][i] - p[1][i]})) {
+          return false;
+        }
+      }
+      const double t[9] = {p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2]};
+      *expected = NullArea(t, longest) ? 1 : 0;
+      return true;
+    }
+    case 25:
+      *expected = Orientation3DSign(p[0], p[1], p[2], p[3]);
+      return true;
+    case 26:
+      *expected = MixedProductSign(p[0], p[1], p[2], p[3], p[4], p[5]);
+      return true;
+    case 27: {
+      for (int i = 0; i < 3; ++i) {
+        if (!finite({p[1][i] - p[0][i], p[3][i] - p[2][i], p[5][i] - p[4][i]})) {
+          return false;
+        }
+      }
+      const bool inRange = contrib >= 0 && contrib <= 3 && degree >= 1 && degree <= 3;
+      *expected = inRange ? SOSCoefficientSign(p[0], p[1], p[2], p[3], p[4], p[5], contrib, degree) : 0;
+      return true;
+    }
+    case 28:
+      if (!finite({p[1][0] - p[0][0], p[1][1] - p[0][1], p[3][0] - p[2][0], p[3][1] - p[2][1]})) {
+        return false;
+      }
+      *expected = Determinant2x2Sign(p[1][0] - p[0][0], p[1][1] - p[0][1], p[3][0] - p[2][0], p[3][1] - p[2][1]);
+      return true;
+    case 29:
+      *expected = Determinant2x2Sign(p[0][0], p[0][1], p[1][0], p[1][1]);
+      return true;
+    case 30:
+      if (!finite({p[1][0] - p[0][0], p[1][1] - p[0][1], p[2][0] - p[0][0], p[2][1] - p[0][1]})) {
+        return false;
+      }
+      *expected = Orientation2DRoundedSign(p[0], p[1], p[2]);
+      return true;
+  }
+  return false;
+}
+
+// Values that break arithmetic: NaN, infinities, subnormals, extremes, signed zeros, unrepresentable
+// differences.
+inline const double kHostileValues[] = {
+    NAN,     -NAN,     HUGE_VAL, -HUGE_VAL, 0x1p-1074, -0x1p-1074, 0x1.8p-1060, 0x1p-1022,   1e300,   -1e300,
+    DBL_MAX, -DBL_MAX, -0.0,     0.0,       1.0,       -1.0,       1e17,        1e17 + 16.0, 0x1p-60, 3.0,
+};
 
 // Hex-float text of n doubles, to keep failing inputs bit-exact.
 inline std::string Hex(const double* v, int n) {
