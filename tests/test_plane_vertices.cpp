@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -14,70 +13,13 @@
 
 #include "frame/interval_predicates.h"
 #include "frame/rational_predicates.h"
-#include "support/arena_allocator.h"
 #include "support/diagnostics_capture.h"
+#include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
 #include "support/gmp_exact_bridge.h"
 
 namespace {
-
-// Geometry of the records: key 0 selects a buffer of points, handed out whole.
-std::map<uint64_t, std::vector<double>>& Geometry() {
-  static std::map<uint64_t, std::vector<double>> table;
-  return table;
-}
-
-// Own element only: the first point of a vertex, two of an edge, three of a triangle.
-size_t OwnDoubles(int32_t type) {
-  switch (type) {
-    case VV:
-    case VE:
-    case VF:
-      return 3;
-    case EV:
-    case EE:
-    case EF:
-      return 6;
-    default:
-      return 9;
-  }
-}
-
-int TableCallback(const uint64_t* keys, int32_t type, double* out, bool ownElementOnly) {
-  const std::vector<double>& points = Geometry().at(keys[0]);
-  const size_t count = ownElementOnly ? std::min(points.size(), OwnDoubles(type)) : points.size();
-  for (size_t i = 0; i < count; ++i) {
-    out[i] = points[i];
-  }
-  return 0;
-}
-
-ZYLR3DLocalVertexDataForPredicates MakeRecord(int32_t type, uint64_t key, const std::vector<double>& points) {
-  Geometry()[key] = points;
-  ZYLR3DLocalVertexDataForPredicates lv;
-  lv.VertexType = type;
-  lv.Position = InIT;
-  lv.GeometryCallback = &TableCallback;
-  lv.SupportKeys[0] = key;
-  return lv;
-}
-
-// A filter (which holds its exact object) and both allocators set.
-struct Objects {
-  ArenaAllocator arena;
-  std::unique_ptr<ZYLR3DPredicates2FromIntervalCoordinates> filter{new ZYLR3DPredicates2FromIntervalCoordinates()};
-  ZYLR3DPredicates2FromRationalCoordinates* exact = nullptr;
-  explicit Objects(bool withAllocator = true) {
-    exact = static_cast<ZYLR3DPredicates2FromRationalCoordinates*>(filter->RationalPredicates);
-    filter->SetRationalPredicates(new ZYLR3DPredicates2FromRationalCoordinates());
-    exact = static_cast<ZYLR3DPredicates2FromRationalCoordinates*>(filter->RationalPredicates);
-    if (withAllocator) {
-      filter->SetAllocator(&arena);
-    }
-  }
-  void Release(ZYLR3DLocalVertexDataForPredicates& lv) { filter->DeleteBarycentricCoordinates(&lv); }
-};
 
 mpq_class Q(double x) { return mpq_class(x); }
 
@@ -98,20 +40,20 @@ const std::vector<double> kWorkedTTT = {1, 0, 0, 0, 1, 0, 0, 0, 0,        // own
                                         0, 0.5, 0, 1, 0.5, 0, 0, 0.5, 1};    // plane y = 0.5
 
 TEST(TTTVertex, WorkedExampleInBothImplementations) {
-  Objects o;
-  ZYLR3DLocalVertexDataForPredicates lv = MakeRecord(TTT, 1, kWorkedTTT);
+  LVWorld o;
+  LV& lv = *o.MakeOver(TTT, 1, kWorkedTTT);
   EXPECT_EQ(o.filter->ComputeCoordinateForTTTVertex(&lv), 0);
   ASSERT_NE(lv.BarycentricData, nullptr);
   EXPECT_TRUE(IntervalContains(lv.BarycentricData->FirstInterval, mpq_class(1, 4)));
   EXPECT_TRUE(IntervalContains(lv.BarycentricData->SecondInterval, mpq_class(1, 2)));
   EXPECT_EQ(lv.BarycentricData->RationalPair, nullptr);
 
-  EXPECT_EQ(o.exact->ComputeCoordinateForTTTVertex(&lv), 0);
+  EXPECT_EQ(o.filterExact->ComputeCoordinateForTTTVertex(&lv), 0);
   ASSERT_NE(lv.BarycentricData->RationalPair, nullptr);
   EXPECT_EQ(ToMpq(lv.BarycentricData->RationalPair[0]), mpq_class(1, 4));
   EXPECT_EQ(ToMpq(lv.BarycentricData->RationalPair[1]), mpq_class(1, 2));
-  EXPECT_EQ(o.filter->ErrorFlag + o.exact->ErrorFlag, 0u);
-  o.Release(lv);
+  EXPECT_EQ(o.filter->ErrorFlag + o.filterExact->ErrorFlag, 0u);
+  o.Release(&lv);
 }
 
 TEST(TTTVertex, FailureCodesAndMessages) {
@@ -141,9 +83,12 @@ TEST(TTTVertex, FailureCodesAndMessages) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Objects o(row.allocator);
+    LVWorld o;
+    if (!row.allocator) {
+      o.filter->SetAllocator(nullptr);
+    }
     DiagnosticsCapture capture;
-    ZYLR3DLocalVertexDataForPredicates lv = MakeRecord(row.type, 2, *row.points);
+    LV& lv = *o.MakeOver(row.type, 2, *row.points);
     if (!row.callback) {
       lv.GeometryCallback = nullptr;
     }
@@ -153,29 +98,29 @@ TEST(TTTVertex, FailureCodesAndMessages) {
       EXPECT_TRUE(IsNotComputed(lv.BarycentricData->FirstInterval));
       EXPECT_TRUE(IsNotComputed(lv.BarycentricData->SecondInterval));
     }
-    EXPECT_EQ(o.exact->ComputeCoordinateForTTTVertex(&lv), row.exactResult);
+    EXPECT_EQ(o.filterExact->ComputeCoordinateForTTTVertex(&lv), row.exactResult);
     EXPECT_EQ(capture.Lines(), row.exactMessage ? std::vector<std::string>{message} : std::vector<std::string>{});
-    EXPECT_EQ(o.exact->ErrorFlag, row.exactMessage ? 1u : 0u);
+    EXPECT_EQ(o.filterExact->ErrorFlag, row.exactMessage ? 1u : 0u);
     EXPECT_EQ(o.filter->ErrorFlag, 0u);
-    o.Release(lv);
+    o.Release(&lv);
   }
-  Objects o;
+  LVWorld o;
   EXPECT_EQ(o.filter->ComputeCoordinateForTTTVertex(nullptr), 2);
-  EXPECT_EQ(o.exact->ComputeCoordinateForTTTVertex(nullptr), 1);
+  EXPECT_EQ(o.filterExact->ComputeCoordinateForTTTVertex(nullptr), 1);
 }
 
 TEST(TTTVertex, NonFiniteInputIsDegenerate) {
-  Objects o;
+  LVWorld o;
   DiagnosticsCapture capture;
   std::vector<double> points = kWorkedTTT;
   points[13] = NAN;
-  ZYLR3DLocalVertexDataForPredicates lv = MakeRecord(TTT, 3, points);
+  LV& lv = *o.MakeOver(TTT, 3, points);
   EXPECT_EQ(o.filter->ComputeCoordinateForTTTVertex(&lv), 22);
-  EXPECT_EQ(o.exact->ComputeCoordinateForTTTVertex(&lv), 333);
-  EXPECT_EQ(o.exact->ErrorFlag, 1u);
+  EXPECT_EQ(o.filterExact->ComputeCoordinateForTTTVertex(&lv), 333);
+  EXPECT_EQ(o.filterExact->ErrorFlag, 1u);
   ASSERT_NE(lv.BarycentricData, nullptr);
   EXPECT_EQ(lv.BarycentricData->RationalPair, nullptr);
-  o.Release(lv);
+  o.Release(&lv);
 }
 
 // Planes mixing magnitudes in one triangle triple (own triangle near 1e-150, the second near 1e150):
@@ -192,9 +137,9 @@ TEST(TTTVertex, NonFiniteValuesFromFiniteInput) {
       0.2, 0.5, -0.1, -0.6, 0.3, 0.4, 0.9, -0.2, 0.7};
   for (int entry = 0; entry < 2; ++entry) {
     SCOPED_TRACE(entry == 0 ? "operation 15" : "operation 11");
-    Objects o;
+    LVWorld o;
     DiagnosticsCapture capture;
-    ZYLR3DLocalVertexDataForPredicates lv = MakeRecord(TTT, 70, points);
+    LV& lv = *o.MakeOver(TTT, 70, points);
     const int32_t filterResult = entry == 0 ? o.filter->ComputeCoordinateForTTTVertex(&lv)
                                             : o.filter->ComputeBarycentricCoordinates(&lv, nullptr);
     EXPECT_EQ(filterResult, 22);
@@ -209,20 +154,20 @@ TEST(TTTVertex, NonFiniteValuesFromFiniteInput) {
     EXPECT_EQ(local[1], -1.0);
     o.filter->GetApproximateLocalCoordinates(&lv, local, true);
     double exactLocal[2] = {NAN, NAN};
-    o.exact->GetApproximateLocalCoordinates(&lv, exactLocal, true);
+    o.filterExact->GetApproximateLocalCoordinates(&lv, exactLocal, true);
     EXPECT_TRUE(std::isfinite(exactLocal[0]) && std::isfinite(exactLocal[1]));
     EXPECT_EQ(local[0], exactLocal[0]);
     EXPECT_EQ(local[1], exactLocal[1]);
     double point[3] = {NAN, NAN, NAN};
     double exactPoint[3] = {NAN, NAN, NAN};
     o.filter->RoundToInitialCoordinatesType(&lv, point);
-    o.exact->RoundToInitialCoordinatesType(&lv, exactPoint);
+    o.filterExact->RoundToInitialCoordinatesType(&lv, exactPoint);
     for (int k = 0; k < 3; ++k) {
       EXPECT_TRUE(std::isfinite(exactPoint[k]));
       EXPECT_EQ(point[k], exactPoint[k]);
     }
     EXPECT_TRUE(capture.Lines().empty());
-    o.Release(lv);
+    o.Release(&lv);
   }
 }
 
@@ -231,7 +176,7 @@ TEST(TTTVertex, NonFiniteValuesFromFiniteInput) {
 TEST(TTTVertex, DifferentialAgainstExactPlanes) {
   std::mt19937_64 rng(TestSeed("TTTVertex.DifferentialAgainstExactPlanes"));
   std::uniform_real_distribution<double> coordinate(-10.0, 10.0);
-  Objects o;
+  LVWorld o;
   DiagnosticsCapture quiet;
   int decided = 0;
   int undecided = 0;
@@ -265,14 +210,14 @@ TEST(TTTVertex, DifferentialAgainstExactPlanes) {
         points[9 + k] *= 1e150;
       }
     }
-    ZYLR3DLocalVertexDataForPredicates lv = MakeRecord(TTT, 100 + iteration, points);
+    LV& lv = *o.MakeOver(TTT, 100 + iteration, points);
     const int filterResult = o.filter->ComputeCoordinateForTTTVertex(&lv);
-    const int exactResult = o.exact->ComputeCoordinateForTTTVertex(&lv);
+    const int exactResult = o.filterExact->ComputeCoordinateForTTTVertex(&lv);
     ASSERT_TRUE(filterResult == 0 || filterResult == 22) << iteration;
     if (exactResult == 333) {
       EXPECT_EQ(filterResult, 22) << "filter decided planes that do not meet, iteration " << iteration;
       ++degenerate;
-      o.Release(lv);
+      o.Release(&lv);
       continue;
     }
     ASSERT_EQ(exactResult, 0) << iteration;
@@ -299,7 +244,7 @@ TEST(TTTVertex, DifferentialAgainstExactPlanes) {
       const Mv q0 = P(points, 3 * j), q1 = P(points, 3 * j + 1), q2 = P(points, 3 * j + 2);
       EXPECT_EQ(Dot(Sub(x, q0), Cross(Sub(q1, q0), Sub(q2, q0))), 0) << "iteration " << iteration;
     }
-    o.Release(lv);
+    o.Release(&lv);
   }
   std::printf("decided by the filter: %d, undecided: %d, degenerate: %d\n", decided, undecided, degenerate);
   // The mixed-magnitude third overflows in intervals (undecided, see NonFiniteValuesFromFiniteInput).
@@ -310,22 +255,21 @@ TEST(TTTVertex, DifferentialAgainstExactPlanes) {
 
 // The nested vertex on the coplanar edge: a record whose block holds lambda, set directly.
 struct NestedVertex {
-  ZYLR3DLocalVertexDataForPredicates lv;
-  NestedVertex(Objects& o, double lambda, bool intervalComputed) {
-    lv = MakeRecord(EV, 9000, {0, 0, 0, 1, 0, 0, 0.5, 0, 0});
-    lv.Position = OnIE0;
+  LV& lv;
+  NestedVertex(LVWorld& o, double lambda, bool intervalComputed)
+      : lv(*o.MakeOver(EV, 9000, {0, 0, 0, 1, 0, 0, 0.5, 0, 0}, OnIE0)) {
     ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(*o.filter, &lv);
     if (intervalComputed) {
       block->FirstInterval = ZYLCldInterval(lambda);
     }
-    ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*o.exact, &lv);
+    ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*o.filterExact, &lv);
     pair[0] = ZYLCldFloatFieldExtension(lambda);
   }
 };
 
-ZYLR3DLocalVertexDataForPredicates MakeCoplanar(uint64_t key, const std::vector<double>& points,
-                                               ZYLR3DLocalVertexDataForPredicates* nested) {
-  ZYLR3DLocalVertexDataForPredicates lv = MakeRecord(CoplanarIE, key, points);
+// A CoplanarIE record over `points` (the triangle, then the edge) whose nested record is `nested`.
+LV& MakeCoplanar(LVWorld& w, uint64_t key, const std::vector<double>& points, LV* nested) {
+  LV& lv = *w.MakeOver(CoplanarIE, key, points);
   lv.SupportKeys[3] = reinterpret_cast<uintptr_t>(nested);
   return lv;
 }
@@ -335,17 +279,17 @@ const std::vector<double> kWorkedCoplanar = {1, 0, 0, 0, 1, 0, 0, 0, 0, 0.5, 0, 
 TEST(CoplanarEdgeVertex, WorkedExampleInBothImplementations) {
   const std::vector<double> inPlaneX0 = {0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0.5, 0, 0, 0, 0.5};
   for (const std::vector<double>* points : {&kWorkedCoplanar, &inPlaneX0}) {
-    Objects o;
+    LVWorld o;
     NestedVertex nested(o, 0.5, true);
-    ZYLR3DLocalVertexDataForPredicates lv = MakeCoplanar(10, *points, &nested.lv);
+    LV& lv = MakeCoplanar(o, 10, *points, &nested.lv);
     EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 0);
     EXPECT_TRUE(IntervalContains(lv.BarycentricData->FirstInterval, mpq_class(1, 4)));
     EXPECT_TRUE(IntervalContains(lv.BarycentricData->SecondInterval, mpq_class(1, 4)));
-    EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 0);
+    EXPECT_EQ(o.filterExact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 0);
     EXPECT_EQ(ToMpq(lv.BarycentricData->RationalPair[0]), mpq_class(1, 4));
     EXPECT_EQ(ToMpq(lv.BarycentricData->RationalPair[1]), mpq_class(1, 4));
-    o.Release(lv);
-    o.Release(nested.lv);
+    o.Release(&lv);
+    o.Release(&nested.lv);
   }
 }
 
@@ -357,67 +301,68 @@ TEST(CoplanarEdgeVertex, FailureCodesAndMessages) {
   const std::vector<double> pointTriangle = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0.5, 0, 0, 0, 0.5, 0};
   {
     SCOPED_TRACE("zero-area triangle");
-    Objects o;
+    LVWorld o;
     DiagnosticsCapture capture;
     NestedVertex nested(o, 0.5, true);
-    ZYLR3DLocalVertexDataForPredicates lv = MakeCoplanar(11, pointTriangle, &nested.lv);
+    LV& lv = MakeCoplanar(o, 11, pointTriangle, &nested.lv);
     EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 22);
     EXPECT_TRUE(IsNotComputed(lv.BarycentricData->FirstInterval));
     EXPECT_TRUE(IsNotComputed(lv.BarycentricData->SecondInterval));
-    EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 1);
+    EXPECT_EQ(o.filterExact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 1);
     EXPECT_EQ(lv.BarycentricData->RationalPair, nullptr);
     EXPECT_EQ(capture.Lines(), (std::vector<std::string>{filterMessage, exactMessage}));
     EXPECT_EQ(o.filter->ErrorFlag, 0u);
-    EXPECT_EQ(o.exact->ErrorFlag, 1u);
-    o.Release(lv);
-    o.Release(nested.lv);
+    EXPECT_EQ(o.filterExact->ErrorFlag, 1u);
+    o.Release(&lv);
+    o.Release(&nested.lv);
   }
   {
     SCOPED_TRACE("nested intervals not computed: filter defers, exact object uses the exact pair");
-    Objects o;
+    LVWorld o;
     NestedVertex nested(o, 0.5, false);
-    ZYLR3DLocalVertexDataForPredicates lv = MakeCoplanar(12, kWorkedCoplanar, &nested.lv);
+    LV& lv = MakeCoplanar(o, 12, kWorkedCoplanar, &nested.lv);
     EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 22);
     EXPECT_TRUE(IsNotComputed(lv.BarycentricData->FirstInterval));
-    EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 0);
+    EXPECT_EQ(o.filterExact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 0);
     EXPECT_EQ(ToMpq(lv.BarycentricData->RationalPair[0]), mpq_class(1, 4));
-    o.Release(lv);
-    o.Release(nested.lv);
+    o.Release(&lv);
+    o.Release(&nested.lv);
   }
   {
     SCOPED_TRACE("records: null, no nested record, wrong type, no allocator");
-    Objects o;
-    ZYLR3DLocalVertexDataForPredicates noNested = MakeCoplanar(13, kWorkedCoplanar, nullptr);
+    LVWorld o;
+    LV& noNested = MakeCoplanar(o, 13, kWorkedCoplanar, nullptr);
     EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(nullptr), 2);
-    EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(nullptr), 1);
+    EXPECT_EQ(o.filterExact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(nullptr), 1);
     EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&noNested), 2);
-    EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&noNested), 3);
+    EXPECT_EQ(o.filterExact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&noNested), 3);
     // Another type: its fourth key is an opaque key, never read as a record.
-    ZYLR3DLocalVertexDataForPredicates other = MakeRecord(FE, 14, kWorkedCoplanar);
+    LV& other = *o.MakeOver(FE, 14, kWorkedCoplanar);
     other.SupportKeys[3] = 0xdeadbeefull;
     EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&other), 2);
-    EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&other), 2);
+    EXPECT_EQ(o.filterExact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&other), 2);
     EXPECT_EQ(noNested.BarycentricData, nullptr);
     EXPECT_EQ(other.BarycentricData, nullptr);
 
-    Objects bare(false);
-    ZYLR3DLocalVertexDataForPredicates nestedLv = MakeRecord(EV, 15, {0, 0, 0, 1, 0, 0, 0.5, 0, 0});
-    ZYLR3DLocalVertexDataForPredicates lv = MakeCoplanar(16, kWorkedCoplanar, &nestedLv);
+    LVWorld bare;
+    bare.filter->SetAllocator(nullptr);
+    LV& nestedLv = *bare.MakeOver(EV, 15, {0, 0, 0, 1, 0, 0, 0.5, 0, 0});
+    LV& lv = MakeCoplanar(bare, 16, kWorkedCoplanar, &nestedLv);
     EXPECT_EQ(bare.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv), 13);
   }
 }
 
 // A nested chain that leads back to itself is a missing nested record, not an endless recursion.
 TEST(CoplanarEdgeVertex, CyclicNestedChainIsAMissingRecord) {
-  Objects o;
-  ZYLR3DLocalVertexDataForPredicates a = MakeCoplanar(17, kWorkedCoplanar, nullptr);
-  ZYLR3DLocalVertexDataForPredicates b = MakeCoplanar(18, kWorkedCoplanar, &a);
+  LVWorld o;
+  LV& a = MakeCoplanar(o, 17, kWorkedCoplanar, nullptr);
+  LV& b = MakeCoplanar(o, 18, kWorkedCoplanar, &a);
   a.SupportKeys[3] = reinterpret_cast<uintptr_t>(&b);
-  ZYLR3DLocalVertexDataForPredicates self = MakeCoplanar(19, kWorkedCoplanar, nullptr);
+  LV& self = MakeCoplanar(o, 19, kWorkedCoplanar, nullptr);
   self.SupportKeys[3] = reinterpret_cast<uintptr_t>(&self);
   for (ZYLR3DLocalVertexDataForPredicates* lv : {&a, &self}) {
     EXPECT_EQ(o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(lv), 2);
-    EXPECT_EQ(o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(lv), 3);
+    EXPECT_EQ(o.filterExact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(lv), 3);
   }
 }
 
@@ -427,7 +372,7 @@ TEST(CoplanarEdgeVertex, DifferentialAgainstExactProjection) {
   std::mt19937_64 rng(TestSeed("CoplanarEdgeVertex.DifferentialAgainstExactProjection"));
   std::uniform_int_distribution<int> integer(-1000, 1000);
   std::uniform_int_distribution<int> weight(-64, 128);
-  Objects o;
+  LVWorld o;
   int decided = 0;
   for (int iteration = 0; iteration < 300; ++iteration) {
     std::vector<double> points(15);
@@ -444,9 +389,9 @@ TEST(CoplanarEdgeVertex, DifferentialAgainstExactProjection) {
     // Negative values are indistinguishable from the not-computed marker in an interval block.
     const double lambda = std::abs(weight(rng)) / 128.0;
     NestedVertex nested(o, lambda, true);
-    ZYLR3DLocalVertexDataForPredicates lv = MakeCoplanar(200 + iteration, points, &nested.lv);
+    LV& lv = MakeCoplanar(o, 200 + iteration, points, &nested.lv);
     const int filterResult = o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv);
-    const int exactResult = o.exact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv);
+    const int exactResult = o.filterExact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv);
     const Mv a = P(points, 0), b = P(points, 1), c = P(points, 2), d = P(points, 3), e = P(points, 4);
     if (Cross(Sub(a, c), Sub(b, c)).x == 0 && Cross(Sub(a, c), Sub(b, c)).y == 0 &&
         Cross(Sub(a, c), Sub(b, c)).z == 0) {
@@ -467,8 +412,8 @@ TEST(CoplanarEdgeVertex, DifferentialAgainstExactProjection) {
         EXPECT_TRUE(IntervalContains(lv.BarycentricData->SecondInterval, s)) << iteration;
       }
     }
-    o.Release(lv);
-    o.Release(nested.lv);
+    o.Release(&lv);
+    o.Release(&nested.lv);
   }
   EXPECT_GT(decided, 250);
 }
@@ -480,24 +425,24 @@ namespace {
 // Both kinds reached through the dispatcher of operation 11, with a nested EV record that is computed on
 // first use, and the vertex's rounded point (operation 22).
 TEST(PlaneVertices, ThroughTheDispatcherAndRounded) {
-  Objects o;
-  ZYLR3DLocalVertexDataForPredicates ttt = MakeRecord(TTT, 30, kWorkedTTT);
+  LVWorld o;
+  LV& ttt = *o.MakeOver(TTT, 30, kWorkedTTT);
   EXPECT_EQ(o.filter->ComputeBarycentricCoordinates(&ttt, nullptr), 0);
   EXPECT_TRUE(IntervalContains(ttt.BarycentricData->FirstInterval, mpq_class(1, 4)));
-  EXPECT_EQ(o.exact->ComputeBarycentricCoordinates(&ttt, nullptr), 0);
+  EXPECT_EQ(o.filterExact->ComputeBarycentricCoordinates(&ttt, nullptr), 0);
   EXPECT_EQ(ToMpq(ttt.BarycentricData->RationalPair[1]), mpq_class(1, 2));
 
   // Nested: the vertex (0.25, 0.25, 0) on the edge D = (0.5, 0, 0), E = (0, 0.5, 0), t = 0.5.
-  ZYLR3DLocalVertexDataForPredicates nested = MakeRecord(EV, 31, {0.5, 0, 0, 0, 0.5, 0, 0.25, 0.25, 0});
-  ZYLR3DLocalVertexDataForPredicates coplanar = MakeCoplanar(32, kWorkedCoplanar, &nested);
-  EXPECT_EQ(o.exact->ComputeBarycentricCoordinates(&coplanar, nullptr), 0);
+  LV& nested = *o.MakeOver(EV, 31, {0.5, 0, 0, 0, 0.5, 0, 0.25, 0.25, 0});
+  LV& coplanar = MakeCoplanar(o, 32, kWorkedCoplanar, &nested);
+  EXPECT_EQ(o.filterExact->ComputeBarycentricCoordinates(&coplanar, nullptr), 0);
   ASSERT_NE(nested.BarycentricData, nullptr);
   EXPECT_EQ(ToMpq(nested.BarycentricData->RationalPair[0]), mpq_class(1, 2));
   EXPECT_EQ(ToMpq(coplanar.BarycentricData->RationalPair[0]), mpq_class(1, 4));
   EXPECT_EQ(ToMpq(coplanar.BarycentricData->RationalPair[1]), mpq_class(1, 4));
   // The exact object filled only exact pairs: the filter computes the nested intervals itself.
   EXPECT_EQ(o.filter->ComputeBarycentricCoordinates(&coplanar, nullptr), 22);
-  o.Release(nested);
+  o.Release(&nested);
   EXPECT_EQ(o.filter->ComputeBarycentricCoordinates(&coplanar, nullptr), 0);
   EXPECT_TRUE(IntervalContains(coplanar.BarycentricData->FirstInterval, mpq_class(1, 4)));
   EXPECT_TRUE(IntervalContains(coplanar.BarycentricData->SecondInterval, mpq_class(1, 4)));
@@ -509,13 +454,13 @@ TEST(PlaneVertices, ThroughTheDispatcherAndRounded) {
   EXPECT_NEAR(point[1], 0.5, 0x1p-40);
   EXPECT_NEAR(point[2], 0.0, 0x1p-40);
   double exactPoint[3] = {-7, -7, -7};
-  o.exact->RoundToInitialCoordinatesType(&coplanar, exactPoint);
+  o.filterExact->RoundToInitialCoordinatesType(&coplanar, exactPoint);
   EXPECT_EQ(exactPoint[0], 0.25);
   EXPECT_EQ(exactPoint[1], 0.25);
   EXPECT_EQ(exactPoint[2], 0.0);
-  o.Release(ttt);
-  o.Release(coplanar);
-  o.Release(nested);
+  o.Release(&ttt);
+  o.Release(&coplanar);
+  o.Release(&nested);
 }
 
 }  // namespace

@@ -144,6 +144,36 @@ LV* LVWorld::MakeCoplanarIE(uint64_t triangle, uint64_t edge, LV* nested, int32_
               position);
 }
 
+LV* LVWorld::MakeOver(int32_t vertexType, uint64_t key, const std::vector<double>& xyz, int32_t position) {
+  // Points of each element: the own element's, then the others' (TTT: two more triangles).
+  std::vector<int> sizes = {OwnPointCount(vertexType)};
+  for (int rest = AllPointCount(vertexType) - sizes[0]; rest > 0;) {
+    const int size = vertexType == TTT ? 3 : rest;
+    sizes.push_back(size);
+    rest -= size;
+  }
+  uint64_t keys[3] = {0, 0, 0};
+  uint64_t nextPoint = 16 * key;
+  uint64_t nextElement = 16 * key + 9;
+  size_t read = 0;
+  for (size_t e = 0; e < sizes.size(); ++e) {
+    std::vector<uint64_t> ids;
+    for (int i = 0; i < sizes[e]; ++i, read += 3) {
+      const uint64_t id = nextPoint++;
+      if (read + 2 < xyz.size()) {
+        AddPoint(id, xyz[read], xyz[read + 1], xyz[read + 2]);
+      }
+      ids.push_back(id);
+    }
+    // A vertex is its point's own element; an edge or a triangle gets an element of its points.
+    keys[e] = sizes[e] == 1 ? ids[0] : nextElement++;
+    if (sizes[e] != 1) {
+      elements_[keys[e]] = ids;
+    }
+  }
+  return Make(vertexType, keys[0], keys[1], keys[2], 0, position);
+}
+
 void LVWorld::Release(LV* lv) { filter->DeleteBarycentricCoordinates(lv); }
 
 int LVWorld::Callback(const uint64_t* keys, int32_t vertexType, double* out, bool ownElementOnly) {
