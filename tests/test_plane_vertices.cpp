@@ -14,6 +14,7 @@
 #include "frame/interval_predicates.h"
 #include "frame/rational_predicates.h"
 #include "support/diagnostics_capture.h"
+#include "support/exact_vector.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
@@ -21,19 +22,10 @@
 
 namespace {
 
-mpq_class Q(double x) { return mpq_class(x); }
-
 mpq_class ToMpq(const ZYLCldFloatFieldExtension& x) { return mpq_class(x.ToFractionString()); }
 
-struct Mv {
-  mpq_class x, y, z;
-};
-Mv P(const std::vector<double>& b, int i) { return {Q(b[3 * i]), Q(b[3 * i + 1]), Q(b[3 * i + 2])}; }
-Mv Sub(const Mv& a, const Mv& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Mv Cross(const Mv& a, const Mv& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-mpq_class Dot(const Mv& a, const Mv& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+// Point i of a list of points.
+Q3 P(const std::vector<double>& b, int i) { return QPoint(&b[3 * static_cast<size_t>(i)]); }
 
 const std::vector<double> kWorkedTTT = {1, 0, 0, 0, 1, 0, 0, 0, 0,        // own triangle
                                         0.25, 0, 0, 0.25, 1, 0, 0.25, 0, 1,  // plane x = 0.25
@@ -236,13 +228,13 @@ TEST(TTTVertex, DifferentialAgainstExactPlanes) {
     } else {
       ++undecided;
     }
-    const Mv p0 = P(points, 0), p1 = P(points, 1), p2 = P(points, 2);
+    const Q3 p0 = P(points, 0), p1 = P(points, 1), p2 = P(points, 2);
     const mpq_class nu = 1 - lambda - mu;
-    const Mv x = {lambda * p0.x + mu * p1.x + nu * p2.x, lambda * p0.y + mu * p1.y + nu * p2.y,
+    const Q3 x = {lambda * p0.x + mu * p1.x + nu * p2.x, lambda * p0.y + mu * p1.y + nu * p2.y,
                   lambda * p0.z + mu * p1.z + nu * p2.z};
     for (int j = 1; j <= 2; ++j) {
-      const Mv q0 = P(points, 3 * j), q1 = P(points, 3 * j + 1), q2 = P(points, 3 * j + 2);
-      EXPECT_EQ(Dot(Sub(x, q0), Cross(Sub(q1, q0), Sub(q2, q0))), 0) << "iteration " << iteration;
+      const Q3 q0 = P(points, 3 * j), q1 = P(points, 3 * j + 1), q2 = P(points, 3 * j + 2);
+      EXPECT_EQ(QDot(QSub(x, q0), QCross(QSub(q1, q0), QSub(q2, q0))), 0) << "iteration " << iteration;
     }
     o.Release(&lv);
   }
@@ -392,16 +384,16 @@ TEST(CoplanarEdgeVertex, DifferentialAgainstExactProjection) {
     LV& lv = MakeCoplanar(o, 200 + iteration, points, &nested.lv);
     const int filterResult = o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv);
     const int exactResult = o.filterExact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv);
-    const Mv a = P(points, 0), b = P(points, 1), c = P(points, 2), d = P(points, 3), e = P(points, 4);
-    if (Cross(Sub(a, c), Sub(b, c)).x == 0 && Cross(Sub(a, c), Sub(b, c)).y == 0 &&
-        Cross(Sub(a, c), Sub(b, c)).z == 0) {
+    const Q3 a = P(points, 0), b = P(points, 1), c = P(points, 2), d = P(points, 3), e = P(points, 4);
+    if (QCross(QSub(a, c), QSub(b, c)).x == 0 && QCross(QSub(a, c), QSub(b, c)).y == 0 &&
+        QCross(QSub(a, c), QSub(b, c)).z == 0) {
       EXPECT_EQ(exactResult, 1);
     } else {
       ASSERT_EQ(exactResult, 0) << iteration;
       const mpq_class t = ToMpq(lv.BarycentricData->RationalPair[0]);
       const mpq_class s = ToMpq(lv.BarycentricData->RationalPair[1]);
-      const mpq_class l = Q(lambda);
-      const Mv x = {l * d.x + (1 - l) * e.x, l * d.y + (1 - l) * e.y, l * d.z + (1 - l) * e.z};
+      const mpq_class l(lambda);
+      const Q3 x = {l * d.x + (1 - l) * e.x, l * d.y + (1 - l) * e.y, l * d.z + (1 - l) * e.z};
       const mpq_class r = 1 - t - s;
       EXPECT_EQ(t * a.x + s * b.x + r * c.x, x.x) << iteration;
       EXPECT_EQ(t * a.y + s * b.y + r * c.y, x.y) << iteration;

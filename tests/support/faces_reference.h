@@ -18,25 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/exact_vector.h"
 #include "support/test_seed.h"
-
-struct Q3 {
-  mpq_class x;
-  mpq_class y;
-  mpq_class z;
-};
-
-inline Q3 QPoint(const double* p) { return {mpq_class(p[0]), mpq_class(p[1]), mpq_class(p[2])}; }
-
-inline Q3 QSub(const Q3& a, const Q3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
-inline Q3 QCross(const Q3& a, const Q3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-inline mpq_class QDot(const Q3& a, const Q3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-inline bool QIsZero(const Q3& a) { return sgn(a.x) == 0 && sgn(a.y) == 0 && sgn(a.z) == 0; }
 
 inline Q3 QAxis(uint32_t k) { return {mpq_class(k == 1 ? 1 : 0), mpq_class(k == 2 ? 1 : 0), mpq_class(k == 3 ? 1 : 0)}; }
 
