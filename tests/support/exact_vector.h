@@ -4,6 +4,9 @@
 
 #include <gmpxx.h>
 
+#include <cstddef>
+#include <vector>
+
 struct Q3 {
   mpq_class x;
   mpq_class y;
@@ -13,6 +16,9 @@ struct Q3 {
 };
 
 inline Q3 QPoint(const double* p) { return {mpq_class(p[0]), mpq_class(p[1]), mpq_class(p[2])}; }
+
+// Point i of a list of points (x, y, z each).
+inline Q3 QPointAt(const std::vector<double>& points, int i) { return QPoint(&points[3 * static_cast<size_t>(i)]); }
 
 inline Q3 QSub(const Q3& a, const Q3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 

@@ -1,5 +1,6 @@
-// Bridges from plain GMP rationals (mpq_class) to the library's types for tests: the library's exact number
-// equal to a rational, exact equality and interval containment of a rational, hex-float printing.
+// Bridges between plain GMP rationals (mpq_class) and the library's types for tests: the library's exact
+// number equal to a rational and the rational of an exact number, exact equality and interval
+// containment of a rational, hex-float printing.
 #pragma once
 
 #include <gmpxx.h>
@@ -32,6 +33,10 @@ inline ZYLCldFloatFieldExtension ExactFromMpz(const mpz_class& value) {
 inline ZYLCldFloatFieldExtension ExactFromMpq(const mpq_class& q) {
   return ExactFromMpz(q.get_num()) / ExactFromMpz(q.get_den());
 }
+
+// The rational a defined exact number stands for, read from its fraction text (an undefined one has no
+// such text: mpq_class throws).
+inline mpq_class MpqFromExact(const ZYLCldFloatFieldExtension& x) { return mpq_class(x.ToFractionString()); }
 
 // True when the library's exact number is defined and equals q.
 inline bool ExactEquals(const ZYLCldFloatFieldExtension& value, const mpq_class& q) {
