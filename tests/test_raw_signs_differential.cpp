@@ -8,17 +8,11 @@
 #include <memory>
 
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
+#include "support/object_kinds.h"
 #include "support/raw_reference.h"
 #include "support/test_seed.h"
 
 namespace {
-
-struct Objects {
-  std::unique_ptr<ZYLIR3DPredicates2> filter{
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates()};
-  std::unique_ptr<ZYLIR3DPredicates2> exact{
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates()};
-};
 
 // Flattens the first n points for the hex-float trace of a failing case.
 std::string Points(const rawref::PointCase& c, int n) {
@@ -46,7 +40,7 @@ constexpr int kCasesPerFamily = 3000;
 TEST(RawSignsDifferential, Orientation3DAndMixedProductOnEveryFamily) {
   const uint64_t seed = TestSeed("RawSignsDifferential.Orientation3DAndMixedProductOnEveryFamily");
   rawref::Generator gen(seed);
-  Objects o;
+  KindObjects o;
   for (rawref::Family f : rawref::kAllFamilies) {
     SCOPED_TRACE(rawref::Name(f));
     int failures = 0;
@@ -103,7 +97,7 @@ TEST(RawSignsDifferential, Orientation3DAndMixedProductOnEveryFamily) {
 TEST(RawSignsDifferential, PlaneSignsOnEveryFamily) {
   const uint64_t seed = TestSeed("RawSignsDifferential.PlaneSignsOnEveryFamily");
   rawref::Generator gen(seed);
-  Objects o;
+  KindObjects o;
   for (rawref::Family f : rawref::kAllFamilies) {
     SCOPED_TRACE(rawref::Name(f));
     int failures = 0;
@@ -136,7 +130,7 @@ TEST(RawSignsDifferential, PlaneSignsOnEveryFamily) {
 // "Classroom examples of robustness problems in geometric computations"). 30 and 28 give the sign for
 // the rounded differences; 25 on the points lifted to z = 0 with s = (0, 0, 1) gives the true one.
 TEST(RawSignsDifferential, KettnerGrid) {
-  Objects o;
+  KindObjects o;
   const double q[3] = {12, 12, 0};
   const double r[3] = {24, 24, 0};
   const double up[3] = {0, 0, 1};

@@ -23,6 +23,7 @@
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
 #include "support/caller_env.h"
 #include "support/diagnostics_capture.h"
+#include "support/object_kinds.h"
 #include "support/raw_reference.h"
 #include "support/test_seed.h"
 
@@ -182,17 +183,8 @@ void Answer(ZYLIR3DPredicates2* o, const TrapCase& c, int32_t* out) {
   out[n++] = o->SignOfCrossProductOfSegments2D(p[4], p[5], p[0], p[1]);
 }
 
-struct Objects {
-  std::unique_ptr<ZYLIR3DPredicates2> filter{
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates()};
-  std::unique_ptr<ZYLIR3DPredicates2> exact{
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates()};
-  std::unique_ptr<ZYLIR3DPredicates2> alone{
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates()};
-  Objects() { alone->SetRationalPredicates(nullptr); }
-  ZYLIR3DPredicates2* Get(int i) const { return i == 0 ? filter.get() : (i == 1 ? exact.get() : alone.get()); }
-};
-
+// The objects in the order of their names.
+const Kind kObjectKinds[] = {Kind::kFilter, Kind::kExact, Kind::kFilterWithoutExact};
 const char* const kObjectNames[] = {"filter", "exact object", "filter without exact object"};
 
 // Answers the case with the traps unmasked; false when a SIGFPE interrupted it. Everything that lives
@@ -213,7 +205,7 @@ __attribute__((noinline)) bool AnswerWithTraps(ZYLIR3DPredicates2* o, const Trap
 
 TEST(RawSignsTraps, NoOperationTrapsAndAnswersStayTheSame) {
   DiagnosticsCapture quiet;  // coinciding points write the null-area message on every call
-  Objects objects;
+  KindObjects objects;
   std::vector<TrapCase> cases;
   {
     // Built with every trap masked (the families' generators compute).
@@ -232,7 +224,7 @@ TEST(RawSignsTraps, NoOperationTrapsAndAnswersStayTheSame) {
     // The loop variables live across sigsetjmp: volatile, so that a jump back cannot clobber them.
     for (volatile int o = 0; o < 3 && failures < 10; ++o) {
       int32_t masked[kAnswers];
-      Answer(objects.Get(o), c, masked);
+      Answer(objects.Get(kObjectKinds[o]), c, masked);
       for (const CallerEnv& env : envs) {
         for (volatile size_t t = 0; t < sizeof kTrapSets / sizeof kTrapSets[0]; ++t) {
           const TrapSet& traps = kTrapSets[t];
@@ -241,7 +233,7 @@ TEST(RawSignsTraps, NoOperationTrapsAndAnswersStayTheSame) {
           bool trapped;
           {
             CallerEnvGuard guard(env);
-            trapped = !AnswerWithTraps(objects.Get(o), &c, &traps, answers, masks);
+            trapped = !AnswerWithTraps(objects.Get(kObjectKinds[o]), &c, &traps, answers, masks);
           }
           const uint32_t masksBefore = masks[0];
           const uint32_t masksAfter = masks[1];
