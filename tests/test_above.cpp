@@ -22,6 +22,7 @@
 #include "support/above_reference.h"
 #include "support/arena_allocator.h"
 #include "support/diagnostics_capture.h"
+#include "support/hex_text.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
 
@@ -68,12 +69,6 @@ ExactPoint LocalOf(int32_t position, const mpq_class& t, const mpq_class& s) {
     default:
       return {t, s};
   }
-}
-
-std::string Hex(double x) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%a", x);
-  return buffer;
 }
 
 // A filter with its own exact object and an arena allocator, and the records of one test. Blocks are

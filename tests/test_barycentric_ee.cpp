@@ -16,6 +16,7 @@
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
 #include "support/gmp_exact_bridge.h"
+#include "support/hex_text.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
@@ -51,7 +52,7 @@ void Move(LVWorld& w, const EEPoints& g) {
 std::string Describe(const EEPoints& g) {
   std::string s;
   for (const auto& p : g.p) {
-    s += HexPoint(p) + " ";
+    s += HexBraced(p, 3) + " ";
   }
   return s;
 }

@@ -15,6 +15,7 @@
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
 #include "support/gmp_exact_bridge.h"
+#include "support/hex_text.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
@@ -48,7 +49,7 @@ void Move(LVWorld& w, const VFPoints& g) {
 std::string Describe(const VFPoints& g) {
   std::string s;
   for (const auto& p : g.p) {
-    s += HexPoint(p) + " ";
+    s += HexBraced(p, 3) + " ";
   }
   return s;
 }

@@ -16,6 +16,7 @@
 #include "support/arena_allocator.h"
 #include "support/caller_env.h"
 #include "support/diagnostics_capture.h"
+#include "support/hex_text.h"
 #include "support/hostile_scenes.h"
 #include "support/hostile_sweep.h"
 #include "support/raw_reference.h"
@@ -97,8 +98,8 @@ TEST(HostileInputs, FacesAroundAnInitialEdge) {
       for (uint32_t direction : kDirections) {
         for (const int32_t* s : kFactorList) {
           const CallerEnv& env = EnvFor(run++);
-          const std::string context = c.name + " edge " + Hex(c.start, 3) + " -> " + Hex(c.end, 3) + " t1 " +
-                                      Hex(c.t1, 9) + " t2 " + Hex(c.t2, 9) + " s " + std::to_string(s[0]) + " " +
+          const std::string context = c.name + " edge " + HexBraced(c.start, 3) + " -> " + HexBraced(c.end, 3) + " t1 " +
+                                      HexBraced(c.t1, 9) + " t2 " + HexBraced(c.t2, 9) + " s " + std::to_string(s[0]) + " " +
                                       std::to_string(s[1]) + " direction " + std::to_string(direction) +
                                       " record direction " + std::to_string(recordDirection) + " in " + env.Name();
           Outcome results[3];
@@ -144,8 +145,8 @@ TEST(HostileInputs, FacesAroundABuiltEdge) {
       for (uint32_t direction : kDirections) {
         const int32_t* s = kFactors[(run / 7) % 5];
         const CallerEnv& env = EnvFor(run++);
-        const std::string context = "operation " + std::to_string(op) + " " + c.name + " t1 " + Hex(c.t1, 9) + " t2 " +
-                                    Hex(c.t2, 9) + " s " + std::to_string(s[0]) + " " + std::to_string(s[1]) +
+        const std::string context = "operation " + std::to_string(op) + " " + c.name + " t1 " + HexBraced(c.t1, 9) + " t2 " +
+                                    HexBraced(c.t2, 9) + " s " + std::to_string(s[0]) + " " + std::to_string(s[1]) +
                                     " direction " + std::to_string(direction) + " in " + env.Name();
         Outcome results[3];
         uint32_t directions[3];
@@ -226,7 +227,7 @@ TEST(FixedFaults, InitEdgeFilterDecidesOnInfiniteTriangle) {
       std::copy(end, end + 3, edge.End);
       uint32_t direction = 3;
       EXPECT_EQ(o->CompareFaceAroundEdgeInitEdge(&edge, row.t1, row.t2, row.s1, row.s2, &direction), row.exact)
-          << Name(c) << " t1 " << Hex(row.t1, 9) << " t2 " << Hex(row.t2, 9);
+          << Name(c) << " t1 " << HexBraced(row.t1, 9) << " t2 " << HexBraced(row.t2, 9);
     }
   }
 }

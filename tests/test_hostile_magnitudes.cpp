@@ -21,6 +21,7 @@
 #include "support/caller_env.h"
 #include "support/diagnostics_capture.h"
 #include "support/exact_reference.h"
+#include "support/hex_text.h"
 #include "support/hostile_scenes.h"
 #include "support/hostile_sweep.h"
 #include "support/lv_fixture.h"
@@ -149,7 +150,7 @@ TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
       calls = DiffCalls(scene, seed + 100 + mi);
       scale = scene.maxAbs;
       if (k == 0) {
-        geometry = "triangle " + Hex(scene.faces[0].q, 9);
+        geometry = "triangle " + HexBraced(scene.faces[0].q, 9);
       }
       auto o = MakeObject(config, Alloc::kArena, arena);
       for (size_t i = 0; i < calls.size(); ++i) {
@@ -221,7 +222,7 @@ TEST(HostileInputs, FilterAgreesWithExactObjectAtHostileMagnitudes) {
           const double f = coords[0][i][static_cast<size_t>(j)];
           const double e = coords[1][i][static_cast<size_t>(j)];
           EXPECT_TRUE(std::isfinite(f) && std::isfinite(e) && std::fabs(f - e) <= std::ldexp(scale, -36))
-              << "coordinate " << j << ": filter " << Hex(&f, 1) << ", exact object " << Hex(&e, 1) << "\n"
+              << "coordinate " << j << ": filter " << HexBraced(&f, 1) << ", exact object " << HexBraced(&e, 1) << "\n"
               << context;
         }
       }
@@ -383,7 +384,7 @@ TEST(HostileInputs, UnrepresentableDifferences) {
     scene.records.push_back(crossing.first);
     scene.records.push_back(crossing.second);
     const std::string context = "round " + std::to_string(round) + " seed " + std::to_string(TestSeed()) + " edge x " +
-                                Hex(&x0, 1) + " " + Hex(&x1, 1) + " y " + Hex(&y, 1) + " z " + Hex(&z, 1);
+                                HexBraced(&x0, 1) + " " + HexBraced(&x1, 1) + " y " + HexBraced(&y, 1) + " z " + HexBraced(&z, 1);
     DiagnosticsCapture quiet;
     auto filter = MakeObject(Kind::kFilterWithoutExact, Alloc::kArena, arena);
     auto exact = MakeObject(Kind::kExact, Alloc::kArena, arena);
@@ -468,7 +469,7 @@ TEST(HostileInputs, PiercingAndThreePlaneVerticesOnAnyFiniteInput) {
     const LVPair ef = world.MakeEF(20, 21, PositionUndefined, InIT);
     scene.records = {ef.first, ef.second, world.MakeTTT(21, 22, 23, InIT)};
     const std::string context = "round " + std::to_string(round) + " seed " + std::to_string(TestSeed()) + " points " +
-                                Hex(&coordinates[0][0], 27);
+                                HexBraced(&coordinates[0][0], 27);
     DiagnosticsCapture quiet;
     auto filter = MakeObject(Kind::kFilterWithoutExact, Alloc::kArena, arena);
     auto exact = MakeObject(Kind::kExact, Alloc::kArena, arena);

@@ -18,6 +18,7 @@
 #include "support/caller_env.h"
 #include "support/diagnostics_capture.h"
 #include "support/exact_reference.h"
+#include "support/hex_text.h"
 #include "support/hostile_sweep.h"
 #include "support/raw_reference.h"
 
@@ -164,7 +165,7 @@ TEST(HostileInputs, RawCoordinateOperations) {
       }
       for (const CallerEnv& env : AllCallerEnvs()) {
         const std::string context = "operation " + std::to_string(op) + " " + c.name + " points " +
-                                    Hex(&c.p[0][0], 18) + " contrib " + std::to_string(c.contrib) + " degree " +
+                                    HexBraced(&c.p[0][0], 18) + " contrib " + std::to_string(c.contrib) + " degree " +
                                     std::to_string(c.degree) + " in " + env.Name();
         Outcome results[3];
         int32_t longest[3] = {-7, -7, -7};

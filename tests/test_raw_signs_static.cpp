@@ -42,16 +42,6 @@ std::unique_ptr<ZYLIR3DPredicates2> MakeFilter() {
       ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates());
 }
 
-std::string Points(const rawref::PointCase& c, int n) {
-  double flat[18];
-  for (int i = 0; i < n; ++i) {
-    for (int k = 0; k < 3; ++k) {
-      flat[3 * i + k] = c.p[i][k];
-    }
-  }
-  return rawref::Hex(flat, 3 * n);
-}
-
 // The families of the static stage: those of the other differential tests, plus points of every
 // magnitude inside the stage's range, and exactly coplanar (collinear) points of any scale nudged by
 // 1 to 2^30 ulps, whose determinants sweep across the stage's bound.
@@ -151,7 +141,7 @@ TEST(RawSignsStatic, MixedProductStageInEveryCallerEnvironment) {
           ++failures;
           ADD_FAILURE() << env.Name() << ": stage 26 " << stage26 << ", stage 25 " << stage25 << ", op 26 " << op26
                         << ", op 25 " << op25 << ", references " << ref26 << " / " << ref25
-                        << (unchanged ? "" : ", environment changed") << " on {" << Points(c, 6) << "}";
+                        << (unchanged ? "" : ", environment changed") << " on {" << rawref::HexPoints(c, 6) << "}";
           break;
         }
       }
@@ -217,7 +207,7 @@ TEST(RawSignsStatic, RoundedDeterminantStageInEveryCallerEnvironment) {
           ++failures;
           ADD_FAILURE() << env.Name() << ": stage 30 " << stage30 << ", stage 28 " << stage28 << ", op 30 " << op30
                         << ", op 28 " << op28 << ", references " << ref30 << " / " << ref28
-                        << (unchanged ? "" : ", environment changed") << " on {" << Points(c, 4) << "}";
+                        << (unchanged ? "" : ", environment changed") << " on {" << rawref::HexPoints(c, 4) << "}";
           break;
         }
       }
@@ -445,17 +435,17 @@ TEST(RawSignsStatic, PairedAndPortableStagesAgreeBitForBit) {
           ++failures;
           ADD_FAILURE() << f.name << " in " << env.Name() << ": 2x2 " << rawref::Hex(e2, 2) << " / "
                         << rawref::Hex(f2, 2) << ", " << rawref::Hex(g2, 2) << " / " << rawref::Hex(h2, 2) << " on {"
-                        << Points(c, 6) << "}";
+                        << rawref::HexPoints(c, 6) << "}";
         }
         if (okC != okD || (okC && std::memcmp(c4, d4, sizeof c4) != 0)) {
           ++failures;
           ADD_FAILURE() << f.name << " in " << env.Name() << ": orientation " << okC << " " << rawref::Hex(c4, 4)
-                        << " against " << okD << " " << rawref::Hex(d4, 4) << " on {" << Points(c, 6) << "}";
+                        << " against " << okD << " " << rawref::Hex(d4, 4) << " on {" << rawref::HexPoints(c, 6) << "}";
         }
         if (okA != okB || (okA && std::memcmp(a, b, sizeof a) != 0)) {
           ++failures;
           ADD_FAILURE() << f.name << " in " << env.Name() << ": " << okA << " " << rawref::Hex(a, 4) << " against "
-                        << okB << " " << rawref::Hex(b, 4) << " on {" << Points(c, 6) << "}";
+                        << okB << " " << rawref::Hex(b, 4) << " on {" << rawref::HexPoints(c, 6) << "}";
         }
       }
     }
@@ -510,7 +500,7 @@ TEST(RawSignsStatic, PairedIntervalEnclosureMatchesTheTemplates) {
       if (std::memcmp(pairedBounds, genericBounds, sizeof pairedBounds) != 0) {
         ++failures;
         ADD_FAILURE() << f.name << ": paired " << rawref::Hex(pairedBounds, 2) << ", templates "
-                      << rawref::Hex(genericBounds, 2) << " on {" << Points(c, 6) << "}";
+                      << rawref::Hex(genericBounds, 2) << " on {" << rawref::HexPoints(c, 6) << "}";
       }
     }
   }

@@ -10,6 +10,7 @@
 
 #include "interval/raw_signs.h"
 #include "support/error_search.h"
+#include "support/hex_text.h"
 
 namespace boundsearch {
 
@@ -474,14 +475,6 @@ Case Search(Stage stage, const CallerEnv& env, uint64_t seed, int restarts, int 
   return best;
 }
 
-std::string HexInputs(Stage stage, const double* inputs) {
-  std::string out = "{";
-  char text[40];
-  for (int i = 0; i < InputCount(stage); ++i) {
-    std::snprintf(text, sizeof text, "%s%a", i == 0 ? "" : ", ", inputs[i]);
-    out += text;
-  }
-  return out + "}";
-}
+std::string HexInputs(Stage stage, const double* inputs) { return HexBraced(inputs, InputCount(stage)); }
 
 }  // namespace boundsearch

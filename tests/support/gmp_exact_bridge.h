@@ -1,6 +1,6 @@
 // Bridges between plain GMP rationals (mpq_class) and the library's types for tests: the library's exact
 // number equal to a rational and the rational of an exact number, exact equality and interval
-// containment of a rational, hex-float printing.
+// containment of a rational.
 #pragma once
 
 #include <gmpxx.h>
@@ -53,11 +53,4 @@ inline bool IntervalContains(const ZYLCldInterval& a, const mpq_class& q) {
   const bool aboveLow = std::isinf(lo) ? lo < 0 : mpq_class(lo) <= q;
   const bool belowHigh = std::isinf(hi) ? hi > 0 : q <= mpq_class(hi);
   return aboveLow && belowHigh;
-}
-
-// "{x, y, z}" in hex-float literals, for keeping failing inputs bit-exact.
-inline std::string HexPoint(const double* p) {
-  char text[128];
-  std::snprintf(text, sizeof text, "{%a, %a, %a}", p[0], p[1], p[2]);
-  return text;
 }

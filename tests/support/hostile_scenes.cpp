@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "support/hex_text.h"
 #include "support/gmp_exact_bridge.h"
 #include "vertex/barycentric_block.h"
 
@@ -90,7 +91,7 @@ const double kFaceB[9] = {0, 0, 0, 4, 0, 0, 1, 1, -3};
 
 std::string HexInterval(const ZYLCldInterval& a) {
   const double bounds[2] = {a.Lower(), a.Upper()};
-  return Hex(bounds, 2);
+  return HexBraced(bounds, 2);
 }
 
 // Values a record's block holds: 1 on an edge, 2 on a triangle, none for a vertex-owned type.

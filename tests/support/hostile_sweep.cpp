@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
 #include "support/fp_state.h"
 #include "support/result_codes.h"
@@ -55,16 +53,6 @@ std::unique_ptr<ZYLIR3DPredicates2> MakeObject(Kind c, Alloc a, ArenaAllocator& 
   }
   o->SetAllocator(&arena);
   return o;
-}
-
-std::string Hex(const double* v, int n) {
-  std::string s = "{";
-  char b[40];
-  for (int i = 0; i < n; ++i) {
-    std::snprintf(b, sizeof b, "%a", v[i]);
-    s += (i ? ", " : "") + std::string(b);
-  }
-  return s + "}";
 }
 
 void CheckOutcome(const std::string& context, int op, Kind c, const Outcome& r) {

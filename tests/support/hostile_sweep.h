@@ -45,9 +45,6 @@ inline Outcome Code(int32_t c) { return {c, true}; }
 inline Outcome Bool(bool b) { return {b ? 1 : 0, true}; }
 inline Outcome NoCode() { return {0, false}; }
 
-// "{a, b, ...}" in hex-float literals.
-std::string Hex(const double* v, int n);
-
 // The code is one of the table of operation `op` for kind `c`.
 void CheckOutcome(const std::string& context, int op, Kind c, const Outcome& r);
 
