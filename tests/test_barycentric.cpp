@@ -16,6 +16,7 @@
 #include "support/block_access.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/exact_reference.h"
+#include "support/ve_reference.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ const std::string kExactZeroLength =
     "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVEE  : Error: zero length edge !!! ";
 
 using Lines = std::vector<std::string>;
-
-// t = (P1_k - V_k) / (P1_k - P0_k) on exact differences.
-mpq_class ExactEdgeParameter(const std::array<double, 9>& p, int k) {
-  return (mpq_class(p[3 + k]) - mpq_class(p[6 + k])) / (mpq_class(p[3 + k]) - mpq_class(p[k]));
-}
 
 // True when the exact number equals (P1_k - V_k) / (P1_k - P0_k): checked as t (P1_k - P0_k) = P1_k - V_k,
 // and its rounding against the mpq value.

@@ -15,6 +15,7 @@
 #include "frame/codes.h"
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
+#include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/hex_text.h"
 #include "support/lv_fixture.h"
@@ -65,12 +66,6 @@ bool SatisfiesIdentity(const EEPoints& g, const mpq_class& l, const mpq_class& m
     }
   }
   return true;
-}
-
-mpq_class Dyadic(long n, int e) {
-  mpq_class q(n, 1ul << e);
-  q.canonicalize();
-  return q;
 }
 
 }  // namespace

@@ -18,12 +18,9 @@
 #include "support/test_seed.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/hex_text.h"
+#include "support/ve_reference.h"
 
 namespace {
-
-mpq_class ExactEdgeParameter(const std::array<double, 9>& p, int k) {
-  return (mpq_class(p[3 + k]) - mpq_class(p[6 + k])) / (mpq_class(p[3 + k]) - mpq_class(p[k]));
-}
 
 // The filter's axis: largest rounded extent, ties to the earlier axis.
 int FilterAxis(const std::array<double, 9>& p) {

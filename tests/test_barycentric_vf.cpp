@@ -14,6 +14,7 @@
 #include "frame/codes.h"
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
+#include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/hex_text.h"
 #include "support/lv_fixture.h"
@@ -205,13 +206,6 @@ TEST(BarycentricVF, AllocatorFailures) {
 }
 
 namespace {
-
-// n / 2^e in canonical form (mpq_class(n, d) is not canonicalized).
-mpq_class Dyadic(long n, int e) {
-  mpq_class q(n, 1ul << e);
-  q.canonicalize();
-  return q;
-}
 
 enum class Family { Random, NearlyCollinear, NudgedCollinear, MixedMagnitude };
 

@@ -29,3 +29,10 @@ inline uint64_t BitsOf(double x) {
   std::memcpy(&b, &x, sizeof b);
   return b;
 }
+
+// n / 2^e in canonical form (mpq_class(n, d) is not canonicalized).
+inline mpq_class Dyadic(long n, int e) {
+  mpq_class q(n, 1ul << e);
+  q.canonicalize();
+  return q;
+}
