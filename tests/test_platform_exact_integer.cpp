@@ -2,11 +2,9 @@
 // differences, products, comparisons, scaling of doubles, undefined values), products compared,
 // quotient keys and their bound, and quotients rounded to doubles. Common sizes take no memory from the
 // heap.
-#include <gmp.h>
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +15,7 @@
 
 #include "platform/exact_integer.h"
 #include "platform/exact_quotient.h"
+#include "support/counting_gmp_memory.h"
 #include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/quotient_reference.h"
@@ -310,38 +309,11 @@ TEST(ExactInteger, RoundedQuotientsAgainstNearestDouble) {
   check(0, 5, 100);
 }
 
-// Counting GMP's allocation functions (which the exact integers use beyond their inline limbs).
-std::atomic<long> gAllocations{0};
-std::atomic<long> gReleases{0};
-void* CountedAllocate(size_t size) {
-  gAllocations.fetch_add(1);
-  void* p = std::malloc(size);
-  if (p == nullptr) {
-    std::abort();
-  }
-  return p;
-}
-void* CountedReallocate(void* p, size_t, size_t size) {
-  void* q = std::realloc(p, size);
-  if (q == nullptr) {
-    std::abort();
-  }
-  return q;
-}
-void CountedFree(void* p, size_t) {
-  gReleases.fetch_add(1);
-  std::free(p);
-}
-
 TEST(ExactInteger, CommonSizesTakeNoHeapAndLargeOnesGiveItBack) {
-  void* (*savedAllocate)(size_t);
-  void* (*savedReallocate)(void*, size_t, size_t);
-  void (*savedFree)(void*, size_t);
-  mp_get_memory_functions(&savedAllocate, &savedReallocate, &savedFree);
   const ZYLCldExactInteger small(1234567);
   const ZYLCldExactInteger big = IntegerOf(mpz_class(1) << 2000);
-  mp_set_memory_functions(&CountedAllocate, &CountedReallocate, &CountedFree);
-  const long allocationsBefore = gAllocations.load();
+  CountingGmpMemory counting;
+  const long allocationsBefore = CountingGmpMemory::Allocations();
   {
     // Degree-3 terms of 64-bit inputs: at most 4 limbs, inline.
     ZYLCldExactInteger x = small * small * small * small;
@@ -351,16 +323,15 @@ TEST(ExactInteger, CommonSizesTakeNoHeapAndLargeOnesGiveItBack) {
     EXPECT_NE(compare(q, r), 2);
     EXPECT_GT(to_double(q), 0.0);
   }
-  EXPECT_EQ(gAllocations.load(), allocationsBefore);
-  const long releasesBefore = gReleases.load();
+  EXPECT_EQ(CountingGmpMemory::Allocations(), allocationsBefore);
+  const long releasesBefore = CountingGmpMemory::Releases();
   {
     const ZYLCldExactInteger huge = big * big;
     const ZYLCldExactQuotient q(huge, small);
     EXPECT_GT(q.Sign(), 0);
   }
-  EXPECT_GT(gAllocations.load(), allocationsBefore);
-  EXPECT_EQ(gReleases.load() - releasesBefore, gAllocations.load() - allocationsBefore);
-  mp_set_memory_functions(savedAllocate, savedReallocate, savedFree);
+  EXPECT_GT(CountingGmpMemory::Allocations(), allocationsBefore);
+  EXPECT_EQ(CountingGmpMemory::Releases() - releasesBefore, CountingGmpMemory::Allocations() - allocationsBefore);
 }
 
 }  // namespace
