@@ -20,6 +20,7 @@
 #include "platform/fp_env.h"
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
 #include "support/caller_env.h"
+#include "support/object_kinds.h"
 #include "support/raw_reference.h"
 #include "support/test_seed.h"
 
@@ -36,11 +37,6 @@ extern "C" void CountingScopeConstructor(ZYLFpEnvScope* scope) {
 }
 
 namespace {
-
-std::unique_ptr<ZYLIR3DPredicates2> MakeFilter() {
-  return std::unique_ptr<ZYLIR3DPredicates2>(
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates());
-}
 
 // The families of the static stage: those of the other differential tests, plus points of every
 // magnitude inside the stage's range, and exactly coplanar (collinear) points of any scale nudged by
@@ -107,7 +103,7 @@ struct EnvWatch {
 TEST(RawSignsStatic, MixedProductStageInEveryCallerEnvironment) {
   const uint64_t seed = TestSeed("RawSignsStatic.MixedProductStageInEveryCallerEnvironment");
   rawref::Generator gen(seed);
-  std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
+  std::unique_ptr<ZYLIR3DPredicates2> filter = Make(Kind::kFilter);
   for (const FamilyDraw& f : AllFamilies()) {
     SCOPED_TRACE(f.name);
     int failures = 0;
@@ -172,7 +168,7 @@ TEST(RawSignsStatic, RoundedDeterminantStageInEveryCallerEnvironment) {
   ASSERT_EQ(CurrentRounding(), FE_TONEAREST);
   const uint64_t seed = TestSeed("RawSignsStatic.RoundedDeterminantStageInEveryCallerEnvironment");
   rawref::Generator gen(seed);
-  std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
+  std::unique_ptr<ZYLIR3DPredicates2> filter = Make(Kind::kFilter);
   for (const FamilyDraw& f : AllFamilies()) {
     SCOPED_TRACE(f.name);
     int failures = 0;
@@ -226,7 +222,7 @@ TEST(RawSignsStatic, RoundedDeterminantStageInEveryCallerEnvironment) {
 // differences round, and differently in each rounding mode, while 30 answers for those rounded to
 // nearest. The stage may decide only that sign, in every environment.
 TEST(RawSignsStatic, RoundedDeterminantStageOnTheKettnerGrid) {
-  std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
+  std::unique_ptr<ZYLIR3DPredicates2> filter = Make(Kind::kFilter);
   const double q[2] = {12, 12};
   const double r[2] = {24, 24};
   for (double step : {0x1p-53, 0x1p-48}) {
@@ -346,7 +342,7 @@ const EdgeRow kEdgeRows[] = {
 };
 
 TEST(RawSignsStatic, EdgeRowsInEveryCallerEnvironment) {
-  std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
+  std::unique_ptr<ZYLIR3DPredicates2> filter = Make(Kind::kFilter);
   for (const EdgeRow& row : kEdgeRows) {
     SCOPED_TRACE(row.name);
     const auto& v = row.v;
@@ -526,8 +522,8 @@ TEST(RawSignsStatic, RandomCallsDecidedWithoutTheScope) {
   for (auto& c : coplanar) {
     c = gen.Draw(rawref::Family::kCoplanarIntegers, false);
   }
-  std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
-  std::unique_ptr<ZYLIR3DPredicates2> linked = MakeFilter();
+  std::unique_ptr<ZYLIR3DPredicates2> filter = Make(Kind::kFilter);
+  std::unique_ptr<ZYLIR3DPredicates2> linked = Make(Kind::kFilter);
   linked->SetRationalPredicates(ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates());
   for (const CallerEnv& env : AllCallerEnvs()) {
     SCOPED_TRACE(env.Name());
