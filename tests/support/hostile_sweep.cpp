@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "public/ZYLR3DPredicates2Imp2Inter.h"
 #include "support/fp_state.h"
 #include "support/result_codes.h"
 
@@ -27,12 +26,7 @@ const char* Name(Alloc a) {
 }
 
 std::unique_ptr<ZYLIR3DPredicates2> MakeObject(Kind c, Alloc a, ArenaAllocator& arena) {
-  std::unique_ptr<ZYLIR3DPredicates2> o(
-      c == Kind::kExact ? ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates()
-                          : ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates());
-  if (c == Kind::kFilterWithoutExact) {
-    o->SetRationalPredicates(nullptr);
-  }
+  std::unique_ptr<ZYLIR3DPredicates2> o = Make(c);
   switch (a) {
     case Alloc::kNone:
       return o;
