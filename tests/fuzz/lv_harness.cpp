@@ -139,25 +139,6 @@ Element OtherElement(int32_t type) {
   }
 }
 
-int32_t MirrorType(int32_t type) {
-  switch (type) {
-    case VE:
-      return EV;
-    case EV:
-      return VE;
-    case VF:
-      return FV;
-    case FV:
-      return VF;
-    case EF:
-      return FE;
-    case FE:
-      return EF;
-    default:
-      return type;  // VV, EE; others have no twin type
-  }
-}
-
 class Decoder {
  public:
   Decoder(const uint8_t* data, size_t size) : in_(data, size) {}

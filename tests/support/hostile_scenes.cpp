@@ -62,29 +62,6 @@ void KeysFor(int32_t type, uint64_t* keys) {
   }
 }
 
-int32_t MirrorType(int32_t type) {
-  switch (type) {
-    case VV:
-      return VV;
-    case VE:
-      return EV;
-    case EV:
-      return VE;
-    case VF:
-      return FV;
-    case FV:
-      return VF;
-    case EE:
-      return EE;
-    case EF:
-      return FE;
-    case FE:
-      return EF;
-    default:
-      return -100;  // no twin
-  }
-}
-
 // The two triangles operations 17 and 18 turn about a built edge.
 const double kFaceA[9] = {0, 0, 0, 4, 0, 0, 0, 4, 1};
 const double kFaceB[9] = {0, 0, 0, 4, 0, 0, 1, 1, -3};
@@ -150,7 +127,7 @@ LV* MakeRecord(LVWorld& w, int32_t type, int32_t position, Defect defect) {
   const int32_t mirror = MirrorType(type);
   if (defect == Defect::kSelfTwin) {
     lv->Twin = lv;
-  } else if (mirror != -100 && defect != Defect::kNoTwin) {
+  } else if (HasTwinType(type) && defect != Defect::kNoTwin) {
     const int32_t twinType = defect == Defect::kWrongTwin ? (mirror + 3) % 10 : mirror;
     uint64_t twinKeys[4] = {0, 0, 0, 0};
     KeysFor(twinType, twinKeys);

@@ -52,6 +52,41 @@ int AllPointCount(int32_t vertexType) {
 
 }  // namespace
 
+int32_t MirrorType(int32_t vertexType) {
+  switch (vertexType) {
+    case VE:
+      return EV;
+    case EV:
+      return VE;
+    case VF:
+      return FV;
+    case FV:
+      return VF;
+    case EF:
+      return FE;
+    case FE:
+      return EF;
+    default:
+      return vertexType;  // VV, EE; others have no twin type
+  }
+}
+
+bool HasTwinType(int32_t vertexType) {
+  switch (vertexType) {
+    case VV:
+    case VE:
+    case EV:
+    case VF:
+    case FV:
+    case EE:
+    case EF:
+    case FE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 LVWorld::LVWorld(bool captureDiagnostics) : diagnostics(captureDiagnostics), previous_(g_current) {
   g_current = this;
   filter = new ZYLR3DPredicates2FromIntervalCoordinates();

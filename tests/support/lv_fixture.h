@@ -31,6 +31,11 @@
 
 using LV = ZYLR3DLocalVertexDataForPredicates;
 
+// The type of a record's twin: VE and EV, VF and FV, EF and FE mirror each other, VV and EE are their own
+// mirrors. Other types have no twin type and come back unchanged (HasTwinType tells them apart).
+int32_t MirrorType(int32_t vertexType);
+bool HasTwinType(int32_t vertexType);
+
 // A record and its twin, linked both ways.
 struct LVPair {
   LV* first;
