@@ -25,6 +25,7 @@
 #include "support/hostile_scenes.h"
 #include "support/hostile_sweep.h"
 #include "support/lv_fixture.h"
+#include "support/lv_values_reference.h"
 #include "support/result_codes.h"
 #include "vertex/barycentric_block.h"
 
@@ -35,21 +36,8 @@ using namespace hostile;
 // Exact local coordinates of a record from its position and its exact pair (computed through the
 // exact object when missing); false when they cannot be had.
 bool ReferenceLocal(ZYLIR3DPredicates2& exact, LV* lv, mpq_class& u, mpq_class& v) {
-  switch (lv->Position) {
-    case OnIV0:
-      u = 1;
-      v = 0;
-      return true;
-    case OnIV1:
-      u = 0;
-      v = 1;
-      return true;
-    case OnIV2:
-      u = 0;
-      v = 0;
-      return true;
-    default:
-      break;
+  if (lv->Position == OnIV0 || lv->Position == OnIV1 || lv->Position == OnIV2) {
+    return PositionLocalCoordinates(lv->Position, 0, 0, &u, &v);
   }
   if (lv->BarycentricData == nullptr || lv->BarycentricData->RationalPair == nullptr) {
     exact.ComputeBarycentricCoordinates(lv, nullptr);
@@ -61,38 +49,7 @@ bool ReferenceLocal(ZYLIR3DPredicates2& exact, LV* lv, mpq_class& u, mpq_class& 
   const mpq_class t(lv->BarycentricData->RationalPair[0].ToFractionString());
   const mpq_class s =
       lv->Position == InIT ? mpq_class(lv->BarycentricData->RationalPair[1].ToFractionString()) : mpq_class(0);
-  switch (lv->Position) {
-    case OnIE0:
-      u = 0;
-      v = t;
-      return true;
-    case OnIE1:
-      u = 1 - t;
-      v = 0;
-      return true;
-    case OnIE2:
-      u = t;
-      v = 1 - t;
-      return true;
-    case OnIE0Opposite:
-      u = 0;
-      v = 1 - t;
-      return true;
-    case OnIE1Opposite:
-      u = t;
-      v = 0;
-      return true;
-    case OnIE2Opposite:
-      u = 1 - t;
-      v = t;
-      return true;
-    case InIT:
-      u = t;
-      v = s;
-      return true;
-    default:
-      return false;
-  }
+  return PositionLocalCoordinates(lv->Position, t, s, &u, &v);
 }
 
 struct Q2 {
