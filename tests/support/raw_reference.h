@@ -75,17 +75,9 @@ inline int Orientation2DExactSign(const double* p, const double* q, const double
   return Sign(det);
 }
 
-// Null area of the triangle on its edge vectors rounded to double (exact where a finite difference
-// overflows); longest edge (edge k opposite Pk, first of equal ones; -1 for a point) when null.
-inline bool NullArea(const double* t, int32_t* longest) {
-  mpq_class e1[3];
-  mpq_class e2[3];
-  mpq_class e3[3];
-  for (int i = 0; i < 3; ++i) {
-    e1[i] = MeasuredDifference(t[3 + i], t[i]);
-    e2[i] = MeasuredDifference(t[6 + i], t[i]);
-    e3[i] = MeasuredDifference(t[6 + i], t[3 + i]);
-  }
+// Null area of a triangle P0, P1, P2 from its edge vectors e1 = P1 - P0, e2 = P2 - P0, e3 = P2 - P1;
+// longest edge (edge k opposite Pk, first of equal ones; -1 for a point) when null.
+inline bool NullAreaOfEdges(const mpq_class* e1, const mpq_class* e2, const mpq_class* e3, int32_t* longest) {
   const mpq_class nx = e1[1] * e2[2] - e1[2] * e2[1];
   const mpq_class ny = e1[2] * e2[0] - e1[0] * e2[2];
   const mpq_class nz = e1[0] * e2[1] - e1[1] * e2[0];
@@ -105,6 +97,20 @@ inline bool NullArea(const double* t, int32_t* longest) {
   return true;
 }
 
+// Null area of the triangle on its edge vectors rounded to double (exact where a finite difference
+// overflows); longest edge (as NullAreaOfEdges) when null.
+inline bool NullArea(const double* t, int32_t* longest) {
+  mpq_class e1[3];
+  mpq_class e2[3];
+  mpq_class e3[3];
+  for (int i = 0; i < 3; ++i) {
+    e1[i] = MeasuredDifference(t[3 + i], t[i]);
+    e2[i] = MeasuredDifference(t[6 + i], t[i]);
+    e3[i] = MeasuredDifference(t[6 + i], t[3 + i]);
+  }
+  return NullAreaOfEdges(e1, e2, e3, longest);
+}
+
 // Null area of the triangle on its exact edge vectors, and the longest edge (as NullArea) when null:
 // the answer for finite points whose rounded edge vectors would overflow.
 inline bool NullAreaOfExactDifferences(const double* t, int32_t* longest) {
@@ -116,23 +122,7 @@ inline bool NullAreaOfExactDifferences(const double* t, int32_t* longest) {
     e2[i] = Q(t[6 + i]) - Q(t[i]);
     e3[i] = Q(t[6 + i]) - Q(t[3 + i]);
   }
-  const mpq_class nx = e1[1] * e2[2] - e1[2] * e2[1];
-  const mpq_class ny = e1[2] * e2[0] - e1[0] * e2[2];
-  const mpq_class nz = e1[0] * e2[1] - e1[1] * e2[0];
-  if (sgn(nx) != 0 || sgn(ny) != 0 || sgn(nz) != 0) {
-    return false;
-  }
-  const mpq_class len[3] = {e3[0] * e3[0] + e3[1] * e3[1] + e3[2] * e3[2],
-                            e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2],
-                            e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]};
-  int32_t k = 0;
-  for (int32_t i = 1; i < 3; ++i) {
-    if (len[i] > len[k]) {
-      k = i;
-    }
-  }
-  *longest = sgn(len[k]) == 0 ? -1 : k;
-  return true;
+  return NullAreaOfEdges(e1, e2, e3, longest);
 }
 
 // det(a, b, c) = (a x b) . c of exact vectors.
