@@ -19,9 +19,6 @@ class TestReport : public FuzzReport {
   explicit TestReport(std::string input) : input_(std::move(input)) {}
   void Fault(const std::string& text) override { ADD_FAILURE() << input_ << "\n" << text; }
 
- protected:
-  void PrintKnown(KnownFault, const std::string&, const std::string&) override {}
-
  private:
   std::string input_;
 };

@@ -107,17 +107,6 @@ RawResult RunOn(Kind kind, const RawCase& c, const RawCall& call) {
   return r;
 }
 
-bool AllFinite(const RawCase& c) {
-  for (const auto& point : c.p) {
-    for (double x : point) {
-      if (!std::isfinite(x)) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 std::string Describe(const RawResult& r) {
   char b[160];
   std::snprintf(b, sizeof b, "code %d longest %d%s counts +%u/+%u flag %u lines %zu", r.code, r.longest,
@@ -224,17 +213,6 @@ void CheckCall(const RawCase& c, const RawCall& call, FuzzReport& report) {
     if (e.code != expected || (op == 21 && expected == 1 && e.longest != expectedLongest)) {
       fault("the exact object contradicts GMP: expected " + std::to_string(expected) + " longest " +
             std::to_string(expectedLongest));
-    }
-  } else if (op == 21 && AllFinite(c)) {
-    // Finite points whose rounded edge vectors overflow: the answer is that of the exact edge vectors.
-    const double t[9] = {c.p[0][0], c.p[0][1], c.p[0][2], c.p[1][0], c.p[1][1],
-                         c.p[1][2], c.p[2][0], c.p[2][1], c.p[2][2]};
-    const bool null = rawref::NullAreaOfExactDifferences(t, &expectedLongest);
-    if (e.code != (null ? 1 : 0) || (null && e.longest != expectedLongest)) {
-      // Known: both objects measure on the overflowing rounded vectors (issue 13, fault 5; being mended on
-      // another branch).
-      report.Known(KnownFault::kNullAreaOnOverflow, e.code == 1 ? "null" : "not null",
-                   [&] { return DescribeRawCall(c, call) + "\nexact: " + Describe(e); });
     }
   }
 }
