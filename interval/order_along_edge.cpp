@@ -24,6 +24,7 @@
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/vertex_type.h"
 
 namespace {
 
@@ -281,14 +282,10 @@ bool ZYLR3DPredicates2FromIntervalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLoca
     return false;
   }
   // 3. The values compared depend on a's vertex type.
-  switch (a->VertexType) {
-    case VV:
-    case VE:
-    case VF:
+  switch (ZYLOwnElementOf(a->VertexType)) {
+    case ZYLOwnElement::kVertex:
       return true;
-    case EV:
-    case EE:
-    case EF:
+    case ZYLOwnElement::kEdge:
       if (IsNotComputed(blockA->FirstInterval) || IsNotComputed(blockB->FirstInterval)) {
         return askExact();
       }
@@ -296,10 +293,7 @@ bool ZYLR3DPredicates2FromIntervalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLoca
         return false;
       }
       return askExact();
-    case FV:
-    case FE:
-    case TTT:
-    case CoplanarIE:
+    case ZYLOwnElement::kTriangle:
       if (IsNotComputed(blockA->FirstInterval) || IsNotComputed(blockB->FirstInterval)) {
         return askExact();
       }

@@ -12,11 +12,9 @@
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/vertex_type.h"
 
 namespace {
-
-// Per own type 0 to 7: the type the twin must have.
-constexpr int32_t kTwinTypes[8] = {VV, EV, VE, FV, VF, EE, FE, EF};
 
 // The exact object's one text for a wrong twin and for an unknown own type; written only when the twin
 // is known.
@@ -68,7 +66,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinates(
     WriteDispatchFailure(twin);
     return kZYLGeneralFailure;
   }
-  if (twin != nullptr && twin->VertexType != kTwinTypes[type]) {
+  if (twin != nullptr && twin->VertexType != ZYLTwinType(type)) {
     WriteDispatchFailure(twin);
     return kZYLGeneralFailure;
   }

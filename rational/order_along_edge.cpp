@@ -26,6 +26,7 @@
 #include "platform/output.h"
 #include "rational/local_coords.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/vertex_type.h"
 
 namespace {
 
@@ -171,19 +172,12 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLoca
     return false;
   }
   // 3. The values compared depend on a's vertex type.
-  switch (a->VertexType) {
-    case VV:
-    case VE:
-    case VF:
+  switch (ZYLOwnElementOf(a->VertexType)) {
+    case ZYLOwnElement::kVertex:
       return true;
-    case EV:
-    case EE:
-    case EF:
+    case ZYLOwnElement::kEdge:
       return compare(pairA[0], pairB[0]) == 0;
-    case FV:
-    case FE:
-    case TTT:
-    case CoplanarIE:
+    case ZYLOwnElement::kTriangle:
       if (compare(pairA[1], pairB[1]) != 0) {
         return false;
       }
