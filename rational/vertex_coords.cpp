@@ -65,18 +65,18 @@ bool RoundedPointFixed(const ZYLCldExactQuotient* pair, int32_t type, const doub
   const ZYLCldLimbSpan den = ZYLMagnitudeSpan(d, denominator);
   const Number oneMinusT = d - t;
   double rounded[3];
-  for (int k = 0; k < 3; ++k) {
-    const ZYLCldFixedInteger<1>& a = k == 0 ? p[0].x : (k == 1 ? p[0].y : p[0].z);
-    const ZYLCldFixedInteger<1>& b = k == 0 ? p[1].x : (k == 1 ? p[1].y : p[1].z);
+  for (uint32_t axis = 1; axis <= 3; ++axis) {
+    const ZYLCldFixedInteger<1>& a = ZYLAxisCoordinate(p[0], axis);
+    const ZYLCldFixedInteger<1>& b = ZYLAxisCoordinate(p[1], axis);
     Coordinate x;
     if (triangle) {
-      const ZYLCldFixedInteger<1>& c = k == 0 ? p[2].x : (k == 1 ? p[2].y : p[2].z);
+      const ZYLCldFixedInteger<1>& c = ZYLAxisCoordinate(p[2], axis);
       const Number rest = oneMinusT - s;
       x = ZYLTrianglePointCoordinate(t, s, rest, a, b, c);
     } else {
       x = ZYLEdgePointCoordinate(t, oneMinusT, a, b);
     }
-    rounded[k] = ZYLRoundQuotient(ZYLMagnitudeSpan(x, magnitude), den, scale);
+    rounded[axis - 1] = ZYLRoundQuotient(ZYLMagnitudeSpan(x, magnitude), den, scale);
   }
   out[0] = rounded[0];
   out[1] = rounded[1];
