@@ -147,8 +147,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfRotationOfFaceAroundEdge
   if (GetInterval3DCoords(*this, end, &p2) != kZYLSuccess) {
     return askExact();
   }
-  ZYLR3DIntervalVector d;
-  EdgeVector(p1, p2, d);
+  const ZYLR3DIntervalVector d = ZYLDifference(&p2, &p1);
   ZYLR3DIntervalVector n1;
   ZYLR3DIntervalVector n2;
   FaceNormal(triangle1, n1);
@@ -200,8 +199,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge
     return askExact();
   }
   // 5.
-  ZYLR3DIntervalVector d;
-  EdgeVector(p1, p2, d);
+  const ZYLR3DIntervalVector d = ZYLDifference(&p2, &p1);
   ZYLR3DIntervalVector n1;
   ZYLR3DIntervalVector n2;
   FaceNormal(triangle1, n1);
