@@ -12,16 +12,6 @@
 
 #include "arith/vector.h"
 
-// True when none of the `count` doubles is NaN or infinite.
-inline bool ZYLAllFinite(const double* values, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (!std::isfinite(values[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The exact object's choice of axis: the first (1 x, 2 y, 3 z) whose coordinate is not zero, 0 when
 // there is none. An undefined coordinate has sign 0 and is never chosen.
 template <class Vec>

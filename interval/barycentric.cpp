@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "arith/finite.h"
 #include "arith/signs.h"
 #include "arith/vertex_point.h"
 #include "frame/codes.h"

@@ -16,6 +16,7 @@
 //   22  no axis decides, the chosen coordinate of N touches zero, or an input coordinate or a value is
 //       not finite (then the marker in the first interval of both records)
 #include "arith/barycentric_formulas.h"
+#include "arith/finite.h"
 #include "arith/signs.h"
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"

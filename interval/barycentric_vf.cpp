@@ -10,6 +10,7 @@
 //   22  no axis decides, the chosen coordinate of the normal touches zero, or an input coordinate or
 //       a value is not finite (then both intervals hold the marker)
 #include "arith/barycentric_formulas.h"
+#include "arith/finite.h"
 #include "arith/signs.h"
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"

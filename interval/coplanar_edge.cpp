@@ -1,6 +1,7 @@
 // Vertices on a coplanar input edge, filter (operation 20): the nested vertex's parameter lambda on the
 // input edge (D, E) becomes barycentric values (t, s) on the triangle (A, B, C), by projecting D and E
 // onto the triangle along the axis where its normal has the largest guaranteed magnitude.
+#include "arith/finite.h"
 #include "arith/plane_vertices.h"
 #include "arith/signs.h"
 #include "frame/codes.h"

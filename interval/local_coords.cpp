@@ -4,6 +4,7 @@
 // allow the exact object; otherwise the exact object's rounding is returned.
 #include "interval/local_coords.h"
 
+#include "arith/finite.h"
 #include "arith/local_frame.h"
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"

@@ -1,6 +1,7 @@
 // TTT vertices, filter: the common point of three triangle planes, as barycentric values (lambda, mu) in
 // the first triangle, from interval arithmetic on the 27 input doubles (operation 15). The filter asks
 // for the block before it looks at the determinant, and never calls the exact object itself.
+#include "arith/finite.h"
 #include "arith/plane_vertices.h"
 #include "arith/signs.h"
 #include "frame/codes.h"

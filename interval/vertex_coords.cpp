@@ -4,6 +4,7 @@
 // object rounds, so that a nearly singular vertex decided with a wide interval is not placed far away.
 #include <cmath>
 
+#include "arith/finite.h"
 #include "arith/vertex_point.h"
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"
