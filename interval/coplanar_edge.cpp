@@ -81,12 +81,9 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesO
     return MarkNotComputed(*this, lv);
   }
   // 5, 6. The nested vertex's parameter on the edge.
-  int32_t nestedResult = kZYLSuccess;
-  if (nested->BarycentricData == nullptr) {
-    nestedResult = ComputeBarycentricCoordinates(nested, nullptr);
-  }
-  const ZYLR3DBarycentricBlock* nestedBlock = nested->BarycentricData;
-  if (nestedBlock == nullptr || nestedResult != kZYLSuccess || IsNotComputed(nestedBlock->FirstInterval)) {
+  ZYLR3DBarycentricBlock* nestedBlock = nullptr;
+  const int32_t nestedResult = ObtainBarycentricData(*this, nested, &nestedBlock);
+  if (nestedResult != kZYLSuccess || nestedBlock == nullptr || IsNotComputed(nestedBlock->FirstInterval)) {
     return MarkNotComputed(*this, lv);
   }
   // 7, 8. t and s.

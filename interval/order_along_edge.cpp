@@ -13,8 +13,6 @@
 //   other  ComputeBarycentricCoordinates code     other  ComputeBarycentricCoordinates code for P or Q
 //          for a or b                            (every code but -1, 0, +1, 666 sets ErrorFlag)
 // IsLVEqualOnSameSupport, filter: false for every failure (null record: ErrorFlag set).
-#include "interval/order_along_edge.h"
-
 #include <cstring>
 
 #include "arith/signs.h"
@@ -35,18 +33,6 @@ constexpr int32_t kAlongLESecondDataMissing = 13;  // CompareLVAlongLEonIT: Q's 
 constexpr int32_t kAlongLEEdgeCoordsFailed = 13;   // CompareLVAlongLEonIT: local coordinates of A or B
 
 }  // namespace
-
-int32_t ObtainBarycentricData(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* lv,
-                              ZYLR3DBarycentricBlock** block) {
-  if (lv->BarycentricData == nullptr) {
-    const int32_t computed = filter.ComputeBarycentricCoordinates(lv, nullptr);
-    if (computed != kZYLSuccess) {
-      return computed;
-    }
-  }
-  *block = lv->BarycentricData;
-  return kZYLSuccess;
-}
 
 namespace {
 

@@ -77,13 +77,11 @@ int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
   if (own == ZYLOwnElement::kNone) {
     return kZYLGeneralFailure;
   }
-  if (lv->BarycentricData == nullptr) {
-    const int32_t computed = filter.ComputeBarycentricCoordinates(lv, nullptr);
-    if (computed != kZYLSuccess) {
-      return computed;
-    }
+  ZYLR3DBarycentricBlock* block = nullptr;
+  const int32_t computed = ObtainBarycentricData(filter, lv, &block);
+  if (computed != kZYLSuccess) {
+    return computed;
   }
-  const ZYLR3DBarycentricBlock* block = lv->BarycentricData;
   if (block == nullptr) {
     if (own == ZYLOwnElement::kTriangle) {
       filter.ErrorFlag = 1;

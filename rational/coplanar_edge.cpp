@@ -93,17 +93,13 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
     return kCoplanarDegenerate;
   }
   // 5. The nested vertex's parameter on the edge.
-  const ZYLCldExactQuotient* nestedPair =
-      nested->BarycentricData != nullptr ? nested->BarycentricData->RationalPair : nullptr;
+  ZYLCldExactQuotient* nestedPair = nullptr;
+  if (ObtainBarycentricData(*this, nested, &nestedPair) != kZYLSuccess) {
+    return kCoplanarNestedFailed;
+  }
   if (nestedPair == nullptr) {
-    if (ComputeBarycentricCoordinates(nested, nullptr) != kZYLSuccess) {
-      return kCoplanarNestedFailed;
-    }
-    nestedPair = nested->BarycentricData != nullptr ? nested->BarycentricData->RationalPair : nullptr;
-    if (nestedPair == nullptr) {
-      ErrorFlag = 1;
-      return kCoplanarNestedMissing;
-    }
+    ErrorFlag = 1;
+    return kCoplanarNestedMissing;
   }
   // 6. The record's exact pair.
   ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*this, lv);

@@ -100,16 +100,15 @@ int32_t ObtainPointData(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DL
   if (own == ZYLOwnElement::kNone) {
     return kZYLGeneralFailure;
   }
-  if (lv->BarycentricData == nullptr || lv->BarycentricData->RationalPair == nullptr) {
-    if (exact.ComputeBarycentricCoordinates(lv, nullptr) != kZYLSuccess) {
-      return kZYLGeneralFailure;
-    }
+  ZYLCldExactQuotient* found = nullptr;
+  if (ObtainBarycentricData(exact, lv, &found) != kZYLSuccess) {
+    return kZYLGeneralFailure;
   }
-  if (lv->BarycentricData == nullptr || lv->BarycentricData->RationalPair == nullptr) {
+  if (found == nullptr) {
     exact.ErrorFlag = 1;
     return kZYLGeneralFailure;
   }
-  *pair = lv->BarycentricData->RationalPair;
+  *pair = found;
   return kZYLSuccess;
 }
 
