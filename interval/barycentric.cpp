@@ -14,6 +14,7 @@
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
 #include "vertex/vertex_type.h"
 
 namespace {
@@ -116,9 +117,7 @@ int32_t ComputeBarycentricCoordinatesVE(ZYLR3DPredicates2FromIntervalCoordinates
   }
   // 2. P0, P1, then V.
   double points[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-  if (evRecord->GeometryCallback != nullptr) {
-    evRecord->GeometryCallback(evRecord->SupportKeys, EV, points, false);
-  }
+  ZYLReadRecordPoints(evRecord, points, false);
   const double* p0 = points;
   const double* p1 = points + 3;
   const double* v = points + 6;

@@ -18,6 +18,7 @@
 #include "interval/dominant_direction.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
 
 namespace {
 constexpr int32_t kVFSecondRecordWrongType = 3;
@@ -38,9 +39,7 @@ int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromIntervalCoordinates
   }
   // 2. T0, T1, T2 (the FV record's triangle), then V.
   double g[12] = {};
-  if (fv->GeometryCallback != nullptr) {
-    fv->GeometryCallback(fv->SupportKeys, FV, g, false);
-  }
+  ZYLReadRecordPoints(fv, g, false);
   // 3. Normal N and the two cross products E, F, from enclosures of the exact differences.
   ZYLVFBarycentricTerms<ZYLR3DIntervalVector> terms;
   VFBarycentricTerms(g, g + 3, g + 6, g + 9, terms);

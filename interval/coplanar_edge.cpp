@@ -10,6 +10,7 @@
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
 #include "vertex/nested_record.h"
+#include "vertex/record_points.h"
 
 // Result codes of ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge, filter:
 //   0   t and s stored in the block's intervals
@@ -48,9 +49,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesO
   }
   // 2. The triangle A, B, C, then the edge ends D, E.
   double points[15] = {};
-  if (lv->GeometryCallback != nullptr) {
-    lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, false);
-  }
+  ZYLReadRecordPoints(lv, points, false);
   ZYLR3DIntervalVector p[5];
   for (int i = 0; i < 5; ++i) {
     p[i] = ZYLPoint<ZYLR3DIntervalVector>(points + 3 * i);

@@ -7,6 +7,7 @@
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
 
 // Result codes of ComputeCoordinateForTTTVertex, filter:
 //   0   lambda and mu stored as intervals
@@ -28,9 +29,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoordinateForTTTVertex(
   }
   // 2. Three triangles, own triangle first.
   double points[27] = {};
-  if (lv->GeometryCallback != nullptr) {
-    lv->GeometryCallback(lv->SupportKeys, TTT, points, false);
-  }
+  ZYLReadRecordPoints(lv, points, false);
   // 3, 4. The plane equations and their determinant.
   const ZYLThreePlanes<ZYLCldInterval> planes = ZYLSolveThreePlanes<ZYLR3DIntervalVector>(points);
   // 5. The block.

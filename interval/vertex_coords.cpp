@@ -11,6 +11,7 @@
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
 #include "vertex/vertex_coords.h"
 #include "vertex/vertex_type.h"
 
@@ -26,9 +27,7 @@ bool IsNarrowEnclosure(ZYLR3DLocalVertexDataForPredicates* lv, const ZYLR3DInter
   double largest = 0.0;
   if (!ZYLIsVertexOwned(lv->VertexType)) {
     double points[27] = {};
-    if (lv->GeometryCallback != nullptr) {
-      lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, false);
-    }
+    ZYLReadRecordPoints(lv, points, false);
     const int count = 3 * ZYLDefiningPointCount(lv->VertexType);
     for (int i = 0; i < count; ++i) {
       const double magnitude = std::fabs(points[i]);
@@ -59,9 +58,7 @@ int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
     return kZYLNullArgument;
   }
   double points[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-  if (lv->GeometryCallback != nullptr) {
-    lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, true);
-  }
+  ZYLReadRecordPoints(lv, points, true);
   const double* a = points;
   const double* b = points + 3;
   const double* c = points + 6;

@@ -12,6 +12,7 @@
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
 #include "vertex/vertex_type.h"
 
 namespace {
@@ -111,9 +112,7 @@ int32_t ComputeBarycentricCoordinatesVEE(ZYLR3DPredicates2FromRationalCoordinate
   }
   // 2. P0, P1, then V.
   double points[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-  if (evRecord->GeometryCallback != nullptr) {
-    evRecord->GeometryCallback(evRecord->SupportKeys, evRecord->VertexType, points, false);
-  }
+  ZYLReadRecordPoints(evRecord, points, false);
   const double* p0 = points;
   const double* p1 = points + 3;
   const double* v = points + 6;

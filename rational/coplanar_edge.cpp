@@ -11,6 +11,7 @@
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
 #include "vertex/nested_record.h"
+#include "vertex/record_points.h"
 
 // Result codes of ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge, exact object:
 //   0   t and s stored in the block's exact pair
@@ -68,9 +69,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
   }
   // 2. The triangle A, B, C, then the edge ends D, E.
   double points[15] = {};
-  if (lv->GeometryCallback != nullptr) {
-    lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, false);
-  }
+  ZYLReadRecordPoints(lv, points, false);
   // 3, 4. Numerators of the barycentric values of D and of E on the triangle, over the normal's
   // coordinate, on the points as integers over their common power of two (fixed-width when they are
   // small enough). A zero normal leaves nothing to combine: the record is degenerate input.

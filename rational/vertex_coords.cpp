@@ -10,6 +10,7 @@
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
 #include "vertex/vertex_coords.h"
 #include "vertex/vertex_type.h"
 
@@ -89,9 +90,7 @@ bool RoundedPointFixed(const ZYLCldExactQuotient* pair, int32_t type, const doub
 // pair still missing (then with the error flag).
 int32_t ObtainPointData(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
                         double* points, const ZYLCldExactQuotient** pair) {
-  if (lv->GeometryCallback != nullptr) {
-    lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, true);
-  }
+  ZYLReadRecordPoints(lv, points, true);
   const ZYLOwnElement own = ZYLOwnElementOf(lv->VertexType);
   *pair = nullptr;
   if (own == ZYLOwnElement::kVertex) {
