@@ -19,18 +19,6 @@ bool IsVertexOwned(int32_t type) { return type == VV || type == VE || type == VF
 bool IsEdgeOwned(int32_t type) { return type == EV || type == EE || type == EF; }
 bool IsTriangleOwned(int32_t type) { return type == FV || type == FE || type == TTT || type == CoplanarIE; }
 
-// `count` points of three doubles as integers over their common power of two (NaN and infinities
-// undefined); returns the power.
-int32_t ScaledPoints(const double* values, int count, ZYLExactWideVector* points) {
-  const int32_t scale = ZYLCommonScaleExponent(values, 3 * count);
-  for (int i = 0; i < count; ++i) {
-    points[i].x = ZYLExactWideInteger::FromScaledDouble(values[3 * i], scale);
-    points[i].y = ZYLExactWideInteger::FromScaledDouble(values[3 * i + 1], scale);
-    points[i].z = ZYLExactWideInteger::FromScaledDouble(values[3 * i + 2], scale);
-  }
-  return scale;
-}
-
 // The fixed-width path of the point, for t, s and d in at most K - 1 limbs and scaled points below
 // 2^62: t, s, d, d - t and (d - t) - s stay below 3 2^(64 (K - 1)) (K limbs), each product by a
 // coordinate below 3 2^(64 (K - 1) + 62) and a sum of three below 2^(64 K + 2) (K + 1 limbs). False,
@@ -103,7 +91,7 @@ int32_t GetRationalHomogeneous3DCoords(ZYLR3DPredicates2FromRationalCoordinates&
   const int32_t type = lv->VertexType;
   ZYLExactWideVector p[3];
   if (IsVertexOwned(type)) {
-    out->scale = ScaledPoints(points, 1, p);
+    out->scale = ZYLScaledIntegerPoints(points, 1, p);
     out->x = p[0].x;
     out->y = p[0].y;
     out->z = p[0].z;
@@ -123,7 +111,7 @@ int32_t GetRationalHomogeneous3DCoords(ZYLR3DPredicates2FromRationalCoordinates&
       return kZYLSuccess;
     }
     if (IsEdgeOwned(type)) {
-      out->scale = ScaledPoints(points, 2, p);
+      out->scale = ZYLScaledIntegerPoints(points, 2, p);
       const ZYLExactWideInteger t = NumeratorOf(pair[0]);
       out->denominator = DenominatorOf(pair[0]);
       const ZYLExactWideInteger oneMinusT = out->denominator - t;
@@ -131,7 +119,7 @@ int32_t GetRationalHomogeneous3DCoords(ZYLR3DPredicates2FromRationalCoordinates&
       out->y = ZYLEdgePointCoordinate(t, oneMinusT, p[0].y, p[1].y);
       out->z = ZYLEdgePointCoordinate(t, oneMinusT, p[0].z, p[1].z);
     } else {
-      out->scale = ScaledPoints(points, 3, p);
+      out->scale = ZYLScaledIntegerPoints(points, 3, p);
       ZYLExactWideInteger t = NumeratorOf(pair[0]);
       ZYLExactWideInteger s = NumeratorOf(pair[1]);
       if (ZYLEqualSpans(pair[0].DenominatorSpan(), pair[1].DenominatorSpan())) {
