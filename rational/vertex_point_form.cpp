@@ -12,12 +12,10 @@
 #include "platform/exact_quotient.h"
 #include "platform/fixed_integer.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
+#include "vertex/vertex_type.h"
 
 namespace {
-
-bool IsVertexOwned(int32_t type) { return type == VV || type == VE || type == VF; }
-bool IsEdgeOwned(int32_t type) { return type == EV || type == EE || type == EF; }
-bool IsTriangleOwned(int32_t type) { return type == FV || type == FE || type == TTT || type == CoplanarIE; }
 
 // The fixed-width path of the point, for t, s and d in at most K - 1 limbs and scaled points below
 // 2^62: t, s, d, d - t and (d - t) - s stay below 3 2^(64 (K - 1)) (K limbs), each product by a
@@ -26,10 +24,12 @@ bool IsTriangleOwned(int32_t type) { return type == FV || type == FE || type == 
 constexpr int kPointFixedBits = 62;
 
 template <int K>
-bool HomogeneousPointFixed(bool triangle, const double* points, const ZYLCldExactQuotient* pair,
+bool HomogeneousPointFixed(int32_t type, const double* points, const ZYLCldExactQuotient* pair,
                            ZYLHomogeneousPoint* out) {
   using Number = ZYLCldFixedInteger<K>;
   using Coordinate = ZYLCldFixedInteger<K + 1>;
+  const bool triangle = ZYLIsTriangleOwned(type);
+  const int count = ZYLOwnPointCount(type);
   if (pair[0].IsUndefined() || (triangle && pair[1].IsUndefined())) {
     return false;
   }
@@ -44,10 +44,10 @@ bool HomogeneousPointFixed(bool triangle, const double* points, const ZYLCldExac
     return false;
   }
   ZYLR3DFixedVector p[3];
-  if (!ZYLSmallIntegerPoints(points, triangle ? 3 : 2, kPointFixedBits, p)) {
+  if (!ZYLSmallIntegerPoints(points, count, kPointFixedBits, p)) {
     return false;
   }
-  out->scale = ZYLCommonScaleExponent(points, triangle ? 9 : 6);
+  out->scale = ZYLCommonScaleExponent(points, 3 * count);
   out->denominator.Assign(pair[0].DenominatorSpan());
   const Number oneMinusT = d - t;
   const Number rest = oneMinusT - s;
@@ -85,32 +85,29 @@ int32_t GetRationalHomogeneous3DCoords(ZYLR3DPredicates2FromRationalCoordinates&
     return kZYLNullArgument;
   }
   double points[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-  if (lv->GeometryCallback != nullptr) {
-    lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, true);
-  }
+  ZYLReadRecordPoints(lv, points, true);
   const int32_t type = lv->VertexType;
+  const ZYLOwnElement own = ZYLOwnElementOf(type);
   ZYLExactWideVector p[3];
-  if (IsVertexOwned(type)) {
+  if (own == ZYLOwnElement::kVertex) {
     out->scale = ZYLScaledIntegerPoints(points, 1, p);
     out->x = p[0].x;
     out->y = p[0].y;
     out->z = p[0].z;
     out->denominator = ZYLExactWideInteger(1);
-  } else if (IsEdgeOwned(type) || IsTriangleOwned(type)) {
-    if (lv->BarycentricData == nullptr || lv->BarycentricData->RationalPair == nullptr) {
-      if (exact.ComputeBarycentricCoordinates(lv, nullptr) != kZYLSuccess) {
-        return kZYLGeneralFailure;
-      }
+  } else if (own != ZYLOwnElement::kNone) {
+    ZYLCldExactQuotient* pair = nullptr;
+    if (ObtainBarycentricData(exact, lv, &pair) != kZYLSuccess) {
+      return kZYLGeneralFailure;
     }
-    if (lv->BarycentricData == nullptr || lv->BarycentricData->RationalPair == nullptr) {
+    if (pair == nullptr) {
       exact.ErrorFlag = 1;
       return kZYLGeneralFailure;
     }
-    const ZYLCldExactQuotient* pair = lv->BarycentricData->RationalPair;
-    if (HomogeneousPointFixed<4>(IsTriangleOwned(type), points, pair, out)) {
+    if (HomogeneousPointFixed<4>(type, points, pair, out)) {
       return kZYLSuccess;
     }
-    if (IsEdgeOwned(type)) {
+    if (own == ZYLOwnElement::kEdge) {
       out->scale = ZYLScaledIntegerPoints(points, 2, p);
       const ZYLExactWideInteger t = NumeratorOf(pair[0]);
       out->denominator = DenominatorOf(pair[0]);
