@@ -18,6 +18,12 @@ inline bool ZYLAllFinite(const double* values, int count) {
   return true;
 }
 
+// True when none of the given doubles is NaN or infinite.
+template <class... Rest>
+bool ZYLFiniteValues(double a, Rest... rest) {
+  return std::isfinite(a) && (std::isfinite(static_cast<double>(rest)) && ...);
+}
+
 // True when the three coordinates of each given point are finite.
 inline bool AllFinite(const double* p) { return ZYLAllFinite(p, 3); }
 

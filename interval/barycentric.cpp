@@ -155,7 +155,7 @@ int32_t ComputeBarycentricCoordinatesVE(ZYLR3DPredicates2FromIntervalCoordinates
   if (block == nullptr) {
     return 12;
   }
-  if (!std::isfinite(p0[k]) || !std::isfinite(p1[k]) || !std::isfinite(v[k])) {
+  if (!ZYLFiniteValues(p0[k], p1[k], v[k])) {
     block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     return kZYLUndecided;
   }
