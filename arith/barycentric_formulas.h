@@ -12,28 +12,6 @@
 
 #include "arith/vector.h"
 
-// Coordinate 1 (x), 2 (y) or 3 (z) of a vector; callers pass an axis they have chosen.
-template <class Vec>
-const auto& ZYLAxisCoordinate(const Vec& v, uint32_t axis) {
-  if (axis == 1) {
-    return v.x;
-  }
-  if (axis == 2) {
-    return v.y;
-  }
-  return v.z;
-}
-
-// True when none of the `count` doubles is NaN or infinite.
-inline bool ZYLAllFinite(const double* values, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (!std::isfinite(values[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The exact object's choice of axis: the first (1 x, 2 y, 3 z) whose coordinate is not zero, 0 when
 // there is none. An undefined coordinate has sign 0 and is never chosen.
 template <class Vec>

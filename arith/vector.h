@@ -3,6 +3,7 @@
 // predicates rely on, so that an interval enclosure and its exact twin are the same expression.
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 
 #include "platform/exact_integer.h"
@@ -16,6 +17,18 @@ struct ZYLR3DVector {
   N y;
   N z;
 };
+
+// Coordinate 1 (x), 2 (y) or 3 (z) of a vector; callers pass an axis they have chosen.
+template <class Vec>
+const auto& ZYLAxisCoordinate(const Vec& v, uint32_t axis) {
+  if (axis == 1) {
+    return v.x;
+  }
+  if (axis == 2) {
+    return v.y;
+  }
+  return v.z;
+}
 
 // Exact vector; default construction gives (0, 0, 0).
 struct ZYLR3DRationalVector : ZYLR3DVector<ZYLCldFloatFieldExtension> {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "arith/finite.h"
 #include "arith/signs.h"
 #include "arith/vertex_point.h"
 #include "frame/codes.h"
@@ -13,24 +14,22 @@
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
+#include "vertex/vertex_type.h"
 
 namespace {
 
-// Per own type 0 to 7: the type the twin must have, and the filter's text on a mismatch (followed by
-// the twin's type and " !!!").
-struct TwinRule {
-  int32_t twinType;
-  const char* mismatchSuffix;
-};
-constexpr TwinRule kTwinRules[8] = {
-    {VV, "inconsistent vertex type (VV != "},
-    {EV, "invalid vertex type (EV !="},
-    {VE, "invalid vertex type (VE !="},
-    {FV, "invalid vertex type (FV !="},
-    {VF, "invalid vertex type (VF !="},
-    {EE, "invalid vertex type (EE !="},
-    {FE, "invalid vertex type (FE !="},
-    {EF, "invalid vertex type (EF !="},
+// Per own type 0 to 7: the filter's text when the twin's type is not the mirror type (followed by the
+// twin's type and " !!!").
+constexpr const char* kTwinMismatchSuffixes[8] = {
+    "inconsistent vertex type (VV != ",  // VV
+    "invalid vertex type (EV !=",        // VE
+    "invalid vertex type (VE !=",        // EV
+    "invalid vertex type (FV !=",        // VF
+    "invalid vertex type (VF !=",        // FV
+    "invalid vertex type (EE !=",        // EE
+    "invalid vertex type (FE !=",        // EF
+    "invalid vertex type (EF !=",        // FE
 };
 
 void WriteDispatchFailure(const char* suffix, int32_t type) {
@@ -76,9 +75,8 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinates(
     WriteDispatchFailure("invalid vertex type =", type);
     return kZYLGeneralFailure;
   }
-  const TwinRule& rule = kTwinRules[type];
-  if (twin != nullptr && twin->VertexType != rule.twinType) {
-    WriteDispatchFailure(rule.mismatchSuffix, twin->VertexType);
+  if (twin != nullptr && twin->VertexType != ZYLTwinType(type)) {
+    WriteDispatchFailure(kTwinMismatchSuffixes[type], twin->VertexType);
     return kZYLGeneralFailure;
   }
   // 3. The helper of the type, records in its role order.
@@ -119,9 +117,7 @@ int32_t ComputeBarycentricCoordinatesVE(ZYLR3DPredicates2FromIntervalCoordinates
   }
   // 2. P0, P1, then V.
   double points[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-  if (evRecord->GeometryCallback != nullptr) {
-    evRecord->GeometryCallback(evRecord->SupportKeys, EV, points, false);
-  }
+  ZYLReadRecordPoints(evRecord, points, false);
   const double* p0 = points;
   const double* p1 = points + 3;
   const double* v = points + 6;

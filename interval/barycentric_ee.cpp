@@ -16,6 +16,7 @@
 //   22  no axis decides, the chosen coordinate of N touches zero, or an input coordinate or a value is
 //       not finite (then the marker in the first interval of both records)
 #include "arith/barycentric_formulas.h"
+#include "arith/finite.h"
 #include "arith/signs.h"
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"
@@ -23,6 +24,7 @@
 #include "interval/dominant_direction.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
 
 namespace {
 constexpr int32_t kEEFirstRecordWrongType = 2;
@@ -48,9 +50,7 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromIntervalCoordinates
   }
   // 2. P0, P1 (the main record's edge), then Q0, Q1.
   double g[12] = {};
-  if (main->GeometryCallback != nullptr) {
-    main->GeometryCallback(main->SupportKeys, main->VertexType, g, false);
-  }
+  ZYLReadRecordPoints(main, g, false);
   // 3. N, E, F from enclosures of the exact differences.
   ZYLEEBarycentricTerms<ZYLR3DIntervalVector> terms;
   EEBarycentricTerms(g, g + 3, g + 6, g + 9, terms);

@@ -23,6 +23,7 @@
 #include <cstring>
 
 #include "arith/barycentric_formulas.h"
+#include "arith/finite.h"
 #include "arith/signs.h"
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"
@@ -30,6 +31,7 @@
 #include "interval/barycentric_ef_bound.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
 
 namespace {
 constexpr int32_t kEFFirstRecordWrongType = 2;
@@ -166,9 +168,7 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   // 2. Five points, the main record's own element first.
   double g[15];
   std::memcpy(g, kEFZeroPoints, sizeof g);
-  if (main->GeometryCallback != nullptr) {
-    main->GeometryCallback(main->SupportKeys, main->VertexType, g, false);
-  }
+  ZYLReadRecordPoints(main, g, false);
   const bool edgeFirst = main->VertexType == EF;
   const double* e0 = edgeFirst ? g : g + 9;
   const double* e1 = e0 + 3;

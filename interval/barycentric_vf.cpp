@@ -10,6 +10,7 @@
 //   22  no axis decides, the chosen coordinate of the normal touches zero, or an input coordinate or
 //       a value is not finite (then both intervals hold the marker)
 #include "arith/barycentric_formulas.h"
+#include "arith/finite.h"
 #include "arith/signs.h"
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"
@@ -17,6 +18,7 @@
 #include "interval/dominant_direction.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
 
 namespace {
 constexpr int32_t kVFSecondRecordWrongType = 3;
@@ -37,9 +39,7 @@ int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromIntervalCoordinates
   }
   // 2. T0, T1, T2 (the FV record's triangle), then V.
   double g[12] = {};
-  if (fv->GeometryCallback != nullptr) {
-    fv->GeometryCallback(fv->SupportKeys, FV, g, false);
-  }
+  ZYLReadRecordPoints(fv, g, false);
   // 3. Normal N and the two cross products E, F, from enclosures of the exact differences.
   ZYLVFBarycentricTerms<ZYLR3DIntervalVector> terms;
   VFBarycentricTerms(g, g + 3, g + 6, g + 9, terms);

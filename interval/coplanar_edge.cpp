@@ -1,6 +1,7 @@
 // Vertices on a coplanar input edge, filter (operation 20): the nested vertex's parameter lambda on the
 // input edge (D, E) becomes barycentric values (t, s) on the triangle (A, B, C), by projecting D and E
 // onto the triangle along the axis where its normal has the largest guaranteed magnitude.
+#include "arith/finite.h"
 #include "arith/plane_vertices.h"
 #include "arith/signs.h"
 #include "frame/codes.h"
@@ -9,6 +10,7 @@
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
 #include "vertex/nested_record.h"
+#include "vertex/record_points.h"
 
 // Result codes of ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge, filter:
 //   0   t and s stored in the block's intervals
@@ -47,9 +49,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesO
   }
   // 2. The triangle A, B, C, then the edge ends D, E.
   double points[15] = {};
-  if (lv->GeometryCallback != nullptr) {
-    lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, false);
-  }
+  ZYLReadRecordPoints(lv, points, false);
   ZYLR3DIntervalVector p[5];
   for (int i = 0; i < 5; ++i) {
     p[i] = ZYLPoint<ZYLR3DIntervalVector>(points + 3 * i);
@@ -80,12 +80,9 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesO
     return MarkNotComputed(*this, lv);
   }
   // 5, 6. The nested vertex's parameter on the edge.
-  int32_t nestedResult = kZYLSuccess;
-  if (nested->BarycentricData == nullptr) {
-    nestedResult = ComputeBarycentricCoordinates(nested, nullptr);
-  }
-  const ZYLR3DBarycentricBlock* nestedBlock = nested->BarycentricData;
-  if (nestedBlock == nullptr || nestedResult != kZYLSuccess || IsNotComputed(nestedBlock->FirstInterval)) {
+  ZYLR3DBarycentricBlock* nestedBlock = nullptr;
+  const int32_t nestedResult = ObtainBarycentricData(*this, nested, &nestedBlock);
+  if (nestedResult != kZYLSuccess || nestedBlock == nullptr || IsNotComputed(nestedBlock->FirstInterval)) {
     return MarkNotComputed(*this, lv);
   }
   // 7, 8. t and s.

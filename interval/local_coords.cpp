@@ -4,6 +4,7 @@
 // allow the exact object; otherwise the exact object's rounding is returned.
 #include "interval/local_coords.h"
 
+#include "arith/finite.h"
 #include "arith/local_frame.h"
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"
@@ -41,17 +42,14 @@ int32_t GetIntervalLocalCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
     return kZYLSuccess;
   }
   // 3. The block, computed on first need.
-  ZYLR3DBarycentricBlock* block = lv->BarycentricData;
+  ZYLR3DBarycentricBlock* block = nullptr;
+  const int32_t computed = ObtainBarycentricData(filter, lv, &block);
+  if (computed != kZYLSuccess) {
+    return computed;
+  }
   if (block == nullptr) {
-    const int32_t computed = filter.ComputeBarycentricCoordinates(lv, nullptr);
-    if (computed != kZYLSuccess) {
-      return computed;
-    }
-    block = lv->BarycentricData;
-    if (block == nullptr) {
-      filter.ErrorFlag = 1;
-      return kZYLGeneralFailure;
-    }
+    filter.ErrorFlag = 1;
+    return kZYLGeneralFailure;
   }
   // 4. Marker: intervals never computed.
   if (IsNotComputed(block->FirstInterval)) {

@@ -13,8 +13,6 @@
 //   other  ComputeBarycentricCoordinates code     other  ComputeBarycentricCoordinates code for P or Q
 //          for a or b                            (every code but -1, 0, +1, 666 sets ErrorFlag)
 // IsLVEqualOnSameSupport, filter: false for every failure (null record: ErrorFlag set).
-#include "interval/order_along_edge.h"
-
 #include <cstring>
 
 #include "arith/signs.h"
@@ -24,6 +22,7 @@
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/vertex_type.h"
 
 namespace {
 
@@ -34,18 +33,6 @@ constexpr int32_t kAlongLESecondDataMissing = 13;  // CompareLVAlongLEonIT: Q's 
 constexpr int32_t kAlongLEEdgeCoordsFailed = 13;   // CompareLVAlongLEonIT: local coordinates of A or B
 
 }  // namespace
-
-int32_t ObtainBarycentricData(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* lv,
-                              ZYLR3DBarycentricBlock** block) {
-  if (lv->BarycentricData == nullptr) {
-    const int32_t computed = filter.ComputeBarycentricCoordinates(lv, nullptr);
-    if (computed != kZYLSuccess) {
-      return computed;
-    }
-  }
-  *block = lv->BarycentricData;
-  return kZYLSuccess;
-}
 
 namespace {
 
@@ -302,14 +289,10 @@ bool ZYLR3DPredicates2FromIntervalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLoca
     return false;
   }
   // 3. The values compared depend on a's vertex type.
-  switch (a->VertexType) {
-    case VV:
-    case VE:
-    case VF:
+  switch (ZYLOwnElementOf(a->VertexType)) {
+    case ZYLOwnElement::kVertex:
       return true;
-    case EV:
-    case EE:
-    case EF:
+    case ZYLOwnElement::kEdge:
       if (IsNotComputed(blockA->FirstInterval) || IsNotComputed(blockB->FirstInterval)) {
         return askExact();
       }
@@ -317,10 +300,7 @@ bool ZYLR3DPredicates2FromIntervalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLoca
         return false;
       }
       return askExact();
-    case FV:
-    case FE:
-    case TTT:
-    case CoplanarIE:
+    case ZYLOwnElement::kTriangle:
       if (IsNotComputed(blockA->FirstInterval) || IsNotComputed(blockB->FirstInterval)) {
         return askExact();
       }

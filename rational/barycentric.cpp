@@ -12,11 +12,10 @@
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
+#include "vertex/vertex_type.h"
 
 namespace {
-
-// Per own type 0 to 7: the type the twin must have.
-constexpr int32_t kTwinTypes[8] = {VV, EV, VE, FV, VF, EE, FE, EF};
 
 // The exact object's one text for a wrong twin and for an unknown own type; written only when the twin
 // is known.
@@ -68,7 +67,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinates(
     WriteDispatchFailure(twin);
     return kZYLGeneralFailure;
   }
-  if (twin != nullptr && twin->VertexType != kTwinTypes[type]) {
+  if (twin != nullptr && twin->VertexType != ZYLTwinType(type)) {
     WriteDispatchFailure(twin);
     return kZYLGeneralFailure;
   }
@@ -113,9 +112,7 @@ int32_t ComputeBarycentricCoordinatesVEE(ZYLR3DPredicates2FromRationalCoordinate
   }
   // 2. P0, P1, then V.
   double points[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-  if (evRecord->GeometryCallback != nullptr) {
-    evRecord->GeometryCallback(evRecord->SupportKeys, evRecord->VertexType, points, false);
-  }
+  ZYLReadRecordPoints(evRecord, points, false);
   const double* p0 = points;
   const double* p1 = points + 3;
   const double* v = points + 6;

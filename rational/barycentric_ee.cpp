@@ -21,6 +21,7 @@
 #include "platform/output.h"
 #include "rational/barycentric.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
 
 namespace {
 constexpr int32_t kEEFirstRecordWrongType = 2;
@@ -81,9 +82,7 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromRationalCoordinates
   }
   // 2. P0, P1 (the main record's edge), then Q0, Q1.
   double g[12] = {};
-  if (main->GeometryCallback != nullptr) {
-    main->GeometryCallback(main->SupportKeys, main->VertexType, g, false);
-  }
+  ZYLReadRecordPoints(main, g, false);
   // 3. N, E, F exactly, on the points as integers over their common power of two: fixed-width when they
   // are small enough.
   ZYLR3DFixedVector small[4];

@@ -22,6 +22,7 @@
 #include "platform/output.h"
 #include "rational/barycentric.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
 
 namespace {
 constexpr int32_t kEFFirstRecordWrongType = 2;
@@ -99,9 +100,7 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromRationalCoordinates
   }
   // 2. Five points, the main record's own element first.
   double g[15] = {};
-  if (main->GeometryCallback != nullptr) {
-    main->GeometryCallback(main->SupportKeys, main->VertexType, g, false);
-  }
+  ZYLReadRecordPoints(main, g, false);
   const bool edgeFirst = main->VertexType == EF;
   // 3. L, K, A, B and D exactly, on the five points as integers over their common power of two: in
   // fixed-width integers when they are small enough, else in integers of any size.

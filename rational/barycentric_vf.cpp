@@ -15,6 +15,7 @@
 #include "platform/output.h"
 #include "rational/barycentric.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
 
 namespace {
 constexpr int32_t kVFSecondRecordWrongType = 3;
@@ -61,9 +62,7 @@ int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromRationalCoordinates
   }
   // 2. T0, T1, T2 (the FV record's triangle), then V.
   double g[12] = {};
-  if (fv->GeometryCallback != nullptr) {
-    fv->GeometryCallback(fv->SupportKeys, fv->VertexType, g, false);
-  }
+  ZYLReadRecordPoints(fv, g, false);
   // 3. Normal N and the two cross products E, F, exactly, on the points as integers over their common
   // power of two: fixed-width when they are small enough.
   ZYLR3DFixedVector small[4];

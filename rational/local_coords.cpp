@@ -23,17 +23,13 @@ int32_t ObtainPairForPosition(ZYLR3DPredicates2FromRationalCoordinates& exact, Z
     *pair = nullptr;
     return kZYLSuccess;
   }
-  const ZYLCldExactQuotient* found = lv->BarycentricData != nullptr ? lv->BarycentricData->RationalPair : nullptr;
+  ZYLCldExactQuotient* found = nullptr;
+  if (ObtainBarycentricData(exact, lv, &found) != kZYLSuccess) {
+    return kZYLGeneralFailure;
+  }
   if (found == nullptr) {
-    const int32_t computed = exact.ComputeBarycentricCoordinates(lv, nullptr);
-    if (computed != kZYLSuccess) {
-      return kZYLGeneralFailure;
-    }
-    found = lv->BarycentricData != nullptr ? lv->BarycentricData->RationalPair : nullptr;
-    if (found == nullptr) {
-      exact.ErrorFlag = 1;
-      return kZYLGeneralFailure;
-    }
+    exact.ErrorFlag = 1;
+    return kZYLGeneralFailure;
   }
   *pair = found;
   return kZYLSuccess;

@@ -19,13 +19,12 @@
 // The values are the quotients of the exact pairs, compared by cross multiplication; nothing here
 // computes in floating point, so the operations set no floating-point environment of their own (a
 // computation of barycentric data goes through ComputeBarycentricCoordinates, which does).
-#include "rational/order_along_edge.h"
-
 #include "frame/codes.h"
 #include "frame/rational_predicates.h"
 #include "platform/output.h"
 #include "rational/local_coords.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/vertex_type.h"
 
 namespace {
 
@@ -41,23 +40,7 @@ constexpr int32_t kAlongLESecondComputeFailed = 12;  // CompareLVAlongLEonIT: co
 constexpr int32_t kAlongLESecondDataMissing = 13;    // CompareLVAlongLEonIT: Q's pair missing
 constexpr int32_t kAlongLEDegenerateEdge = 666;      // CompareLVAlongLEonIT: A and B at one local point
 
-ZYLCldExactQuotient* PairOf(const ZYLR3DLocalVertexDataForPredicates* lv) {
-  return lv->BarycentricData != nullptr ? lv->BarycentricData->RationalPair : nullptr;
-}
-
 }  // namespace
-
-int32_t ObtainBarycentricData(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
-                              ZYLCldExactQuotient** pair) {
-  if (PairOf(lv) == nullptr) {
-    const int32_t computed = exact.ComputeBarycentricCoordinates(lv, nullptr);
-    if (computed != kZYLSuccess) {
-      return computed;
-    }
-  }
-  *pair = PairOf(lv);
-  return kZYLSuccess;
-}
 
 // Operation 8: sign of a's first barycentric value minus b's. Counted.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVOnEdge(ZYLR3DLocalVertexDataForPredicates* a,
@@ -171,19 +154,12 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLoca
     return false;
   }
   // 3. The values compared depend on a's vertex type.
-  switch (a->VertexType) {
-    case VV:
-    case VE:
-    case VF:
+  switch (ZYLOwnElementOf(a->VertexType)) {
+    case ZYLOwnElement::kVertex:
       return true;
-    case EV:
-    case EE:
-    case EF:
+    case ZYLOwnElement::kEdge:
       return compare(pairA[0], pairB[0]) == 0;
-    case FV:
-    case FE:
-    case TTT:
-    case CoplanarIE:
+    case ZYLOwnElement::kTriangle:
       if (compare(pairA[1], pairB[1]) != 0) {
         return false;
       }

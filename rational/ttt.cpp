@@ -8,6 +8,7 @@
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
 
 // Result codes of ComputeCoordinateForTTTVertex, exact object:
 //   0    lambda and mu stored exactly
@@ -62,9 +63,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex(
   }
   // 2. Three triangles, own triangle first.
   double points[27] = {};
-  if (lv->GeometryCallback != nullptr) {
-    lv->GeometryCallback(lv->SupportKeys, TTT, points, false);
-  }
+  ZYLReadRecordPoints(lv, points, false);
   // 3, 4. The plane equations and their determinant, on the points as integers over their common power
   // of two: fixed-width when they are small enough.
   ZYLR3DFixedVector small[9];

@@ -10,13 +10,11 @@
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
 #include "vertex/vertex_coords.h"
+#include "vertex/vertex_type.h"
 
 namespace {
-
-bool IsVertexOwned(int32_t type) { return type == VV || type == VE || type == VF; }
-bool IsEdgeOwned(int32_t type) { return type == EV || type == EE || type == EF; }
-bool IsTriangleOwned(int32_t type) { return type == FV || type == FE || type == TTT || type == CoplanarIE; }
 
 // The point (x, y, z) / Denominator * 2^Scale.
 struct HomogeneousPoint {
@@ -37,12 +35,14 @@ struct HomogeneousPoint {
 // 3 2^(64 (K - 1) + 62) and a sum of three below 2^(64 K + 2) (K + 1 limbs).
 constexpr int kPointFixedBits = 62;
 
-// Writes the rounded point from t (and s) in fixed-width integers; false, with out untouched, when the
-// values are undefined or they or the points do not fit.
+// Writes the rounded point of an edge- or triangle-owned type from t (and s) in fixed-width integers;
+// false, with out untouched, when the values are undefined or they or the points do not fit.
 template <int K>
-bool RoundedPointFixed(const ZYLCldExactQuotient* pair, bool triangle, const double* points, double* out) {
+bool RoundedPointFixed(const ZYLCldExactQuotient* pair, int32_t type, const double* points, double* out) {
   using Number = ZYLCldFixedInteger<K>;
   using Coordinate = ZYLCldFixedInteger<K + 1>;
+  const bool triangle = ZYLIsTriangleOwned(type);
+  const int count = ZYLOwnPointCount(type);
   if (pair[0].IsUndefined() || (triangle && pair[1].IsUndefined())) {
     return false;
   }
@@ -57,27 +57,27 @@ bool RoundedPointFixed(const ZYLCldExactQuotient* pair, bool triangle, const dou
     return false;
   }
   ZYLR3DFixedVector p[3];
-  if (!ZYLSmallIntegerPoints(points, triangle ? 3 : 2, kPointFixedBits, p)) {
+  if (!ZYLSmallIntegerPoints(points, count, kPointFixedBits, p)) {
     return false;
   }
-  const int32_t scale = ZYLCommonScaleExponent(points, triangle ? 9 : 6);
+  const int32_t scale = ZYLCommonScaleExponent(points, 3 * count);
   uint64_t magnitude[K + 1];
   uint64_t denominator[K];
   const ZYLCldLimbSpan den = ZYLMagnitudeSpan(d, denominator);
   const Number oneMinusT = d - t;
   double rounded[3];
-  for (int k = 0; k < 3; ++k) {
-    const ZYLCldFixedInteger<1>& a = k == 0 ? p[0].x : (k == 1 ? p[0].y : p[0].z);
-    const ZYLCldFixedInteger<1>& b = k == 0 ? p[1].x : (k == 1 ? p[1].y : p[1].z);
+  for (uint32_t axis = 1; axis <= 3; ++axis) {
+    const ZYLCldFixedInteger<1>& a = ZYLAxisCoordinate(p[0], axis);
+    const ZYLCldFixedInteger<1>& b = ZYLAxisCoordinate(p[1], axis);
     Coordinate x;
     if (triangle) {
-      const ZYLCldFixedInteger<1>& c = k == 0 ? p[2].x : (k == 1 ? p[2].y : p[2].z);
+      const ZYLCldFixedInteger<1>& c = ZYLAxisCoordinate(p[2], axis);
       const Number rest = oneMinusT - s;
       x = ZYLTrianglePointCoordinate(t, s, rest, a, b, c);
     } else {
       x = ZYLEdgePointCoordinate(t, oneMinusT, a, b);
     }
-    rounded[k] = ZYLRoundQuotient(ZYLMagnitudeSpan(x, magnitude), den, scale);
+    rounded[axis - 1] = ZYLRoundQuotient(ZYLMagnitudeSpan(x, magnitude), den, scale);
   }
   out[0] = rounded[0];
   out[1] = rounded[1];
@@ -90,27 +90,24 @@ bool RoundedPointFixed(const ZYLCldExactQuotient* pair, bool triangle, const dou
 // pair still missing (then with the error flag).
 int32_t ObtainPointData(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
                         double* points, const ZYLCldExactQuotient** pair) {
-  if (lv->GeometryCallback != nullptr) {
-    lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, true);
-  }
-  const int32_t type = lv->VertexType;
+  ZYLReadRecordPoints(lv, points, true);
+  const ZYLOwnElement own = ZYLOwnElementOf(lv->VertexType);
   *pair = nullptr;
-  if (IsVertexOwned(type)) {
+  if (own == ZYLOwnElement::kVertex) {
     return kZYLSuccess;
   }
-  if (!IsEdgeOwned(type) && !IsTriangleOwned(type)) {
+  if (own == ZYLOwnElement::kNone) {
     return kZYLGeneralFailure;
   }
-  if (lv->BarycentricData == nullptr || lv->BarycentricData->RationalPair == nullptr) {
-    if (exact.ComputeBarycentricCoordinates(lv, nullptr) != kZYLSuccess) {
-      return kZYLGeneralFailure;
-    }
+  ZYLCldExactQuotient* found = nullptr;
+  if (ObtainBarycentricData(exact, lv, &found) != kZYLSuccess) {
+    return kZYLGeneralFailure;
   }
-  if (lv->BarycentricData == nullptr || lv->BarycentricData->RationalPair == nullptr) {
+  if (found == nullptr) {
     exact.ErrorFlag = 1;
     return kZYLGeneralFailure;
   }
-  *pair = lv->BarycentricData->RationalPair;
+  *pair = found;
   return kZYLSuccess;
 }
 
@@ -118,14 +115,14 @@ int32_t ObtainPointData(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DL
 // t A + s B + (1 - t - s) C over the common denominator of t and s (their product when they differ).
 void HomogeneousPointOf(int32_t type, const double* points, const ZYLCldExactQuotient* pair, HomogeneousPoint* out) {
   ZYLR3DIntegerVector p[3];
-  if (IsVertexOwned(type)) {
-    out->Scale = ZYLScaledIntegerPoints(points, 1, p);
+  out->Scale = ZYLScaledIntegerPoints(points, ZYLOwnPointCount(type), p);
+  const ZYLOwnElement own = ZYLOwnElementOf(type);
+  if (own == ZYLOwnElement::kVertex) {
     out->x = p[0].x;
     out->y = p[0].y;
     out->z = p[0].z;
     out->Denominator = ZYLCldExactInteger(1);
-  } else if (IsEdgeOwned(type)) {
-    out->Scale = ZYLScaledIntegerPoints(points, 2, p);
+  } else if (own == ZYLOwnElement::kEdge) {
     const ZYLCldExactInteger t = pair[0].Numerator();
     out->Denominator = pair[0].Denominator();
     const ZYLCldExactInteger oneMinusT = out->Denominator - t;
@@ -133,7 +130,6 @@ void HomogeneousPointOf(int32_t type, const double* points, const ZYLCldExactQuo
     out->y = ZYLEdgePointCoordinate(t, oneMinusT, p[0].y, p[1].y);
     out->z = ZYLEdgePointCoordinate(t, oneMinusT, p[0].z, p[1].z);
   } else {
-    out->Scale = ZYLScaledIntegerPoints(points, 3, p);
     ZYLCldExactInteger t = pair[0].Numerator();
     ZYLCldExactInteger s = pair[1].Numerator();
     if (ZYLEqualSpans(pair[0].DenominatorSpan(), pair[1].DenominatorSpan())) {
@@ -203,8 +199,8 @@ void ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType(ZYL
     return;
   }
   if (pair != nullptr) {
-    const bool triangle = IsTriangleOwned(lv->VertexType);
-    if (RoundedPointFixed<4>(pair, triangle, points, out) || RoundedPointFixed<7>(pair, triangle, points, out)) {
+    const int32_t type = lv->VertexType;
+    if (RoundedPointFixed<4>(pair, type, points, out) || RoundedPointFixed<7>(pair, type, points, out)) {
       return;
     }
   }

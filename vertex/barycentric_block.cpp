@@ -12,12 +12,9 @@
 #include "frame/interval_predicates.h"
 #include "frame/rational_predicates.h"
 #include "platform/output.h"
+#include "vertex/nested_record.h"
 
 namespace {
-
-// Nested records followed by IsSameVertex before a chain counts as missing its nested record: a
-// CoplanarIE vertex nests an edge vertex, so real chains have length 1; malformed ones may be cyclic.
-constexpr int kMaxNestedDepth = 8;
 
 // Memory for `size` bytes aligned for `alignment`, or null. A misaligned block is not usable and counts
 // as a failed allocation.
@@ -33,11 +30,6 @@ void* AllocateAligned(ZYLIR3DPredicatesAllocator* allocator, std::size_t size, s
     return nullptr;
   }
   return memory;
-}
-
-const ZYLR3DLocalVertexDataForPredicates* NestedRecord(const ZYLR3DLocalVertexDataForPredicates* lv) {
-  return reinterpret_cast<const ZYLR3DLocalVertexDataForPredicates*>(
-      static_cast<std::uintptr_t>(lv->SupportKeys[3]));
 }
 
 bool IsSameVertexAtDepth(const ZYLR3DLocalVertexDataForPredicates* a,
@@ -66,9 +58,11 @@ bool IsSameVertexAtDepth(const ZYLR3DLocalVertexDataForPredicates* a,
       if (a->SupportKeys[1] != b->SupportKeys[1]) {
         return false;
       }
-      const bool tooDeep = depth >= kMaxNestedDepth;
-      const ZYLR3DLocalVertexDataForPredicates* nestedA = tooDeep ? nullptr : NestedRecord(a);
-      const ZYLR3DLocalVertexDataForPredicates* nestedB = tooDeep ? nullptr : NestedRecord(b);
+      // A CoplanarIE vertex nests an edge vertex, so real chains have length 1; malformed ones may be
+      // cyclic.
+      const bool tooDeep = depth >= kZYLMaxNestedDepth;
+      const ZYLR3DLocalVertexDataForPredicates* nestedA = tooDeep ? nullptr : ZYLNestedRecordPointer(a);
+      const ZYLR3DLocalVertexDataForPredicates* nestedB = tooDeep ? nullptr : ZYLNestedRecordPointer(b);
       if (nestedA == nestedB) {
         return true;
       }
