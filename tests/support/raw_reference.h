@@ -74,9 +74,21 @@ inline int Orientation2DExactSign(const double* p, const double* q, const double
   return Sign(det);
 }
 
-// Null area of a triangle P0, P1, P2 from its edge vectors e1 = P1 - P0, e2 = P2 - P0, e3 = P2 - P1;
-// longest edge (edge k opposite Pk, first of equal ones; -1 for a point) when null.
-inline bool NullAreaOfEdges(const mpq_class* e1, const mpq_class* e2, const mpq_class* e3, int32_t* longest) {
+// Null area of the triangle on its edge vectors rounded to double (all exact when a finite difference
+// overflows); longest edge (edge k opposite Pk, first of equal ones; -1 for a point) when null.
+inline bool NullArea(const double* t, int32_t* longest) {
+  bool x = false;
+  for (int i = 0; i < 3; ++i) {
+    x = x || Overflows(t[3 + i], t[i]) || Overflows(t[6 + i], t[i]) || Overflows(t[6 + i], t[3 + i]);
+  }
+  mpq_class e1[3];
+  mpq_class e2[3];
+  mpq_class e3[3];
+  for (int i = 0; i < 3; ++i) {
+    e1[i] = MeasuredDifference(t[3 + i], t[i], x);
+    e2[i] = MeasuredDifference(t[6 + i], t[i], x);
+    e3[i] = MeasuredDifference(t[6 + i], t[3 + i], x);
+  }
   const mpq_class nx = e1[1] * e2[2] - e1[2] * e2[1];
   const mpq_class ny = e1[2] * e2[0] - e1[0] * e2[2];
   const mpq_class nz = e1[0] * e2[1] - e1[1] * e2[0];
@@ -94,24 +106,6 @@ inline bool NullAreaOfEdges(const mpq_class* e1, const mpq_class* e2, const mpq_
   }
   *longest = sgn(len[k]) == 0 ? -1 : k;
   return true;
-}
-
-// Null area of the triangle on its edge vectors rounded to double (all exact when a finite difference
-// overflows); longest edge (as NullAreaOfEdges) when null.
-inline bool NullArea(const double* t, int32_t* longest) {
-  bool x = false;
-  for (int i = 0; i < 3; ++i) {
-    x = x || Overflows(t[3 + i], t[i]) || Overflows(t[6 + i], t[i]) || Overflows(t[6 + i], t[3 + i]);
-  }
-  mpq_class e1[3];
-  mpq_class e2[3];
-  mpq_class e3[3];
-  for (int i = 0; i < 3; ++i) {
-    e1[i] = MeasuredDifference(t[3 + i], t[i], x);
-    e2[i] = MeasuredDifference(t[6 + i], t[i], x);
-    e3[i] = MeasuredDifference(t[6 + i], t[3 + i], x);
-  }
-  return NullAreaOfEdges(e1, e2, e3, longest);
 }
 
 // det(a, b, c) = (a x b) . c of exact vectors.
