@@ -1,6 +1,7 @@
 // Result codes shared by many operations, one name for each, and the not-computed marker of barycentric
 // blocks. Codes that belong to one operation family (2, 3, 10 to 14) are named at the top of that family's
-// source, beside the table of what the family's operations answer.
+// source, beside the table of what the family's operations answer; those of ComputeBarycentricCoordinates,
+// answered by its helpers in four sources of each implementation, are named here.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,14 @@ constexpr int32_t kZYLPlanesDoNotMeet = 333;        // exact object: the three p
 // listed with its operation (a degenerate local edge, no frame around an edge, a filter without exact
 // object whose intervals do not decide).
 constexpr int32_t kZYLNullArgument = 666;
+
+// ComputeBarycentricCoordinates and its helpers: a record of the wrong type in the first or second role
+// of the helper, and no block (filter) or exact pair (exact object) for the record in the main or the
+// partner role.
+constexpr int32_t kZYLBarycentricFirstRecordWrongType = 2;
+constexpr int32_t kZYLBarycentricSecondRecordWrongType = 3;
+constexpr int32_t kZYLBarycentricMainBlockMissing = 12;
+constexpr int32_t kZYLBarycentricPartnerBlockMissing = 13;
 
 // Value of every number of a new barycentric block, read as "not computed".
 constexpr double kZYLNotComputedMarker = -1.0;

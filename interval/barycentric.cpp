@@ -113,7 +113,7 @@ int32_t ComputeBarycentricCoordinatesVE(ZYLR3DPredicates2FromIntervalCoordinates
     return kZYLGeneralFailure;
   }
   if (evRecord->VertexType != EV) {
-    return 3;
+    return kZYLBarycentricSecondRecordWrongType;
   }
   // 2. P0, P1, then V.
   double points[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -139,7 +139,7 @@ int32_t ComputeBarycentricCoordinatesVE(ZYLR3DPredicates2FromIntervalCoordinates
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesVE : nul dir!!!");
     ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(filter, evRecord);
     if (block == nullptr) {
-      return 12;
+      return kZYLBarycentricMainBlockMissing;
     }
     block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     return kZYLUndecided;
@@ -153,7 +153,7 @@ int32_t ComputeBarycentricCoordinatesVE(ZYLR3DPredicates2FromIntervalCoordinates
   // 7. A non-finite input on the axis gives no enclosure worth storing: not computed.
   ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(filter, evRecord);
   if (block == nullptr) {
-    return 12;
+    return kZYLBarycentricMainBlockMissing;
   }
   if (!std::isfinite(p0[k]) || !std::isfinite(p1[k]) || !std::isfinite(v[k])) {
     block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);

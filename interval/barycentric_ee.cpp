@@ -26,13 +26,6 @@
 #include "vertex/barycentric_block.h"
 #include "vertex/record_points.h"
 
-namespace {
-constexpr int32_t kEEFirstRecordWrongType = 2;
-constexpr int32_t kEESecondRecordWrongType = 3;
-constexpr int32_t kEEMainBlockMissing = 12;
-constexpr int32_t kEEPartnerBlockMissing = 13;
-}  // namespace
-
 int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                         ZYLR3DLocalVertexDataForPredicates* first,
                                         ZYLR3DLocalVertexDataForPredicates* second) {
@@ -43,10 +36,10 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromIntervalCoordinates
     return kZYLGeneralFailure;
   }
   if (main->VertexType != EE) {
-    return kEEFirstRecordWrongType;
+    return kZYLBarycentricFirstRecordWrongType;
   }
   if (partner != nullptr && partner->VertexType != EE) {
-    return kEESecondRecordWrongType;
+    return kZYLBarycentricSecondRecordWrongType;
   }
   // 2. P0, P1 (the main record's edge), then Q0, Q1.
   double g[12] = {};
@@ -61,13 +54,13 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromIntervalCoordinates
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesEE : nul dir!!!");
     ZYLR3DBarycentricBlock* mainBlock = GetOrCreateBarycentricBlock(filter, main);
     if (mainBlock == nullptr) {
-      return kEEPartnerBlockMissing;
+      return kZYLBarycentricPartnerBlockMissing;
     }
     mainBlock->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     if (partner != nullptr) {
       ZYLR3DBarycentricBlock* partnerBlock = GetOrCreateBarycentricBlock(filter, partner);
       if (partnerBlock == nullptr) {
-        return kEEPartnerBlockMissing;
+        return kZYLBarycentricPartnerBlockMissing;
       }
       partnerBlock->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     }
@@ -83,7 +76,7 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromIntervalCoordinates
   // (finite input whose products overflow): not computed.
   ZYLR3DBarycentricBlock* mainBlock = GetOrCreateBarycentricBlock(filter, main);
   if (mainBlock == nullptr) {
-    return kEEMainBlockMissing;
+    return kZYLBarycentricMainBlockMissing;
   }
   const ZYLCldInterval lambda = ZYLAxisCoordinate(terms.E, k) / nk;
   ZYLCldInterval mu = ZYLCldInterval(kZYLNotComputedMarker);  // finite: no partner, nothing to check
@@ -97,7 +90,7 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromIntervalCoordinates
     }
     ZYLR3DBarycentricBlock* partnerBlock = GetOrCreateBarycentricBlock(filter, partner);
     if (partnerBlock == nullptr) {
-      return kEEPartnerBlockMissing;
+      return kZYLBarycentricPartnerBlockMissing;
     }
     partnerBlock->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     return kZYLUndecided;
@@ -109,7 +102,7 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromIntervalCoordinates
   }
   ZYLR3DBarycentricBlock* partnerBlock = GetOrCreateBarycentricBlock(filter, partner);
   if (partnerBlock == nullptr) {
-    return kEEPartnerBlockMissing;
+    return kZYLBarycentricPartnerBlockMissing;
   }
   partnerBlock->FirstInterval = mu;
   return kZYLSuccess;

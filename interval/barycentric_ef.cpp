@@ -34,11 +34,6 @@
 #include "vertex/record_points.h"
 
 namespace {
-constexpr int32_t kEFFirstRecordWrongType = 2;
-constexpr int32_t kEFSecondRecordWrongType = 3;
-constexpr int32_t kEFMainBlockMissing = 12;
-constexpr int32_t kEFPartnerBlockMissing = 13;
-
 // Copied into the callback's buffer (a copy of a constant compiles to a few vector stores).
 constexpr double kEFZeroPoints[15] = {};
 
@@ -155,10 +150,10 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
                                         ZYLR3DLocalVertexDataForPredicates* fe) {
   // 1. Types, then roles.
   if (ef != nullptr && ef->VertexType != EF) {
-    return kEFFirstRecordWrongType;
+    return kZYLBarycentricFirstRecordWrongType;
   }
   if (fe != nullptr && fe->VertexType != FE) {
-    return kEFSecondRecordWrongType;
+    return kZYLBarycentricSecondRecordWrongType;
   }
   ZYLR3DLocalVertexDataForPredicates* main = ef != nullptr ? ef : fe;
   ZYLR3DLocalVertexDataForPredicates* partner = ef != nullptr ? fe : nullptr;
@@ -193,7 +188,7 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
     }
     ZYLR3DBarycentricBlock* mainBlock = GetOrCreateBarycentricBlock(filter, main);
     if (mainBlock == nullptr || (partner != nullptr && partnerBlock == nullptr)) {
-      return kEFPartnerBlockMissing;
+      return kZYLBarycentricPartnerBlockMissing;
     }
     MarkEFValuesNotComputed(*mainBlock, main->VertexType);
     if (partnerBlock != nullptr) {
@@ -207,7 +202,7 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   // 5.
   ZYLR3DBarycentricBlock* mainBlock = GetOrCreateBarycentricBlock(filter, main);
   if (mainBlock == nullptr) {
-    return kEFMainBlockMissing;
+    return kZYLBarycentricMainBlockMissing;
   }
   if (!StoreEFValues(*mainBlock, main->VertexType, terms)) {
     return undecided();
@@ -218,7 +213,7 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   }
   ZYLR3DBarycentricBlock* partnerBlock = GetOrCreateBarycentricBlock(filter, partner);
   if (partnerBlock == nullptr) {
-    return kEFPartnerBlockMissing;
+    return kZYLBarycentricPartnerBlockMissing;
   }
   if (!StoreEFValues(*partnerBlock, partner->VertexType, terms)) {
     return undecided();

@@ -20,11 +20,6 @@
 #include "vertex/barycentric_block.h"
 #include "vertex/record_points.h"
 
-namespace {
-constexpr int32_t kVFSecondRecordWrongType = 3;
-constexpr int32_t kVFBlockMissing = 12;
-}  // namespace
-
 // The VF record is not read: its own element is a vertex and it receives nothing.
 int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                         ZYLR3DLocalVertexDataForPredicates* vf,
@@ -35,7 +30,7 @@ int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromIntervalCoordinates
     return kZYLGeneralFailure;
   }
   if (fv->VertexType != FV) {
-    return kVFSecondRecordWrongType;
+    return kZYLBarycentricSecondRecordWrongType;
   }
   // 2. T0, T1, T2 (the FV record's triangle), then V.
   double g[12] = {};
@@ -50,7 +45,7 @@ int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromIntervalCoordinates
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesVF : nul dir!!!");
     ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(filter, fv);
     if (block == nullptr) {
-      return kVFBlockMissing;
+      return kZYLBarycentricMainBlockMissing;
     }
     block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     block->SecondInterval = ZYLCldInterval(kZYLNotComputedMarker);
@@ -66,7 +61,7 @@ int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromIntervalCoordinates
   // (finite input whose products overflow): not computed.
   ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(filter, fv);
   if (block == nullptr) {
-    return kVFBlockMissing;
+    return kZYLBarycentricMainBlockMissing;
   }
   const ZYLCldInterval t = ZYLAxisCoordinate(terms.E, k) / nk;
   const ZYLCldInterval s = ZYLAxisCoordinate(terms.F, k) / nk;

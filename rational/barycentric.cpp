@@ -108,7 +108,7 @@ int32_t ComputeBarycentricCoordinatesVEE(ZYLR3DPredicates2FromRationalCoordinate
     return kZYLGeneralFailure;
   }
   if (evRecord->VertexType != EV) {
-    return 3;
+    return kZYLBarycentricSecondRecordWrongType;
   }
   // 2. P0, P1, then V.
   double points[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -145,7 +145,7 @@ int32_t ComputeBarycentricCoordinatesVEE(ZYLR3DPredicates2FromRationalCoordinate
   }
   ZYLCldExactQuotient* pair = GetOrCreateRationalPair(exact, evRecord);
   if (pair == nullptr) {
-    return 12;
+    return kZYLBarycentricMainBlockMissing;
   }
   pair[0] = t;
   return kZYLSuccess;

@@ -24,11 +24,6 @@
 #include "vertex/record_points.h"
 
 namespace {
-constexpr int32_t kEEFirstRecordWrongType = 2;
-constexpr int32_t kEESecondRecordWrongType = 3;
-constexpr int32_t kEEMainBlockMissing = 12;
-constexpr int32_t kEEPartnerBlockMissing = 13;
-
 // Scaled inputs below 2^62 keep every term in fixed-width integers: differences below 2^63 (one limb),
 // cross products below 2 (2^63)^2 = 2^127 (two).
 constexpr int kEEFixedBits = 62;
@@ -50,7 +45,7 @@ int32_t StoreEE(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVert
   // when the partner's pair cannot be had.
   ZYLCldExactQuotient* mainPair = GetOrCreateRationalPair(exact, main);
   if (mainPair == nullptr) {
-    return kEEMainBlockMissing;
+    return kZYLBarycentricMainBlockMissing;
   }
   ZYLSetQuotient(mainPair[0], ZYLAxisCoordinate(terms.E, k), ZYLAxisCoordinate(terms.N, k));
   if (partner == nullptr) {
@@ -58,7 +53,7 @@ int32_t StoreEE(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVert
   }
   ZYLCldExactQuotient* partnerPair = GetOrCreateRationalPair(exact, partner);
   if (partnerPair == nullptr) {
-    return kEEPartnerBlockMissing;
+    return kZYLBarycentricPartnerBlockMissing;
   }
   ZYLSetQuotient(partnerPair[0], ZYLAxisCoordinate(terms.F, k), ZYLAxisCoordinate(terms.N, k));
   return kZYLSuccess;
@@ -75,10 +70,10 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromRationalCoordinates
     return kZYLGeneralFailure;
   }
   if (main->VertexType != EE) {
-    return kEEFirstRecordWrongType;
+    return kZYLBarycentricFirstRecordWrongType;
   }
   if (partner != nullptr && partner->VertexType != EE) {
-    return kEESecondRecordWrongType;
+    return kZYLBarycentricSecondRecordWrongType;
   }
   // 2. P0, P1 (the main record's edge), then Q0, Q1.
   double g[12] = {};

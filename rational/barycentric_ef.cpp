@@ -25,11 +25,6 @@
 #include "vertex/record_points.h"
 
 namespace {
-constexpr int32_t kEFFirstRecordWrongType = 2;
-constexpr int32_t kEFSecondRecordWrongType = 3;
-constexpr int32_t kEFMainBlockMissing = 12;
-constexpr int32_t kEFPartnerBlockMissing = 13;
-
 // Scaled inputs below 2^62 keep every term in fixed-width integers: differences stay below 2^63 (one
 // limb) and cross products below 2 (2^63)^2 = 2^127 (two), both exact before they are multiplied again;
 // L, K, A, B and D are 3x3 determinants of such differences (D = a . ((T1 - T0) x (T2 - T0))), at most
@@ -67,7 +62,7 @@ int32_t StoreEFTerms(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLoca
   // 5.
   ZYLCldExactQuotient* mainPair = GetOrCreateRationalPair(exact, main);
   if (mainPair == nullptr) {
-    return kEFMainBlockMissing;
+    return kZYLBarycentricMainBlockMissing;
   }
   StoreEFValues(mainPair, main->VertexType, terms);
   // 6. The main record keeps its values when the partner's pair cannot be had.
@@ -76,7 +71,7 @@ int32_t StoreEFTerms(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLoca
   }
   ZYLCldExactQuotient* partnerPair = GetOrCreateRationalPair(exact, partner);
   if (partnerPair == nullptr) {
-    return kEFPartnerBlockMissing;
+    return kZYLBarycentricPartnerBlockMissing;
   }
   StoreEFValues(partnerPair, partner->VertexType, terms);
   return kZYLSuccess;
@@ -88,10 +83,10 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromRationalCoordinates
                                         ZYLR3DLocalVertexDataForPredicates* fe) {
   // 1. Types, then roles.
   if (ef != nullptr && ef->VertexType != EF) {
-    return kEFFirstRecordWrongType;
+    return kZYLBarycentricFirstRecordWrongType;
   }
   if (fe != nullptr && fe->VertexType != FE) {
-    return kEFSecondRecordWrongType;
+    return kZYLBarycentricSecondRecordWrongType;
   }
   ZYLR3DLocalVertexDataForPredicates* main = ef != nullptr ? ef : fe;
   ZYLR3DLocalVertexDataForPredicates* partner = ef != nullptr ? fe : nullptr;

@@ -18,9 +18,6 @@
 #include "vertex/record_points.h"
 
 namespace {
-constexpr int32_t kVFSecondRecordWrongType = 3;
-constexpr int32_t kVFBlockMissing = 12;
-
 // Scaled inputs below 2^62 keep every term in fixed-width integers: differences below 2^63 (one limb),
 // cross products below 2 (2^63)^2 = 2^127 (two).
 constexpr int kVFFixedBits = 62;
@@ -40,7 +37,7 @@ int32_t StoreVF(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVert
   // 6. t = E_k / N_k, s = F_k / N_k.
   ZYLCldExactQuotient* pair = GetOrCreateRationalPair(exact, fv);
   if (pair == nullptr) {
-    return kVFBlockMissing;
+    return kZYLBarycentricMainBlockMissing;
   }
   ZYLSetQuotient(pair[0], ZYLAxisCoordinate(terms.E, k), ZYLAxisCoordinate(terms.N, k));
   ZYLSetQuotient(pair[1], ZYLAxisCoordinate(terms.F, k), ZYLAxisCoordinate(terms.N, k));
@@ -58,7 +55,7 @@ int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromRationalCoordinates
     return kZYLGeneralFailure;
   }
   if (fv->VertexType != FV) {
-    return kVFSecondRecordWrongType;
+    return kZYLBarycentricSecondRecordWrongType;
   }
   // 2. T0, T1, T2 (the FV record's triangle), then V.
   double g[12] = {};

@@ -22,8 +22,6 @@
 //   11  the nested record's exact pair still missing after the computation (error flag)
 //   12  no exact pair could be had for the record
 namespace {
-constexpr int32_t kCoplanarNullRecord = 1;
-constexpr int32_t kCoplanarDegenerate = 1;
 constexpr int32_t kCoplanarWrongType = 2;
 constexpr int32_t kCoplanarNoNested = 3;
 constexpr int32_t kCoplanarNestedFailed = 10;
@@ -58,7 +56,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
   ZYLFpEnvScope fp;
   // 1. The record and its nested record.
   if (lv == nullptr) {
-    return kCoplanarNullRecord;
+    return kZYLGeneralFailure;
   }
   if (lv->VertexType != CoplanarIE) {
     return kCoplanarWrongType;
@@ -89,7 +87,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
     ZYLWriteDiagnostic(
         "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge  : Error: zero area triangle !!! ");
     ErrorFlag = 1;
-    return kCoplanarDegenerate;
+    return kZYLGeneralFailure;
   }
   // 5. The nested vertex's parameter on the edge.
   ZYLCldExactQuotient* nestedPair = nullptr;
@@ -115,7 +113,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
   const ZYLCldExactQuotient s(ZYLAlongEdge(lambda, oneMinusLambda, beta[0], beta[1]), denominator);
   if (t.IsUndefined() || s.IsUndefined()) {
     ErrorFlag = 1;
-    return kCoplanarDegenerate;
+    return kZYLGeneralFailure;
   }
   pair[0] = t;
   pair[1] = s;

@@ -18,7 +18,6 @@
 //   333  the three planes do not meet in one point (also for non-finite input, whose determinant is
 //        undefined and compares equal to zero)
 namespace {
-constexpr int32_t kTTTNullRecord = 1;
 constexpr int32_t kTTTWrongType = 2;
 constexpr int32_t kTTTNoPair = 12;
 
@@ -56,7 +55,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex(
   ZYLFpEnvScope fp;
   // 1. The record.
   if (lv == nullptr) {
-    return kTTTNullRecord;
+    return kZYLGeneralFailure;
   }
   if (lv->VertexType != TTT) {
     return kTTTWrongType;
