@@ -33,16 +33,17 @@ template <class Vec>
 int32_t StoreEE(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* main,
                 ZYLR3DLocalVertexDataForPredicates* partner, const ZYLEEBarycentricTerms<Vec>& terms) {
   // 4. The first axis where N is not zero.
-  const uint32_t k = ZYLFirstNonZeroAxis(terms.N);
+  const std::optional<uint32_t> axis = ZYLFirstNonZeroAxis(terms.N);
   // 5. N = 0, or a value that would be undefined (a non-finite input point); nothing is stored.
-  if (k == 0 || ZYLAxisCoordinate(terms.E, k).IsUndefined() ||
-      (partner != nullptr && ZYLAxisCoordinate(terms.F, k).IsUndefined())) {
+  if (!axis || ZYLAxisCoordinate(terms.E, *axis).IsUndefined() ||
+      (partner != nullptr && ZYLAxisCoordinate(terms.F, *axis).IsUndefined())) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEE  : Error: colinear or zero lenghth edges !!! ");
     exact.ErrorFlag = 1;
     return kZYLDegenerateIntersection;
   }
   // 6. l = E_k / N_k to the main record, m = F_k / N_k to the partner; the main record keeps its value
   // when the partner's pair cannot be had.
+  const uint32_t k = *axis;
   ZYLCldExactQuotient* mainPair = GetOrCreateRationalPair(exact, main);
   if (mainPair == nullptr) {
     return kZYLBarycentricMainBlockMissing;

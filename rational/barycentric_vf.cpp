@@ -27,9 +27,9 @@ template <class Vec>
 int32_t StoreVF(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* fv,
                 const ZYLVFBarycentricTerms<Vec>& terms) {
   // 4. The first axis where the normal is not zero.
-  const uint32_t k = ZYLFirstNonZeroAxis(terms.N);
+  const std::optional<uint32_t> axis = ZYLFirstNonZeroAxis(terms.N);
   // 5. Zero-area triangle, or a value that would be undefined (the vertex's point is not finite).
-  if (k == 0 || ZYLAxisCoordinate(terms.E, k).IsUndefined() || ZYLAxisCoordinate(terms.F, k).IsUndefined()) {
+  if (!axis || ZYLAxisCoordinate(terms.E, *axis).IsUndefined() || ZYLAxisCoordinate(terms.F, *axis).IsUndefined()) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVF  : Error: zero area triangle !!! ");
     exact.ErrorFlag = 1;
     return kZYLSuccess;
@@ -39,6 +39,7 @@ int32_t StoreVF(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVert
   if (pair == nullptr) {
     return kZYLBarycentricMainBlockMissing;
   }
+  const uint32_t k = *axis;
   ZYLSetQuotient(pair[0], ZYLAxisCoordinate(terms.E, k), ZYLAxisCoordinate(terms.N, k));
   ZYLSetQuotient(pair[1], ZYLAxisCoordinate(terms.F, k), ZYLAxisCoordinate(terms.N, k));
   return kZYLSuccess;

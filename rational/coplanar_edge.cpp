@@ -39,13 +39,13 @@ template <class Vec>
 bool ProjectEdgeEnds(const Vec* p, ZYLCldExactInteger* alpha, ZYLCldExactInteger* beta, ZYLCldExactInteger* normalK) {
   for (int end = 0; end < 2; ++end) {
     const auto projection = ZYLProjectOntoTriangle(p[0], p[1], p[2], p[3 + end]);
-    const uint32_t axis = ZYLFirstNonZeroAxis(projection.normal);
-    if (axis == 0) {
+    const std::optional<uint32_t> axis = ZYLFirstNonZeroAxis(projection.normal);
+    if (!axis) {
       return false;
     }
-    *normalK = ZYLIntegerOf(ZYLAxisCoordinate(projection.normal, axis));
-    alpha[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c1, axis));
-    beta[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c2, axis));
+    *normalK = ZYLIntegerOf(ZYLAxisCoordinate(projection.normal, *axis));
+    alpha[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c1, *axis));
+    beta[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c2, *axis));
   }
   return true;
 }
