@@ -189,26 +189,26 @@ int32_t GetPositionIntoTriangle(const ZYLR3DLocalVertexDataForPredicates* begin,
   // 1. Records.
   if (begin == nullptr || end == nullptr) {
     ZYLWriteDiagnostic("ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! null operand(s) !!!");
-    return 3;
+    return kZYLNoCommonEdge;
   }
   // 2. Begin's position; inside the triangle it lies on no edge.
   if (begin->Position < OnIV0 || begin->Position > PositionUndefined) {
-    return 3;
+    return kZYLNoCommonEdge;
   }
   if (begin->Position == PositionUndefined) {
     ZYLWriteDiagnostic("ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! PositionOfBeginGV undef !!!");
-    return 3;
+    return kZYLNoCommonEdge;
   }
   if (begin->Position == InIT) {
-    return 3;
+    return kZYLNoCommonEdge;
   }
   // 3. End's position.
   if (end->Position < OnIV0 || end->Position > PositionUndefined) {
-    return 3;
+    return kZYLNoCommonEdge;
   }
   if (end->Position == PositionUndefined) {
     ZYLWriteDiagnostic("ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! PositionOfEndGV undef !!!");
-    return 3;
+    return kZYLNoCommonEdge;
   }
   // 4. The one edge common to both.
   const uint32_t common = EdgesOfPosition(begin->Position) & EdgesOfPosition(end->Position);
@@ -220,6 +220,6 @@ int32_t GetPositionIntoTriangle(const ZYLR3DLocalVertexDataForPredicates* begin,
     case 0x4u:
       return 2;
     default:
-      return 3;
+      return kZYLNoCommonEdge;
   }
 }
