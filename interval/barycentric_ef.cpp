@@ -148,7 +148,7 @@ bool EFTermsInDoubles(const double* e0, const double* e1, const double* t0, cons
 int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                         ZYLR3DLocalVertexDataForPredicates* ef,
                                         ZYLR3DLocalVertexDataForPredicates* fe) {
-  // 1. Types, then roles.
+  // Types, then roles.
   if (ef != nullptr && ef->VertexType != EF) {
     return kZYLBarycentricFirstRecordWrongType;
   }
@@ -160,7 +160,7 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   if (main == nullptr) {
     return kZYLGeneralFailure;
   }
-  // 2. Five points, the main record's own element first.
+  // Five points, the main record's own element first.
   double g[15];
   std::memcpy(g, kEFZeroPoints, sizeof g);
   ZYLReadRecordPoints(main, g, false);
@@ -170,7 +170,7 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   const double* t0 = edgeFirst ? g + 6 : g;
   const double* t1 = t0 + 3;
   const double* t2 = t0 + 6;
-  // 3. L, A, B and D as intervals: from doubles and their error bound where it decides the sign of D
+  // L, A, B and D as intervals: from doubles and their error bound where it decides the sign of D
   // (its range conditions hold only for finite input), otherwise from enclosures of the exact
   // differences. A non-finite input gives no enclosure worth storing.
   ZYLEFBarycentricTerms<ZYLCldInterval> terms;
@@ -179,7 +179,7 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
     EFBarycentricTerms(e0, e1, t0, t1, t2, terms);
     haveTerms = true;
   }
-  // 4. Undecided (also: a non-finite input, or values that are not finite, from step 5 or 6): markers in
+  // Undecided (also: a non-finite input, or values that are not finite when stored below): markers in
   // every value this call would have computed.
   auto undecided = [&]() {
     ZYLR3DBarycentricBlock* partnerBlock = nullptr;
@@ -199,7 +199,7 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   if (!haveTerms || Undecided(SignOfInterval(terms.D))) {
     return undecided();
   }
-  // 5.
+  // The main record's values.
   ZYLR3DBarycentricBlock* mainBlock = GetOrCreateBarycentricBlock(filter, main);
   if (mainBlock == nullptr) {
     return kZYLBarycentricMainBlockMissing;
@@ -207,7 +207,7 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   if (!StoreEFValues(*mainBlock, main->VertexType, terms)) {
     return undecided();
   }
-  // 6. The main record keeps its values when the partner's block cannot be had.
+  // The partner's values; the main record keeps its values when the partner's block cannot be had.
   if (partner == nullptr) {
     return kZYLSuccess;
   }

@@ -28,20 +28,20 @@ namespace {
 // cross products below 2 (2^63)^2 = 2^127 (two).
 constexpr int kEEFixedBits = 62;
 
-// Steps 4 to 6 on the terms of either integer arithmetic.
+// Chooses the axis, divides and stores, on the terms of either integer arithmetic.
 template <class Vec>
 int32_t StoreEE(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* main,
                 ZYLR3DLocalVertexDataForPredicates* partner, const ZYLEEBarycentricTerms<Vec>& terms) {
-  // 4. The first axis where N is not zero.
+  // The first axis where N is not zero.
   const std::optional<uint32_t> axis = ZYLFirstNonZeroAxis(terms.N);
-  // 5. N = 0, or a value that would be undefined (a non-finite input point); nothing is stored.
+  // N = 0, or a value that would be undefined (a non-finite input point); nothing is stored.
   if (!axis || ZYLAxisCoordinate(terms.E, *axis).IsUndefined() ||
       (partner != nullptr && ZYLAxisCoordinate(terms.F, *axis).IsUndefined())) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEE  : Error: colinear or zero lenghth edges !!! ");
     exact.ErrorFlag = 1;
     return kZYLDegenerateIntersection;
   }
-  // 6. l = E_k / N_k to the main record, m = F_k / N_k to the partner; the main record keeps its value
+  // l = E_k / N_k to the main record, m = F_k / N_k to the partner; the main record keeps its value
   // when the partner's pair cannot be had.
   const uint32_t k = *axis;
   ZYLCldExactQuotient* mainPair = GetOrCreateRationalPair(exact, main);
@@ -64,7 +64,7 @@ int32_t StoreEE(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVert
 int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromRationalCoordinates& exact,
                                         ZYLR3DLocalVertexDataForPredicates* first,
                                         ZYLR3DLocalVertexDataForPredicates* second) {
-  // 1. Roles and types.
+  // Roles and types.
   ZYLR3DLocalVertexDataForPredicates* main = first != nullptr ? first : second;
   ZYLR3DLocalVertexDataForPredicates* partner = first != nullptr ? second : nullptr;
   if (main == nullptr) {
@@ -76,10 +76,10 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromRationalCoordinates
   if (partner != nullptr && partner->VertexType != EE) {
     return kZYLBarycentricSecondRecordWrongType;
   }
-  // 2. P0, P1 (the main record's edge), then Q0, Q1.
+  // P0, P1 (the main record's edge), then Q0, Q1.
   double g[12] = {};
   ZYLReadRecordPoints(main, g, false);
-  // 3. N, E, F exactly, on the points as integers over their common power of two: fixed-width when they
+  // N, E, F exactly, on the points as integers over their common power of two: fixed-width when they
   // are small enough.
   ZYLR3DFixedVector small[4];
   if (ZYLSmallIntegerPoints(g, 4, kEEFixedBits, small)) {

@@ -32,7 +32,7 @@ constexpr int32_t kCoplanarNoPair = 12;
 // limb), cross products below 2 (2^63)^2 = 2^127 (two).
 constexpr int kCoplanarFixedBits = 62;
 
-// Steps 3 and 4 on the points of either integer arithmetic: the numerators of the barycentric values of
+// On the points of either integer arithmetic: the numerators of the barycentric values of
 // D and of E on the triangle, and the normal's coordinate they are over (one normal, one axis for both
 // ends). False for a zero normal.
 template <class Vec>
@@ -54,7 +54,7 @@ bool ProjectEdgeEnds(const Vec* p, ZYLCldExactInteger* alpha, ZYLCldExactInteger
 int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(
     ZYLR3DLocalVertexDataForPredicates* lv) {
   ZYLFpEnvScope fp;
-  // 1. The record and its nested record.
+  // The record and its nested record.
   if (lv == nullptr) {
     return kZYLGeneralFailure;
   }
@@ -65,10 +65,10 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
   if (nested == nullptr) {
     return kCoplanarNoNested;
   }
-  // 2. The triangle A, B, C, then the edge ends D, E.
+  // The triangle A, B, C, then the edge ends D, E.
   double points[15] = {};
   ZYLReadRecordPoints(lv, points, false);
-  // 3, 4. Numerators of the barycentric values of D and of E on the triangle, over the normal's
+  // Numerators of the barycentric values of D and of E on the triangle, over the normal's
   // coordinate, on the points as integers over their common power of two (fixed-width when they are
   // small enough). A zero normal leaves nothing to combine: the record is degenerate input.
   ZYLCldExactInteger alpha[2];
@@ -89,7 +89,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
     ErrorFlag = 1;
     return kZYLGeneralFailure;
   }
-  // 5. The nested vertex's parameter on the edge.
+  // The nested vertex's parameter on the edge.
   ZYLCldExactQuotient* nestedPair = nullptr;
   if (ObtainBarycentricData(*this, nested, &nestedPair) != kZYLSuccess) {
     return kCoplanarNestedFailed;
@@ -98,12 +98,12 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
     ErrorFlag = 1;
     return kCoplanarNestedMissing;
   }
-  // 6. The record's exact pair.
+  // The record's exact pair.
   ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*this, lv);
   if (pair == nullptr) {
     return kCoplanarNoPair;
   }
-  // 7. t and s over d N_k, with lambda = n / d and 1 - lambda = (d - n) / d; a value left undefined by
+  // t and s over d N_k, with lambda = n / d and 1 - lambda = (d - n) / d; a value left undefined by
   // non-finite input is never stored.
   const ZYLCldExactInteger lambda = nestedPair[0].Numerator();
   const ZYLCldExactInteger lambdaDenominator = nestedPair[0].Denominator();
