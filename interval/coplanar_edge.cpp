@@ -61,7 +61,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesO
     const ZYLTriangleProjection<ZYLR3DIntervalVector> projection =
         ZYLProjectOntoTriangle(p[0], p[1], p[2], p[3 + end]);
     const uint32_t axis = GetDominantDirection(projection.normal.x, projection.normal.y, projection.normal.z);
-    if (axis == 0) {
+    if (axis == kZYLNoDominantDirection) {
       ZYLWriteDiagnostic(
           "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge : nul dir!!!");
       return MarkNotComputed(*this, lv);
