@@ -38,7 +38,6 @@ constexpr int32_t kAlongLEFirstComputeFailed = 10;   // CompareLVAlongLEonIT: co
 constexpr int32_t kAlongLEFirstDataMissing = 11;     // CompareLVAlongLEonIT: P's pair missing
 constexpr int32_t kAlongLESecondComputeFailed = 12;  // CompareLVAlongLEonIT: computing Q's data failed
 constexpr int32_t kAlongLESecondDataMissing = 13;    // CompareLVAlongLEonIT: Q's pair missing
-constexpr int32_t kAlongLEDegenerateEdge = 666;      // CompareLVAlongLEonIT: A and B at one local point
 
 }  // namespace
 
@@ -124,7 +123,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
   ZYLWriteDiagnostic(
       "ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT : Degenerate Edge, should not happen !!!");
   ErrorFlag = 1;
-  return kAlongLEDegenerateEdge;
+  return kZYLNullArgument;  // the code for A and B at one local point, as for a null argument
 }
 
 // Operation 10: whether a and b, built on the same defining elements, are the same point. Counted.
