@@ -28,7 +28,8 @@ bool ZYLR3DPredicates2FromIntervalCoordinates::IsANullAreaTriangle(const double*
   const double* p2 = triangle + 6;
   const ZYLR3DIntervalVector u = ZYLRoundedDifference<ZYLR3DIntervalVector>(p1, p0);
   const ZYLR3DIntervalVector v = ZYLRoundedDifference<ZYLR3DIntervalVector>(p2, p0);
-  // Squared norm of their cross product, the normal.
+  // Squared norm of their cross product, the normal; the barrier keeps its evaluation inside the rounding
+  // scope whatever the compiler's scheduling (platform/fp_env.h).
   ZYLR3DIntervalVector n;
   CrossProduct(u, v, n);
   ZYLCldInterval q = DotProduct(n, n);

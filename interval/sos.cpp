@@ -41,7 +41,8 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoeffForSOSInMS(
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoeffForSOSInMS : bad degree asked!!! ");
     return 0;
   }
-  // The coefficient, enclosed in intervals.
+  // The coefficient, enclosed in intervals; the barrier keeps its evaluation inside the rounding scope
+  // whatever the compiler's scheduling (platform/fp_env.h).
   ZYLCldInterval c = SOSCoefficient(contrib, degree, s1, s2, s3);
   ZYLFpBarrier(c);
   // Touching zero, or segments that are not finite: the exact object decides.

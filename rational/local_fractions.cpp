@@ -56,7 +56,8 @@ int32_t GetRationalLocalFractions(ZYLR3DPredicates2FromRationalCoordinates& exac
       return kZYLGeneralFailure;
     }
   }
-  // u and v over one denominator, values unchanged; an undefined one is left as it is.
+  // u and v over one denominator, values unchanged. OverOneDenominator takes defined fractions only, so
+  // the check stays: an undefined pair value reaches here as an undefined u or v, left as it is.
   if (!u->IsUndefined() && !v->IsUndefined()) {
     ZYLExactFraction::OverOneDenominator(*u, *v);
   }

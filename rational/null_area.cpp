@@ -21,7 +21,9 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsANullAreaTriangle(const double*
   const double* p0 = triangle;
   const double* p1 = triangle + 3;
   const double* p2 = triangle + 6;
-  // Shortcut: two of the coordinates are each the same in the three points.
+  // Shortcut: two of the coordinates are each the same in the three points. It answers as the normal
+  // would (each of its terms is then zero, or undefined, which compares equal to zero) and spares its
+  // exact products.
   const bool sameX = p0[0] == p1[0] && p1[0] == p2[0];
   const bool sameY = p0[1] == p1[1] && p1[1] == p2[1];
   const bool sameZ = p0[2] == p1[2] && p1[2] == p2[2];
