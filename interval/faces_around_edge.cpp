@@ -19,9 +19,6 @@
 
 namespace {
 
-// The cyclic comparison's "quadrant not known yet".
-constexpr int32_t kZYLQuadrantNotKnown = 666;
-
 // Axes 1, 2, 3; 0 means that none is chosen yet.
 constexpr uint32_t kZYLNoDirection = 0;
 bool IsValidDirection(uint32_t direction) { return direction <= 3; }
@@ -113,7 +110,7 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromIntervalCoordinates& filt
   ProjectOrientedNormal(n1, w, v, ZYLCldInterval(static_cast<double>(s1)), x1, y1);
   ProjectOrientedNormal(n2, w, v, ZYLCldInterval(static_cast<double>(s2)), x2, y2);
   // 7. Their cyclic order, quadrants not known yet.
-  return CompareIntervalInCyclicOrder(filter, x1, y1, x2, y2, kZYLQuadrantNotKnown, kZYLQuadrantNotKnown);
+  return CompareIntervalInCyclicOrder(filter, x1, y1, x2, y2, ZYLQuadrant::kUnknown, ZYLQuadrant::kUnknown);
 }
 
 // Operation 17: sense of rotation from face 1 to face 2 about the built edge, the sign of

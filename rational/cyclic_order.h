@@ -8,38 +8,39 @@
 
 #include <cstdint>
 
+#include "arith/quadrant.h"
 #include "arith/signs.h"
 #include "frame/codes.h"
 #include "frame/rational_predicates.h"
 #include "platform/output.h"
 
-// The half-open quadrant of (x, y) (0 to 3, as in the filter), or 666 for the zero vector.
+// The half-open quadrant of (x, y) (arith/quadrant.h), or kUnknown for the zero vector.
 template <class N>
-int32_t GetQuadrant(ZYLR3DPredicates2FromRationalCoordinates& /*exact*/, const N& x, const N& y) {
+ZYLQuadrant GetQuadrant(ZYLR3DPredicates2FromRationalCoordinates& /*exact*/, const N& x, const N& y) {
   // 1.
   const int sx = x.Sign();
   const int sy = y.Sign();
   // 2.
   if (sx == 0 && sy == 0) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::GetQuadrant : nul vector ");
-    return kZYLUndecided666;
+    return ZYLQuadrant::kUnknown;
   }
   // 3. The half-open rows, in this order.
   if (sx == 1 && (sy == 0 || sy == 1)) {
-    return 0;
+    return ZYLQuadrant::kQ0;
   }
   if (sy == 1 && (sx == 0 || sx == -1)) {
-    return 1;
+    return ZYLQuadrant::kQ1;
   }
   if (sx == -1 && (sy == 0 || sy == -1)) {
-    return 2;
+    return ZYLQuadrant::kQ2;
   }
   if (sy == -1 && (sx == 0 || sx == 1)) {
-    return 3;
+    return ZYLQuadrant::kQ3;
   }
   // 4.
   ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::GetQuadrant : Quadran not found ! ");
-  return kZYLUndecided666;
+  return ZYLQuadrant::kUnknown;
 }
 
 // Cyclic order of d1 = (x1, y1) and d2 = (x2, y2) by angle in [0, 2pi) from the positive x axis:
@@ -65,8 +66,8 @@ int32_t CompareRationalInCyclicOrder(ZYLR3DPredicates2FromRationalCoordinates& e
     return kZYLSecondDirectionZero;
   }
   // 3.
-  const int32_t q1 = GetQuadrant(exact, x1, y1);
-  const int32_t q2 = GetQuadrant(exact, x2, y2);
+  const ZYLQuadrant q1 = GetQuadrant(exact, x1, y1);
+  const ZYLQuadrant q2 = GetQuadrant(exact, x2, y2);
   // 4. Zero when the two point the same way.
   if (q1 < q2) {
     return -1;
