@@ -54,6 +54,15 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLEAroundLVonIT(ZYLR3DLo
   const ZYLExactFraction dvb = vb - va;
   const ZYLExactFraction duc = uc - ua;
   const ZYLExactFraction dvc = vc - va;
-  // 3.
-  return CompareRationalInCyclicOrder(*this, dub, dvb, duc, dvc);
+  // 3. A zero direction is b or c at a's place.
+  const ZYLExactCyclicOrder result = CompareRationalInCyclicOrder(*this, dub, dvb, duc, dvc);
+  switch (result.zero) {
+    case ZYLZeroDirection::kFirst:
+      return kZYLFirstDirectionZero;
+    case ZYLZeroDirection::kSecond:
+      return kZYLSecondDirectionZero;
+    case ZYLZeroDirection::kNone:
+      break;
+  }
+  return result.order;
 }

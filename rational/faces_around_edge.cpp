@@ -88,23 +88,18 @@ ZYLExactWideVector Axis(uint32_t k) {
   return ZYLAxisOf<ZYLExactWideVector>(k, ZYLExactWideInteger(0), ZYLExactWideInteger(1));
 }
 
-// The cyclic comparison's answer for a zero first (7) or second (8) projected normal.
-bool IsZeroProjection(int32_t result) {
-  return result == kZYLFirstDirectionZero || result == kZYLSecondDirectionZero;
-}
-
 }  // namespace
 
-// Order of two oriented faces about d. Result table:
-//   -1 / 0 / +1  face 1 first / same direction / face 2 first
-//   666          no frame (Null Vx: zero edge vector; Null Vy: invalid direction), error flag set
-//   7, 8         the first / second projected normal is zero (message and error flag from the cyclic
-//                comparison)
+// Order of two oriented faces about d: the cyclic order of the projected normals (-1 / 0 / +1 face 1
+// first / same direction / face 2 first; a zero projected normal named, with the message and error flag
+// of the cyclic comparison); nothing when there is no frame (Null Vx: zero edge vector; Null Vy: invalid
+// direction), error flag set.
 // *direction: 1..3 used as given, without testing D x e_k; 0 replaced by the first axis x, y, z whose
 // cross product with D is not zero (3 when there is none); any other value gives a zero frame.
-int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exact, const ZYLExactWideVector& d,
-                                  const ZYLExactWideVector& n1, const ZYLExactWideVector& n2, int32_t s1, int32_t s2,
-                                  uint32_t* direction) {
+std::optional<ZYLExactCyclicOrder> CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exact,
+                                                             const ZYLExactWideVector& d, const ZYLExactWideVector& n1,
+                                                             const ZYLExactWideVector& n2, int32_t s1, int32_t s2,
+                                                             uint32_t* direction) {
   // 1. The platform's approximation of D leaves an exact value unchanged: nothing to do on integers.
   // 2. Axis choice: the first axis with a non-zero W = D x e_k.
   ZYLExactWideVector w;
@@ -122,7 +117,7 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exac
     if (IsZero(w)) {
       ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeCore : Null Vx !!!");
       exact.ErrorFlag = 1;
-      return kZYLNoEdgeFrame;
+      return std::nullopt;
     }
   } else if (*direction <= 3) {
     EdgeFrameFirstAxis(d, Axis(*direction), w);
@@ -133,7 +128,7 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exac
   if (IsZero(v)) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeCore : Null Vy !!!");
     exact.ErrorFlag = 1;
-    return kZYLNoEdgeFrame;
+    return std::nullopt;
   }
   // 4. The oriented normals in the frame.
   ZYLExactWideInteger x1;
@@ -219,12 +214,16 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge
   ScaledFaceNormal(triangle1, n1);
   ScaledFaceNormal(triangle2, n2);
   // 6, 7.
-  const int32_t result = CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
-  if (IsZeroProjection(result)) {
+  const std::optional<ZYLExactCyclicOrder> result =
+      CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
+  if (!result) {
+    return kZYLNoEdgeFrame;
+  }
+  if (result->zero != ZYLZeroDirection::kNone) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge : nul length edge!!!");
     return 0;
   }
-  return result;
+  return result->order;
 }
 
 // Operation 19: order of two oriented faces about the initial edge `edge`. Result table:
@@ -252,10 +251,14 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge(
   ScaledFaceNormal(triangle1, n1);
   ScaledFaceNormal(triangle2, n2);
   // 4, 5.
-  const int32_t result = CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
-  if (IsZeroProjection(result)) {
+  const std::optional<ZYLExactCyclicOrder> result =
+      CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
+  if (!result) {
+    return kZYLNoEdgeFrame;
+  }
+  if (result->zero != ZYLZeroDirection::kNone) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge : nul length edge!!!");
     return 0;
   }
-  return result;
+  return result->order;
 }

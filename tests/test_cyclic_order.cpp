@@ -70,21 +70,29 @@ TEST(CyclicOrderExact, Quadrants) {
 TEST(CyclicOrderExact, Compare) {
   struct Row {
     double x1, y1, x2, y2;
-    int32_t result;
+    int32_t order;
+    ZYLZeroDirection zero;
     bool degenerate;  // message and ErrorFlag
   };
+  constexpr ZYLZeroDirection kNone = ZYLZeroDirection::kNone;
+  constexpr ZYLZeroDirection kFirst = ZYLZeroDirection::kFirst;
+  constexpr ZYLZeroDirection kSecond = ZYLZeroDirection::kSecond;
+  // clang-format off
   const Row rows[] = {
-      {1, 0, 0, 1, -1, false},   {0, -1, 1, 1, 1, false},   {1, 1, 2, 2, 0, false},
-      {1, 1, 1, 2, -1, false},   {1, 2, 1, 1, 1, false},    {-1, 0, -1, -0x1p-60, -1, false},
-      {1, 0, 1, -0x1p-1074, -1, false},  // the wrap: just below the positive x axis comes last
-      {-1, -1, 1, 1, 1, false},  {0, 0, 1, 0, 7, true},     {1, 0, 0, 0, 8, true},
-      {0, 0, 0, 0, 7, true},
+      {1, 0, 0, 1, -1, kNone, false},   {0, -1, 1, 1, 1, kNone, false},   {1, 1, 2, 2, 0, kNone, false},
+      {1, 1, 1, 2, -1, kNone, false},   {1, 2, 1, 1, 1, kNone, false},    {-1, 0, -1, -0x1p-60, -1, kNone, false},
+      {1, 0, 1, -0x1p-1074, -1, kNone, false},  // the wrap: just below the positive x axis comes last
+      {-1, -1, 1, 1, 1, kNone, false},  {0, 0, 1, 0, 0, kFirst, true},    {1, 0, 0, 0, 0, kSecond, true},
+      {0, 0, 0, 0, 0, kFirst, true},
   };
+  // clang-format on
   for (const Row& r : rows) {
     ZYLR3DPredicates2FromRationalCoordinates exact;
     DiagnosticsCapture capture;
-    EXPECT_EQ(CompareRationalInCyclicOrder(exact, Exact(r.x1), Exact(r.y1), Exact(r.x2), Exact(r.y2)), r.result)
-        << r.x1 << " " << r.y1 << " " << r.x2 << " " << r.y2;
+    const ZYLExactCyclicOrder result =
+        CompareRationalInCyclicOrder(exact, Exact(r.x1), Exact(r.y1), Exact(r.x2), Exact(r.y2));
+    EXPECT_EQ(result.order, r.order) << r.x1 << " " << r.y1 << " " << r.x2 << " " << r.y2;
+    EXPECT_TRUE(result.zero == r.zero) << r.x1 << " " << r.y1 << " " << r.x2 << " " << r.y2;
     EXPECT_EQ(exact.ErrorFlag, r.degenerate ? 1u : 0u);
     if (r.degenerate) {
       EXPECT_EQ(capture.Lines(), std::vector<std::string>{kDegenerate});
@@ -263,11 +271,16 @@ TEST(CyclicOrderDifferential, FilterAndExactAgainstReference) {
     const mpq_class x1 = RefCoord(d1.x), y1 = RefCoord(d1.y), x2 = RefCoord(d2.x), y2 = RefCoord(d2.y);
     const int ref = RefCyclicOrder(x1, y1, x2, y2);
 
-    const int32_t e = CompareRationalInCyclicOrder(exact, ExactCoord(d1.x), ExactCoord(d1.y), ExactCoord(d2.x),
-                                                   ExactCoord(d2.y));
-    if (e != ref) {
+    const ZYLExactCyclicOrder e = CompareRationalInCyclicOrder(exact, ExactCoord(d1.x), ExactCoord(d1.y),
+                                                               ExactCoord(d2.x), ExactCoord(d2.y));
+    // The reference's 7 / 8: a zero first / second direction, without order.
+    const ZYLZeroDirection refZero =
+        ref == 7 ? ZYLZeroDirection::kFirst : ref == 8 ? ZYLZeroDirection::kSecond : ZYLZeroDirection::kNone;
+    const int refOrder = refZero == ZYLZeroDirection::kNone ? ref : 0;
+    if (e.zero != refZero || e.order != refOrder) {
       ++failures;
-      ADD_FAILURE() << "exact " << e << " reference " << ref << " at " << Hex(d1, d2);
+      ADD_FAILURE() << "exact " << e.order << " zero " << static_cast<int>(e.zero) << " reference " << ref << " at "
+                    << Hex(d1, d2);
     }
 
     ZYLQuadrant q1 = kQUnknown;
