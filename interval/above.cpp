@@ -20,22 +20,33 @@ namespace {
 
 using ZYLIntervalPoint = ZYLLocalPoint<ZYLCldInterval>;
 
-// Entries of the dispatch table.
-constexpr int32_t kZYLAboveFalse = 0;
-constexpr int32_t kZYLAboveTrue = 1;
-constexpr int32_t kZYLAboveOnEdge0 = 2;
-constexpr int32_t kZYLAboveOnEdgeVsInside = 3;
-constexpr int32_t kZYLAboveGeneralPosition = 4;
+// An entry of the dispatch table: a final answer, or the internal operation that answers.
+enum class ZYLAboveRule : int32_t {
+  kFalse,
+  kTrue,
+  kOnEdge0,
+  kOnEdgeVsInside,
+  kGeneralPosition,
+};
+
+// Short names for the table.
+constexpr ZYLAboveRule kNo = ZYLAboveRule::kFalse;
+constexpr ZYLAboveRule kYes = ZYLAboveRule::kTrue;
+constexpr ZYLAboveRule kEdge0 = ZYLAboveRule::kOnEdge0;
+constexpr ZYLAboveRule kEdgeVsIn = ZYLAboveRule::kOnEdgeVsInside;
+constexpr ZYLAboveRule kGeneral = ZYLAboveRule::kGeneralPosition;
 
 // Indexed [eb * 4 + ea] by the common triangle edges of b (rows) and of a (columns): 0 on u = 0 (left
 // side), 1 on v = 0 (bottom), 2 on u + v = 1 (top), 3 on no single triangle edge.
-constexpr int32_t kZYLAboveDispatch[16] = {
-    // ea:  0                        1              2               3
-    kZYLAboveOnEdge0,        kZYLAboveTrue,  kZYLAboveFalse, kZYLAboveOnEdgeVsInside,   // eb = 0
-    kZYLAboveFalse,          kZYLAboveFalse, kZYLAboveFalse, kZYLAboveFalse,            // eb = 1
-    kZYLAboveTrue,           kZYLAboveTrue,  kZYLAboveFalse, kZYLAboveTrue,             // eb = 2
-    kZYLAboveOnEdgeVsInside, kZYLAboveTrue,  kZYLAboveFalse, kZYLAboveGeneralPosition,  // eb = 3
+// clang-format off
+constexpr ZYLAboveRule kZYLAboveDispatch[16] = {
+    // ea: 0     1     2     3
+    kEdge0,    kYes, kNo,  kEdgeVsIn,  // eb = 0
+    kNo,       kNo,  kNo,  kNo,        // eb = 1
+    kYes,      kYes, kNo,  kYes,       // eb = 2
+    kEdgeVsIn, kYes, kNo,  kGeneral,   // eb = 3
 };
+// clang-format on
 
 // The one way to ask the exact object; the callers have checked that there is one.
 bool AskExact(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* a1,
@@ -375,15 +386,16 @@ bool ZYLR3DPredicates2FromIntervalCoordinates::IsAbove(ZYLR3DLocalVertexDataForP
     eb = 3;
   }
   switch (kZYLAboveDispatch[eb * 4 + ea]) {
-    case kZYLAboveTrue:
+    case ZYLAboveRule::kTrue:
       return true;
-    case kZYLAboveOnEdge0:
+    case ZYLAboveRule::kOnEdge0:
       return IsAboveOnEdge0(*this, a1, a2, b1, b2, ea, eb);
-    case kZYLAboveOnEdgeVsInside:
+    case ZYLAboveRule::kOnEdgeVsInside:
       return IsAboveOnEdgeVsInside(*this, a1, a2, b1, b2, ea, eb);
-    case kZYLAboveGeneralPosition:
+    case ZYLAboveRule::kGeneralPosition:
       return IsAboveGeneralPosition(*this, a1, a2, b1, b2);
-    default:
-      return false;
+    case ZYLAboveRule::kFalse:
+      break;
   }
+  return false;
 }
