@@ -69,15 +69,15 @@ int32_t OrderOfEntry(ZYLOrderEntry entry, ZYLCldInterval xa, ZYLCldInterval ya, 
 }  // namespace
 
 ZYLQuadrant GetQuadrant(ZYLR3DPredicates2FromIntervalCoordinates& /*filter*/, ZYLCldInterval x, ZYLCldInterval y) {
-  // 1. A coordinate whose sign is not proven leaves the quadrant unknown.
+  // A coordinate whose sign is not proven leaves the quadrant unknown.
   if (Undecided(SignOfInterval(x)) || Undecided(SignOfInterval(y))) {
     return ZYLQuadrant::kUnknown;
   }
-  // 2. Both signs are proven.
+  // Both signs are proven.
   const ZYLCldInterval zero(0.0);
   const int sx = compare(x, zero);
   const int sy = compare(y, zero);
-  // 3. The half-open rows, in this order.
+  // The half-open rows, in this order.
   if (sx == 1 && (sy == 0 || sy == 1)) {
     return ZYLQuadrant::kQ0;
   }
@@ -90,21 +90,21 @@ ZYLQuadrant GetQuadrant(ZYLR3DPredicates2FromIntervalCoordinates& /*filter*/, ZY
   if (sy == -1 && (sx == 0 || sx == 1)) {
     return ZYLQuadrant::kQ3;
   }
-  // 4.
+  // Unreachable: every pair of proven signs matches a row above; the message stays as the guard of a broken sign.
   ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::GetQuadrant : Quadran not found ! ");
   return ZYLQuadrant::kUnknown;
 }
 
 ZYLHalfPlane GetHalfPlane(ZYLR3DPredicates2FromIntervalCoordinates& /*filter*/, ZYLCldInterval x, ZYLCldInterval y) {
-  // 1.
+  // The signs the intervals prove (0: not proven).
   const ZYLCldInterval zero(0.0);
   const int32_t c1 = CompareIntervals(x, zero);
   const int32_t c2 = CompareIntervals(y, zero);
-  // 2. Two known signs: the caller should have had a quadrant; the sign of x still answers.
+  // Two known signs: the caller should have had a quadrant; the sign of x still answers.
   if (!Undecided(c1) && !Undecided(c2)) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::GetHalfPlane : Should have found quadrant !!!");
   }
-  // 3.
+  // The first proven sign, x before y, gives the half-plane.
   if (c1 > 0) {
     return ZYLHalfPlane::kPositiveX;
   }
@@ -123,18 +123,18 @@ ZYLHalfPlane GetHalfPlane(ZYLR3DPredicates2FromIntervalCoordinates& /*filter*/, 
 int32_t CompareIntervalInCyclicOrder(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLCldInterval x1,
                                      ZYLCldInterval y1, ZYLCldInterval x2, ZYLCldInterval y2, ZYLQuadrant q1,
                                      ZYLQuadrant q2) {
-  // 1. Quadrants the caller does not know.
+  // Quadrants the caller does not know.
   if (q1 == ZYLQuadrant::kUnknown) {
     q1 = GetQuadrant(filter, x1, y1);
   }
   if (q2 == ZYLQuadrant::kUnknown) {
     q2 = GetQuadrant(filter, x2, y2);
   }
-  // 2.
+  // Neither quadrant known: the two half-planes decide.
   if (q1 == ZYLQuadrant::kUnknown && q2 == ZYLQuadrant::kUnknown) {
     return CompareHalfPlanes(filter, x1, y1, x2, y2);
   }
-  // 3. The order of d2 relative to d1, turned around; an undecided answer stays 666.
+  // The order of d2 relative to d1, turned around; an undecided answer stays 666.
   if (q1 == ZYLQuadrant::kUnknown) {
     const int32_t r = CompareHalfPlaneAndQuadrant(filter, x2, y2, x1, y1, q2);
     if (IsUndecided666(r)) {
@@ -142,11 +142,11 @@ int32_t CompareIntervalInCyclicOrder(ZYLR3DPredicates2FromIntervalCoordinates& f
     }
     return -r;
   }
-  // 4. Passed on unchanged: -666 can come out.
+  // Passed on unchanged: -666 can come out.
   if (q2 == ZYLQuadrant::kUnknown) {
     return CompareHalfPlaneAndQuadrant(filter, x1, y1, x2, y2, q1);
   }
-  // 5.
+  // Both quadrants known: different quadrants decide, one quadrant the determinant (-666 when undecided).
   if (q1 < q2) {
     return -1;
   }
@@ -158,29 +158,29 @@ int32_t CompareIntervalInCyclicOrder(ZYLR3DPredicates2FromIntervalCoordinates& f
 
 int32_t CompareHalfPlaneAndQuadrant(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLCldInterval xa,
                                     ZYLCldInterval ya, ZYLCldInterval xb, ZYLCldInterval yb, ZYLQuadrant qa) {
-  // 1.
+  // b's half-plane; none known: undecided.
   const ZYLHalfPlane h = GetHalfPlane(filter, xb, yb);
   if (h == ZYLHalfPlane::kNone) {
     return kZYLUndecided666;
   }
-  // 2. A quadrant outside 0 to 3 (kUnknown, or a cast value) would index past the table: left to the
+  // A quadrant outside 0 to 3 (kUnknown, or a cast value) would index past the table: left to the
   // exact object.
   const int32_t column = static_cast<int32_t>(qa);
   if (column < 0 || column > 3) {
     return kZYLUndecided666;
   }
-  // 3, 4. The entry's order; -666 when the determinant is undecided.
+  // The entry's order; -666 when the determinant is undecided.
   return OrderOfEntry(kOrderByHalfPlaneAndQuadrant[TableIndex(h, column)], xa, ya, xb, yb);
 }
 
 int32_t CompareHalfPlanes(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLCldInterval xa,
                           ZYLCldInterval ya, ZYLCldInterval xb, ZYLCldInterval yb) {
-  // 1.
+  // Both half-planes; either unknown: undecided.
   const ZYLHalfPlane ha = GetHalfPlane(filter, xa, ya);
   const ZYLHalfPlane hb = GetHalfPlane(filter, xb, yb);
   if (ha == ZYLHalfPlane::kNone || hb == ZYLHalfPlane::kNone) {
     return kZYLUndecided666;
   }
-  // 2, 3, 4. The entry's order, as above.
+  // The entry's order, as above.
   return OrderOfEntry(kOrderByTwoHalfPlanes[TableIndex(ha, static_cast<int32_t>(hb))], xa, ya, xb, yb);
 }

@@ -31,14 +31,14 @@ bool Overlaps(const ZYLCldInterval& x, const ZYLCldInterval& y) { return Undecid
 
 ZYLQuadrant GetQuadrantForLVOnIVIE(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                    ZYLR3DLocalVertexDataForPredicates* p, ZYLR3DLocalVertexDataForPredicates* q) {
-  // 1.
+  // Both records are needed.
   if (p == nullptr || q == nullptr) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::GetQuadrantForLVOnIVIE : no operand(s) !!!");
     return ZYLQuadrant::kUnknown;
   }
   const int32_t pp = p->Position;
   const int32_t qp = q->Position;
-  // 2. Q at a triangle corner: the first matching row.
+  // Q at a triangle corner: the first matching row.
   if (qp == OnIV2) {  // the origin
     if (pp == OnIV0 || OnEdge1(pp) || OnEdge2(pp)) {
       return ZYLQuadrant::kQ0;
@@ -56,7 +56,7 @@ ZYLQuadrant GetQuadrantForLVOnIVIE(ZYLR3DPredicates2FromIntervalCoordinates& fil
   } else if (qp == OnIV1) {  // (0, 1): every other point of the triangle has u >= 0, v < 1
     return ZYLQuadrant::kQ3;
   }
-  // 3.
+  // The local coordinates of both, for the cases the positions leave open.
   ZYLCldInterval uq;
   ZYLCldInterval vq;
   ZYLCldInterval up;
@@ -67,11 +67,11 @@ ZYLQuadrant GetQuadrantForLVOnIVIE(ZYLR3DPredicates2FromIntervalCoordinates& fil
   if (GetIntervalLocalCoords(filter, p, &up, &vp) != kZYLSuccess) {
     return ZYLQuadrant::kUnknown;
   }
-  // 4. Q neither on an edge nor at a corner that step 2 settled.
+  // Q neither on an edge nor at a corner that the corner rows settled.
   if (!OnEdge0(qp) && !OnEdge1(qp) && !OnEdge2(qp)) {
     return ZYLQuadrant::kUnknown;
   }
-  // 5. Q on edge 0 (u = 0).
+  // Q on edge 0 (u = 0).
   if (OnEdge0(qp)) {
     if (pp == OnIV1) {
       return ZYLQuadrant::kQ1;
@@ -99,7 +99,7 @@ ZYLQuadrant GetQuadrantForLVOnIVIE(ZYLR3DPredicates2FromIntervalCoordinates& fil
     }
     return ZYLQuadrant::kUnknown;
   }
-  // 6. Q on edge 1 (v = 0).
+  // Q on edge 1 (v = 0).
   if (OnEdge1(qp)) {
     if (pp == OnIV0) {
       return ZYLQuadrant::kQ0;
@@ -127,7 +127,7 @@ ZYLQuadrant GetQuadrantForLVOnIVIE(ZYLR3DPredicates2FromIntervalCoordinates& fil
     }
     return ZYLQuadrant::kUnknown;
   }
-  // 7. Q on edge 2 (u + v = 1).
+  // Q on edge 2 (u + v = 1).
   if (pp == OnIV2) {
     return ZYLQuadrant::kQ2;
   }
@@ -183,7 +183,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLEAroundLVonIT(ZYLR3DLo
                                                                         ZYLR3DLocalVertexDataForPredicates* b,
                                                                         ZYLR3DLocalVertexDataForPredicates* c) {
   ZYLFpEnvScope fp;
-  // 1.
+  // Counted on entry; without an exact object the answer is 0.
   ++CallCount;
   if (RationalPredicates == nullptr) {
     return 0;
@@ -192,7 +192,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLEAroundLVonIT(ZYLR3DLo
     return kZYLNullArgument;
   }
   auto askExact = [&]() { return RationalPredicates->CompareLEAroundLVonIT(a, b, c); };
-  // 2.
+  // The local coordinates of a, b and c; undecided ones go to the exact object.
   ZYLCldInterval ua;
   ZYLCldInterval va;
   ZYLCldInterval ub;
@@ -227,7 +227,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLEAroundLVonIT(ZYLR3DLo
   const ZYLCldInterval dvb = vb - va;
   const ZYLCldInterval duc = uc - ua;
   const ZYLCldInterval dvc = vc - va;
-  // 3. Quadrants from the positions where a lies on the boundary, from the intervals where it is inside.
+  // Quadrants from the positions where a lies on the boundary, from the intervals where it is inside.
   ZYLQuadrant qb = ZYLQuadrant::kUnknown;
   ZYLQuadrant qc = ZYLQuadrant::kUnknown;
   if (a->Position == InIT) {
@@ -241,9 +241,9 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLEAroundLVonIT(ZYLR3DLo
       qc = GetQuadrantForLVOnIVIE(*this, c, a);
     }
   }
-  // 4.
+  // The cyclic order of a->b and a->c.
   r = CompareIntervalInCyclicOrder(*this, dub, dvb, duc, dvc, qb, qc);
-  // 5.
+  // Undecided (666 or -666): the exact object answers.
   if (IsUndecided666(r)) {
     return askExact();
   }

@@ -113,7 +113,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientationOfLVs(ZYLR3DL
                                                                          ZYLR3DLocalVertexDataForPredicates* c,
                                                                          ZYLR3DLocalVertexDataForPredicates* d) {
   ZYLFpEnvScope fp;
-  // 1.
+  // Counted on entry; without an exact object the answer is 0.
   ++CallCount;
   if (RationalPredicates == nullptr) {
     return 0;
@@ -122,7 +122,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientationOfLVs(ZYLR3DL
     return kZYLNullArgument;
   }
   auto askExact = [&]() { return RationalPredicates->SignOfOrientationOfLVs(a, b, c, d); };
-  // 2.
+  // The local coordinates of the four; undecided ones go to the exact object.
   ZYLR3DLocalVertexDataForPredicates* const lvs[4] = {a, b, c, d};
   const int32_t failures[4] = {kZYLFirstCoordsFailed, kZYLSecondCoordsFailed, kZYLThirdCoordsFailed,
                                kZYLFourthCoordsFailed};
@@ -138,13 +138,13 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientationOfLVs(ZYLR3DL
       return failures[i];
     }
   }
-  // 3.
+  // The two edge vectors and the sign of their determinant.
   const ZYLCldInterval dub = u[1] - u[0];
   const ZYLCldInterval dvb = v[1] - v[0];
   const ZYLCldInterval dud = u[3] - u[2];
   const ZYLCldInterval dvd = v[3] - v[2];
   const int32_t s = SignOfIntervalDeterminant(dub, dvb, dud, dvd);
-  // 4.
+  // Undecided: the exact object answers.
   if (IsUndecided666(s)) {
     return askExact();
   }
@@ -163,18 +163,18 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientationOfLVs(ZYLR3DL
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::GiveLexicographicOrderInTriangle(
     ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b) {
   ZYLFpEnvScope fp;
-  // 1.
+  // Null records: message, 666.
   if (a == nullptr || b == nullptr) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::GiveLexicographicOrderInTriangle : no GVs !!!");
     return kZYLNullArgument;
   }
-  // 2.
+  // Without an exact object the answer is 0; counted only past this point.
   if (RationalPredicates == nullptr) {
     return 0;
   }
   ++CallCount;
   auto askExact = [&]() { return RationalPredicates->GiveLexicographicOrderInTriangle(a, b); };
-  // 3. The positions alone; a position without class has no coordinates to compare either.
+  // The positions alone; a position without class has no coordinates to compare either.
   const ZYLPositionClass classA = PositionClass(a->Position);
   if (classA == ZYLPositionClass::kNone) {
     ErrorFlag = 1;
@@ -190,7 +190,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::GiveLexicographicOrderInTriang
   if (order == kA || order == kSame || order == kB) {
     return OrderOfFinalEntry(order);
   }
-  // 4.
+  // The table left the order to a coordinate: the local coordinates of a and b.
   ZYLCldInterval ua;
   ZYLCldInterval va;
   ZYLCldInterval ub;
@@ -211,7 +211,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::GiveLexicographicOrderInTriang
     ErrorFlag = 1;
     return kZYLSecondCoordsFailed;
   }
-  // 5. v decides.
+  // v decides.
   if (order == kByV) {
     const int32_t s = CompareIntervals(va, vb);
     if (Undecided(s)) {
@@ -219,7 +219,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::GiveLexicographicOrderInTriang
     }
     return s;
   }
-  // 6. u decides (kByU, kByUInside).
+  // u decides (kByU, kByUInside).
   const int32_t s = CompareIntervals(ua, ub);
   if (Undecided(s)) {
     return askExact();

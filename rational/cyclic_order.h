@@ -16,15 +16,15 @@
 // The half-open quadrant of (x, y) (arith/quadrant.h), or kUnknown for the zero vector.
 template <class N>
 ZYLQuadrant GetQuadrant(ZYLR3DPredicates2FromRationalCoordinates& /*exact*/, const N& x, const N& y) {
-  // 1.
+  // The signs of the coordinates (an undefined one has sign 0).
   const int sx = x.Sign();
   const int sy = y.Sign();
-  // 2.
+  // The zero vector has no quadrant.
   if (sx == 0 && sy == 0) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::GetQuadrant : nul vector ");
     return ZYLQuadrant::kUnknown;
   }
-  // 3. The half-open rows, in this order.
+  // The half-open rows, in this order.
   if (sx == 1 && (sy == 0 || sy == 1)) {
     return ZYLQuadrant::kQ0;
   }
@@ -37,7 +37,7 @@ ZYLQuadrant GetQuadrant(ZYLR3DPredicates2FromRationalCoordinates& /*exact*/, con
   if (sy == -1 && (sx == 0 || sx == 1)) {
     return ZYLQuadrant::kQ3;
   }
-  // 4.
+  // Unreachable: every pair of signs but (0, 0) matches a row above; the message stays as the guard of a broken sign.
   ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::GetQuadrant : Quadran not found ! ");
   return ZYLQuadrant::kUnknown;
 }

@@ -100,8 +100,8 @@ std::optional<ZYLExactCyclicOrder> CompareFaceAroundEdgeCore(ZYLR3DPredicates2Fr
                                                              const ZYLExactWideVector& d, const ZYLExactWideVector& n1,
                                                              const ZYLExactWideVector& n2, int32_t s1, int32_t s2,
                                                              uint32_t* direction) {
-  // 1. The platform's approximation of D leaves an exact value unchanged: nothing to do on integers.
-  // 2. Axis choice: the first axis with a non-zero W = D x e_k.
+  // The platform's approximation of D leaves an exact value unchanged: nothing to do on integers.
+  // Axis choice: the first axis with a non-zero W = D x e_k.
   ZYLExactWideVector w;
   if (*direction == kZYLNoDirection) {
     EdgeFrameFirstAxis(d, Axis(1), w);
@@ -122,7 +122,7 @@ std::optional<ZYLExactCyclicOrder> CompareFaceAroundEdgeCore(ZYLR3DPredicates2Fr
   } else if (*direction <= 3) {
     EdgeFrameFirstAxis(d, Axis(*direction), w);
   }
-  // 3. V = D x W; an invalid direction left W at zero.
+  // V = D x W; an invalid direction left W at zero.
   ZYLExactWideVector v;
   EdgeFrameSecondAxis(d, w, v);
   if (IsZero(v)) {
@@ -130,14 +130,14 @@ std::optional<ZYLExactCyclicOrder> CompareFaceAroundEdgeCore(ZYLR3DPredicates2Fr
     exact.ErrorFlag = 1;
     return std::nullopt;
   }
-  // 4. The oriented normals in the frame.
+  // The oriented normals in the frame.
   ZYLExactWideInteger x1;
   ZYLExactWideInteger y1;
   ZYLExactWideInteger x2;
   ZYLExactWideInteger y2;
   ProjectOrientedNormal(n1, w, v, ZYLExactWideInteger(s1), x1, y1);
   ProjectOrientedNormal(n2, w, v, ZYLExactWideInteger(s2), x2, y2);
-  // 5. Their cyclic order.
+  // Their cyclic order.
   return CompareRationalInCyclicOrder(exact, x1, y1, x2, y2);
 }
 
@@ -188,12 +188,12 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge
     ZYLR3DLocalVertexDataForPredicates* start, ZYLR3DLocalVertexDataForPredicates* end, const double* triangle1,
     const double* triangle2, int32_t orientation1, int32_t orientation2, uint32_t* direction) {
   ZYLFpEnvScope fp;
-  // 1, 2.
+  // Counted on entry; null arguments: 666.
   ++CallCount;
   if (start == nullptr || end == nullptr || triangle1 == nullptr || triangle2 == nullptr || direction == nullptr) {
     return kZYLNullArgument;
   }
-  // 3, 4. The end points, exactly, in homogeneous form.
+  // The end points, exactly, in homogeneous form.
   ZYLHomogeneousPoint p1;
   ZYLHomogeneousPoint p2;
   if (GetRationalHomogeneous3DCoords(*this, start, &p1) != kZYLSuccess) {
@@ -206,14 +206,14 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge
         "ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
     return kZYLSecondVertexUnavailable;
   }
-  // 5.
+  // The edge vector and the two face normals, on integers.
   ZYLExactWideVector d;
   ZYLHomogeneousDifference(p1, p2, d);
   ZYLExactWideVector n1;
   ZYLExactWideVector n2;
   ScaledFaceNormal(triangle1, n1);
   ScaledFaceNormal(triangle2, n2);
-  // 6, 7.
+  // The order about the edge; no frame: 666; a zero projected normal: message, 0.
   const std::optional<ZYLExactCyclicOrder> result =
       CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
   if (!result) {
@@ -237,12 +237,12 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge(
     ZYLR3DInitEdgeDataForPredicates* edge, const double* triangle1, const double* triangle2, int32_t orientation1,
     int32_t orientation2, uint32_t* direction) {
   ZYLFpEnvScope fp;
-  // 1.
+  // Counted on entry; null arguments: 666.
   ++CallCount;
   if (edge == nullptr || triangle1 == nullptr || triangle2 == nullptr || direction == nullptr) {
     return kZYLNullArgument;
   }
-  // 2, 3. Edge vector and normals from rounded double differences, as in the filter.
+  // Edge vector and normals from rounded double differences, as in the filter.
   const ZYLDoubleVector rounded = ZYLRoundedDifference<ZYLDoubleVector>(edge->End, edge->Start);
   ZYLExactWideVector d;
   ScaleVectors(&rounded, 1, &d);
@@ -250,7 +250,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge(
   ZYLExactWideVector n2;
   ScaledFaceNormal(triangle1, n1);
   ScaledFaceNormal(triangle2, n2);
-  // 4, 5.
+  // The order about the edge; no frame: 666; a zero projected normal: message, 0.
   const std::optional<ZYLExactCyclicOrder> result =
       CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
   if (!result) {
