@@ -173,8 +173,8 @@ int32_t CompareHalfPlaneAndQuadrant(ZYLR3DPredicates2FromIntervalCoordinates& fi
   return OrderOfEntry(kOrderByHalfPlaneAndQuadrant[TableIndex(h, column)], xa, ya, xb, yb);
 }
 
-int32_t CompareHalfPlanes(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLCldInterval xa,
-                          ZYLCldInterval ya, ZYLCldInterval xb, ZYLCldInterval yb) {
+int32_t CompareHalfPlanes(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLCldInterval xa, ZYLCldInterval ya,
+                          ZYLCldInterval xb, ZYLCldInterval yb) {
   // Both half-planes; either unknown: undecided.
   const ZYLHalfPlane ha = GetHalfPlane(filter, xa, ya);
   const ZYLHalfPlane hb = GetHalfPlane(filter, xb, yb);

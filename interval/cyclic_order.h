@@ -43,5 +43,5 @@ int32_t CompareHalfPlaneAndQuadrant(ZYLR3DPredicates2FromIntervalCoordinates& fi
                                     ZYLCldInterval ya, ZYLCldInterval xb, ZYLCldInterval yb, ZYLQuadrant qa);
 
 // Order of a relative to b (-1, +1, 666, -666), for two vectors without quadrant.
-int32_t CompareHalfPlanes(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLCldInterval xa,
-                          ZYLCldInterval ya, ZYLCldInterval xb, ZYLCldInterval yb);
+int32_t CompareHalfPlanes(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLCldInterval xa, ZYLCldInterval ya,
+                          ZYLCldInterval xb, ZYLCldInterval yb);

@@ -32,10 +32,9 @@ bool IsValidDirection(uint32_t direction) { return direction <= 3; }
 //             undecided; the caller hands the question to the exact object
 // *direction: 1..3 used as given; 0 replaced by the chosen axis, or left 0 when no axis gives a frame
 // that the intervals prove non-zero; any other value left as it was.
-int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                                  const ZYLR3DIntervalVector& d, const ZYLR3DIntervalVector& n1,
-                                  const ZYLR3DIntervalVector& n2, int32_t s1, int32_t s2,
-                                  uint32_t* direction) {
+int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromIntervalCoordinates& filter, const ZYLR3DIntervalVector& d,
+                                  const ZYLR3DIntervalVector& n1, const ZYLR3DIntervalVector& n2, int32_t s1,
+                                  int32_t s2, uint32_t* direction) {
   // An unknown direction is reported whatever the data; non-finite data: the exact object answers.
   if (*direction > 3) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeCore : unknown direction !!!");
@@ -163,7 +162,8 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge
   ZYLFpEnvScope fp;
   // Null arguments: message, 666; without an exact object: 0; counted past both.
   if (start == nullptr || end == nullptr || triangle1 == nullptr || triangle2 == nullptr || direction == nullptr) {
-    ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge : null operand(s) !!!");
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge : null operand(s) !!!");
     return kZYLNullArgument;
   }
   if (RationalPredicates == nullptr) {
@@ -232,8 +232,8 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeInitEdge(
     return kZYLNullArgument;
   }
   auto askExact = [&]() {
-    return RationalPredicates->CompareFaceAroundEdgeInitEdge(edge, triangle1, triangle2, orientation1,
-                                                             orientation2, direction);
+    return RationalPredicates->CompareFaceAroundEdgeInitEdge(edge, triangle1, triangle2, orientation1, orientation2,
+                                                             direction);
   };
   // Normals and edge vector from rounded double differences, as in the exact object.
   ZYLR3DIntervalVector n1;

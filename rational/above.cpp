@@ -156,9 +156,11 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsAbove(ZYLR3DLocalVertexDataForP
   }
   if (up && down) {
     ZYLWriteDiagnostic(
-        "ZYLR3DPredicates2FromRationalCoordinates::IsAbove : inconsistency in ordering, may be intersecting edges    !!!");
+        "ZYLR3DPredicates2FromRationalCoordinates::IsAbove : inconsistency in ordering, may be intersecting edges    "
+        "!!!");
     ZYLWriteDiagnostic(
-        "ZYLR3DPredicates2FromRationalCoordinates::IsAbove : should not happen (TT vetoves should have been created) !!!");
+        "ZYLR3DPredicates2FromRationalCoordinates::IsAbove : should not happen (TT vetoves should have been created) "
+        "!!!");
     return false;
   }
   return up;

@@ -159,12 +159,14 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdge
   ZYLHomogeneousPoint p2;
   if (GetRationalHomogeneous3DCoords(*this, start, &p1) != kZYLSuccess) {
     ZYLWriteDiagnostic(
-        "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
+        "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in "
+        "GetRational3DCoords !!!");
     return kZYLFirstVertexUnavailable;
   }
   if (GetRationalHomogeneous3DCoords(*this, end, &p2) != kZYLSuccess) {
     ZYLWriteDiagnostic(
-        "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
+        "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in "
+        "GetRational3DCoords !!!");
     return kZYLSecondVertexUnavailable;
   }
   ZYLExactWideVector d;
