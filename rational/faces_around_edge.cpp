@@ -24,11 +24,9 @@
 
 namespace {
 
-// Codes of this family.
-//   666  no frame could be built: zero edge vector, or invalid direction
+// Codes of this family besides 666 (a null argument, or no frame: zero edge vector, invalid direction).
 //   10   the first vertex's coordinates are not available
 //   11   the second vertex's coordinates are not available
-constexpr int32_t kZYLNoEdgeFrame = 666;
 constexpr int32_t kZYLFirstVertexUnavailable = 10;
 constexpr int32_t kZYLSecondVertexUnavailable = 11;
 
@@ -219,7 +217,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge
   const std::optional<ZYLExactCyclicOrder> result =
       CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
   if (!result) {
-    return kZYLNoEdgeFrame;
+    return kZYLNullArgument;  // no frame: the code of a null argument
   }
   if (result->zero != ZYLZeroDirection::kNone) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge : nul length edge!!!");
@@ -256,7 +254,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge(
   const std::optional<ZYLExactCyclicOrder> result =
       CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
   if (!result) {
-    return kZYLNoEdgeFrame;
+    return kZYLNullArgument;  // no frame: the code of a null argument
   }
   if (result->zero != ZYLZeroDirection::kNone) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge : nul length edge!!!");
