@@ -126,6 +126,7 @@ TEST(GetPositionIntoTriangle, EdgeHoldingBoth) {
     int32_t expected;
     std::string message;  // empty: none
   };
+  // clang-format off
   const Row rows[] = {
       {1, 2, 0, ""},   {2, 1, 0, ""},   {0, 0, 3, ""},   {3, 6, 0, ""},   {0, 9, 3, ""},
       {9, 0, 3, ""},   {10, 0, 3, kBegin}, {0, 10, 3, kEnd}, {9, 10, 3, ""}, {10, 10, 3, kBegin},
@@ -133,6 +134,7 @@ TEST(GetPositionIntoTriangle, EdgeHoldingBoth) {
       {0, 4, 1, ""},   {0, 3, 3, ""},   {1, 8, 2, ""},   {2, 6, 0, ""},   {3, 4, 3, ""},
       {11, 0, 3, ""},  {-1, 0, 3, ""},  {0, 11, 3, ""},  {0, -5, 3, ""},  {7, 0, 1, ""},
   };
+  // clang-format on
   DiagnosticsCapture capture;
   for (const Row& row : rows) {
     capture.Clear();

@@ -47,6 +47,7 @@ TEST(CyclicOrderExact, Quadrants) {
     ZYLQuadrant quadrant;
     bool message;
   };
+  // clang-format off
   const Row rows[] = {
       {1, 0, kQ0, false},   {0, 1, kQ1, false},    {-1, 0, kQ2, false},  {0, -1, kQ3, false},
       {2, 3, kQ0, false},   {-2, 3, kQ1, false},   {-2, -3, kQ2, false}, {2, -3, kQ3, false},
@@ -54,6 +55,7 @@ TEST(CyclicOrderExact, Quadrants) {
       // An undefined number compares equal to zero.
       {NAN, 1, kQ1, false}, {INFINITY, NAN, kQUnknown, true},
   };
+  // clang-format on
   ZYLR3DPredicates2FromRationalCoordinates exact;
   for (const Row& r : rows) {
     DiagnosticsCapture capture;
@@ -109,6 +111,7 @@ TEST(CyclicOrderFilter, QuadrantsAndHalfPlanes) {
     ZYLHalfPlane halfPlane;
     bool halfPlaneMessage;
   };
+  // clang-format off
   const Row rows[] = {
       {P(1), P(1), kQ0, kPosX, true},                       {P(-1), P(1), kQ1, kNegX, true},
       {P(-1), P(-1), kQ2, kNegX, true},                     {P(1), P(-1), kQ3, kPosX, true},
@@ -119,6 +122,7 @@ TEST(CyclicOrderFilter, QuadrantsAndHalfPlanes) {
       {I(-1, 1), I(-1, 1), kQUnknown, kNoHalfPlane, false}, {P(0), P(0), kQUnknown, kNoHalfPlane, false},
       {P(NAN), P(1), kQUnknown, kPosY, false},              {P(NAN), P(NAN), kQUnknown, kNoHalfPlane, false},
   };
+  // clang-format on
   ZYLR3DPredicates2FromIntervalCoordinates filter;
   for (const Row& r : rows) {
     DiagnosticsCapture capture;

@@ -62,6 +62,7 @@ struct InitEdgeRow {
 // In the frame of axis 2 for D = (1, 0, 0): W = (0, 0, 1), V = (0, -1, 0); of axis 3: W = (0, -1, 0),
 // V = (0, 0, -1). Normal (0, 0, 1) is at angle 0 in the first, 3 pi / 2 in the second; normal
 // (0, -1, 0) at pi / 2 in the first, 0 in the second.
+// clang-format off
 const InitEdgeRow kInitEdgeRows[] = {
     // |W2|^2 and |W3|^2 are both exactly 1 in intervals (products with a factor 0 or 1 are exact): the
     // tie goes to the later axis, 3. The exact object called directly skips x and takes axis 2.
@@ -129,6 +130,7 @@ const InitEdgeRow kInitEdgeRows[] = {
     {"subnormal edge", {0, 0, 0}, {0x1p-1060, 0, 0}, 0, 0, kNormalUpZ, kNormalDownY, 1, 1,
      -1, 2, 2, 1, {}, 0, -1, 2},
 };
+// clang-format on
 
 TEST(FacesAroundInitEdge, Rows) {
   for (const InitEdgeRow& row : kInitEdgeRows) {

@@ -136,6 +136,7 @@ struct BuiltEdgeRow {
 // object called directly takes axis 2: W = (0, 0, 1), V = (0, -1, 0), (0, 0, 1) at 0 and (0, -1, 0) at
 // pi / 2. For D = (-1, 0, 0) the filter's W = (0, 1, 0), V = (0, 0, -1): (0, 0, 1) at 3 pi / 2, (0, -1, 0)
 // at pi; the exact object's W = (0, 0, -1), V = (0, -1, 0): (0, 0, 1) at pi, (0, -1, 0) at pi / 2.
+// clang-format off
 const BuiltEdgeRow kBuiltEdgeRows[] = {
     {"null first", End::Null, End::UnitX, kNormalUpZ, kNormalDownY, 1, 1, 0,
      666, 0, 0, 0, {kNullOperands18}, 666, 0, {}, 0},
@@ -165,6 +166,7 @@ const BuiltEdgeRow kBuiltEdgeRows[] = {
     {"end known only exactly", End::UnitX, End::EVNotComputed, kNormalUpZ, kNormalDownY, 1, 1, 0,
      1, 1, 1, 1, {}, 1, 1, {}, 0},
 };
+// clang-format on
 
 TEST(FacesAroundBuiltEdge, Rows) {
   for (const BuiltEdgeRow& row : kBuiltEdgeRows) {
@@ -450,6 +452,7 @@ struct RotationRow {
 };
 
 // m = (N1 x N2) . D with N1 = (0, 0, 1), N2 = (0, -1, 0): N1 x N2 = (1, 0, 0).
+// clang-format off
 const RotationRow kRotationRows[] = {
     {"counter-clockwise", End::Origin, End::UnitX, kNormalUpZ, kNormalDownY, 1, 0, {}},
     {"triangles swapped", End::Origin, End::UnitX, kNormalDownY, kNormalUpZ, -1, 0, {}},
@@ -468,6 +471,7 @@ const RotationRow kRotationRows[] = {
     {"end off the double grid", End::Origin, End::EVOffGrid, kNormalUpZ, {{0, 0, 0, 0, 3, 1, 1, 0, kThird}}, 0, 1,
      {}},
 };
+// clang-format on
 
 TEST(SignOfRotationAroundBuiltEdge, Rows) {
   for (const RotationRow& row : kRotationRows) {

@@ -126,6 +126,7 @@ TEST(ExactToDouble, NearestTiesToEvenInEveryEnvironment) {
     mpq_class value;
     double expected;
   };
+  // clang-format off
   std::vector<Row> rows = {
       {ExactOf(1.0) + ulp1 / 2, 1.0},                                   // tie, down to even
       {ExactOf(1.0) + ulp1 * 3 / 2, 0x1.0000000000002p+0},              // tie, up to even
@@ -147,6 +148,7 @@ TEST(ExactToDouble, NearestTiesToEvenInEveryEnvironment) {
       {ExactOf(0x1p+1023) * 4, HUGE_VAL},
       {tiny * tiny, 0.0},
   };
+  // clang-format on
   // Random quotients against the reference rounding.
   std::mt19937_64 rng(TestSeed() + 3);
   for (int i = 0; i < 300; ++i) {
@@ -182,11 +184,13 @@ TEST(ExactShift, ExactPowerOfTwoScaling) {
     int n;
     double expected;  // to_double of the result
   };
+  // clang-format off
   const Row rows[] = {
       {1.0, 120, 0x1p+120},        {1.0, -1074, 0x1p-1074},   {1.0, -1075, 0.0},
       {3.0, -1075, 0x1p-1073},     {0x1p-1074, 1074, 1.0},   {2.0, 1023, HUGE_VAL},
       {-0x1.8p+3, -4, -0.75},       {5.0, 0, 5.0},            {0x1p-1074, 2200, HUGE_VAL},
   };
+  // clang-format on
   for (const Row& r : rows) {
     Ext e(r.x);
     e.ShiftExponents(r.n);

@@ -43,6 +43,7 @@ struct Row {
   uint32_t rationalCalls;  // GetRationalCallCount after the call
 };
 
+// clang-format off
 const Row kRows[] = {
     // Orientation in the plane; 29 is not counted by the filter.
     {"2d ccw", Kind::kFilter, 30, {{0, 0}, {1, 0}, {0, 1}}, 1, 0, 0},
@@ -137,6 +138,7 @@ const Row kRows[] = {
     {"3d overflowing differences", Kind::kFilter, 25,
      {{-0x1.6p+1023, 0, 0}, {0x1.6p+1023, 0, 0}, {0, 0x1.6p+1023, 0}, {0, 0, 0x1.6p+1023}}, 1, 1, 1},
 };
+// clang-format on
 
 TEST(RawSigns, DocumentedCasesAndCounters) {
   for (const Row& row : kRows) {

@@ -113,11 +113,13 @@ TEST(IntervalSigns, CompareIntervalsAndSignOfInterval) {
     ZYLCldInterval a, b;
     int32_t expected;
   };
+  // clang-format off
   const CompareRow compares[] = {
       {I(0, 1), I(1, 2), 0},     {I(1.5, 2), I(0, 1), 1},    {I(0, 1), I(1.5, 2), -1},
       {I(0, 0), I(0, 0), 0},     {I(-HUGE_VAL, -1), I(1, HUGE_VAL), -1},
       {I(std::nan(""), 1), I(5, 6), 0},
   };
+  // clang-format on
   for (const CompareRow& r : compares) {
     EXPECT_EQ(CompareIntervals(r.a, r.b), r.expected) << r.a.Lower() << " " << r.a.Upper();
   }

@@ -37,6 +37,7 @@ TEST(ReadMesh, FormatByContentThenExtension) {
     std::string bytes;
     MeshFormat format;
   };
+  // clang-format off
   const Row rows[] = {
       {"a.off", kOff, MeshFormat::kOff},
       {"a.txt", kOff, MeshFormat::kOff},
@@ -56,6 +57,7 @@ TEST(ReadMesh, FormatByContentThenExtension) {
       {"a.dat", "hello\n", MeshFormat::kFailed},
       {"a.dat", "", MeshFormat::kFailed},
   };
+  // clang-format on
   for (const Row& row : rows) {
     zylr3d_tool::io::Source source{row.name, row.bytes};
     std::string error;

@@ -36,6 +36,7 @@ TEST(ReadOff, LayoutsOfTheHeader) {
     std::string text;
   };
   const std::string body = "0 0 0\n1 0 0\n0 1 0\n0 0 1\n3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n";
+  // clang-format off
   const Row rows[] = {
       {"keyword and counts on two lines", "OFF\n4 4 6\n" + body},
       {"counts on the keyword's line", "OFF 4 4 6\n" + body},
@@ -55,6 +56,7 @@ TEST(ReadOff, LayoutsOfTheHeader) {
                         "3 1 2 3\n"},
       {"tabs between values", "OFF\n4\t4\t6\n0\t0\t0\n1 0 0\n0 1 0\n0 0 1\n3\t0\t2\t1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n"},
   };
+  // clang-format on
   TempDir dir;
   for (const Row& row : rows) {
     Mesh mesh;
@@ -133,6 +135,7 @@ TEST(ReadOff, BadFilesGiveTheFileAndLine) {
     std::string text;
     std::string message;  // after "<file>"
   };
+  // clang-format off
   const Row rows[] = {
       {"", ": empty file"},
       {"# nothing but a comment\n", ": empty file: no OFF header"},
@@ -164,6 +167,7 @@ TEST(ReadOff, BadFilesGiveTheFileAndLine) {
       {"OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n99999999999999999999 0 1 2\n", ":6: bad corner count '99999999999999999999'"},
       {"OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n1000000000 0 1 2\n", ":6: face 0: expected 1000000000 indices, found 3"},
   };
+  // clang-format on
   TempDir dir;
   for (const Row& row : rows) {
     Mesh mesh;

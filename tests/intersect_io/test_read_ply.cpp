@@ -290,6 +290,7 @@ TEST(ReadPly, TruncatedAndHostileBinary) {
     std::string bytes;
     std::string message;
   };
+  // clang-format off
   const Row rows[] = {
       {header(3, 1, "uchar") + points.substr(0, 30),
        ": unexpected end of the data in vertex 2 of 3 (at byte 197)"},
@@ -302,6 +303,7 @@ TEST(ReadPly, TruncatedAndHostileBinary) {
        ": unexpected end of the data in face 2 of 1000000000000000 (at byte 246)"},
       {header(3, 1, "uint") + points + hugeList, ": face 0 of 1: a list of 4294967295 values, more than the data holds"},
   };
+  // clang-format on
   TempDir dir;
   for (const Row& row : rows) {
     Mesh mesh;

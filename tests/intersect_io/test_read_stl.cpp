@@ -166,6 +166,7 @@ TEST(ReadStl, BadFiles) {
   std::string hugeCount = good;
   hugeCount[80] = hugeCount[81] = hugeCount[82] = hugeCount[83] = '\xFF';
   const std::string facet = "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n";
+  // clang-format off
   const Row rows[] = {
       {"truncated binary", good.substr(0, good.size() - 1),
        ": neither ASCII STL (no 'solid') nor binary STL (the header declares 2 triangles, 184 bytes, the file has "
@@ -190,6 +191,7 @@ TEST(ReadStl, BadFiles) {
       {"missing endfacet", "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nendloop\nfacet\n",
        ":6: expected 'endfacet', found 'facet'"},
   };
+  // clang-format on
   TempDir dir;
   for (const Row& row : rows) {
     Mesh mesh;
