@@ -24,8 +24,8 @@
 #include "support/diagnostics_capture.h"
 #include "support/hex_text.h"
 #include "support/lv_values_reference.h"
-#include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
+#include "vertex/barycentric_block.h"
 
 namespace {
 
@@ -472,8 +472,8 @@ TEST(Above, DifferentialOnNonCrossingPairs) {
     std::fesetround(FE_TONEAREST);
     ASSERT_EQ(modeAfter, mode);
     fallbacks += scene.ExactCalls() - 1;
-    const std::string inputs = Describe(g[0]) + " " + Describe(g[1]) + " " + Describe(g[2]) + " " + Describe(g[3]) +
-                               (wide ? " widened" : "");
+    const std::string inputs =
+        Describe(g[0]) + " " + Describe(g[1]) + " " + Describe(g[2]) + " " + Describe(g[3]) + (wide ? " widened" : "");
     ASSERT_EQ(exactAnswer, *expected) << inputs;
     ASSERT_EQ(filterAnswer, *expected) << inputs;
     ++checked;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/block_access.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
-#include "support/block_access.h"
 
 namespace {
 
@@ -118,7 +118,8 @@ TEST(IsSameVertex, CoplanarIENestedRecords) {
 
 TEST(GetPositionIntoTriangle, EdgeHoldingBoth) {
   const std::string kNull = "ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! null operand(s) !!!";
-  const std::string kBegin = "ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! PositionOfBeginGV undef !!!";
+  const std::string kBegin =
+      "ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! PositionOfBeginGV undef !!!";
   const std::string kEnd = "ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! PositionOfEndGV undef !!!";
   struct Row {
     int32_t begin;

@@ -17,8 +17,8 @@
 #include "rational/cyclic_order.h"
 #include "support/diagnostics_capture.h"
 #include "support/quadrant_names.h"
-#include "support/test_seed.h"
 #include "support/rational_lv.h"  // RefQuadrant, RefCyclicOrder: the test's own order on mpq_class
+#include "support/test_seed.h"
 
 namespace {
 
@@ -275,11 +275,12 @@ TEST(CyclicOrderDifferential, FilterAndExactAgainstReference) {
     const mpq_class x1 = RefCoord(d1.x), y1 = RefCoord(d1.y), x2 = RefCoord(d2.x), y2 = RefCoord(d2.y);
     const int ref = RefCyclicOrder(x1, y1, x2, y2);
 
-    const ZYLExactCyclicOrder e = CompareRationalInCyclicOrder(exact, ExactCoord(d1.x), ExactCoord(d1.y),
-                                                               ExactCoord(d2.x), ExactCoord(d2.y));
+    const ZYLExactCyclicOrder e =
+        CompareRationalInCyclicOrder(exact, ExactCoord(d1.x), ExactCoord(d1.y), ExactCoord(d2.x), ExactCoord(d2.y));
     // The reference's 7 / 8: a zero first / second direction, without order.
-    const ZYLZeroDirection refZero =
-        ref == 7 ? ZYLZeroDirection::kFirst : ref == 8 ? ZYLZeroDirection::kSecond : ZYLZeroDirection::kNone;
+    const ZYLZeroDirection refZero = ref == 7   ? ZYLZeroDirection::kFirst
+                                     : ref == 8 ? ZYLZeroDirection::kSecond
+                                                : ZYLZeroDirection::kNone;
     const int refOrder = refZero == ZYLZeroDirection::kNone ? ref : 0;
     if (e.zero != refZero || e.order != refOrder) {
       ++failures;
@@ -351,9 +352,9 @@ TEST(CyclicOrderDifferential, BoxesAgainstReference) {
         v[k] = corner == 16 ? (lo + hi) / 2 : ((corner >> k) & 1) != 0 ? hi : lo;
       }
       const int ref = RefCyclicOrder(v[0], v[1], v[2], v[3]);
-      ASSERT_EQ(f, ref) << std::hexfloat << box[0].Lower() << " " << box[0].Upper() << " " << box[1].Lower()
-                        << " " << box[1].Upper() << " " << box[2].Lower() << " " << box[2].Upper() << " "
-                        << box[3].Lower() << " " << box[3].Upper();
+      ASSERT_EQ(f, ref) << std::hexfloat << box[0].Lower() << " " << box[0].Upper() << " " << box[1].Lower() << " "
+                        << box[1].Upper() << " " << box[2].Lower() << " " << box[2].Upper() << " " << box[3].Lower()
+                        << " " << box[3].Upper();
     }
   }
   std::printf("filter decided %d boxes\n", decided);

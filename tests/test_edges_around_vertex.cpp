@@ -248,8 +248,8 @@ TEST(EdgesAroundVertex, DifferentialAndSort) {
           }
         }
       }
-      for (ZYLIR3DPredicates2* object : {static_cast<ZYLIR3DPredicates2*>(&o.filter),
-                                         static_cast<ZYLIR3DPredicates2*>(&o.exact)}) {
+      for (ZYLIR3DPredicates2* object :
+           {static_cast<ZYLIR3DPredicates2*>(&o.filter), static_cast<ZYLIR3DPredicates2*>(&o.exact)}) {
         std::vector<LVp> sorted = ends;
         std::sort(sorted.begin(), sorted.end(),
                   [&](LVp b, LVp c) { return object->CompareLEAroundLVonIT(a, b, c) == -1; });
@@ -258,8 +258,7 @@ TEST(EdgesAroundVertex, DifferentialAndSort) {
         }
       }
     }
-    std::printf("%s: %d pairs, %d handed over, %d of the same direction\n", modeNames[mode], pairs, handedOver,
-                same);
+    std::printf("%s: %d pairs, %d handed over, %d of the same direction\n", modeNames[mode], pairs, handedOver, same);
     EXPECT_EQ(o.filter.ErrorFlag, 0u);
     EXPECT_EQ(o.exact.ErrorFlag, 0u);
     EXPECT_LT(handedOver, pairs);

@@ -212,8 +212,11 @@ TEST(FacesAroundInitEdge, NullArguments) {
     const double* t2;
     uint32_t* direction;
   };
-  const Args nulls[] = {{nullptr, t1, t2, &direction}, {&edge, nullptr, t2, &direction},
-                        {&edge, t1, nullptr, &direction}, {&edge, t1, t2, nullptr}, {nullptr, nullptr, nullptr, nullptr}};
+  const Args nulls[] = {{nullptr, t1, t2, &direction},
+                        {&edge, nullptr, t2, &direction},
+                        {&edge, t1, nullptr, &direction},
+                        {&edge, t1, t2, nullptr},
+                        {nullptr, nullptr, nullptr, nullptr}};
   uint32_t count = 0;
   for (const Args& a : nulls) {
     ++count;
@@ -263,13 +266,13 @@ TEST(FacesAroundInitEdge, FanDifferential) {
     const Q3 d = QRoundedDifference(edge.End, edge.Start);
     const Fan fan = MakeFan(rng, edge.Start, edge.End, d, integerCoordinates, 7);
     const size_t n = fan.faces.size();
-    const std::string where = "seed " + std::to_string(seed) + "\nedge " + HexBraced(edge.Start, 3) + " -> " +
-                              HexBraced(edge.End, 3) + "\n";
+    const std::string where =
+        "seed " + std::to_string(seed) + "\nedge " + HexBraced(edge.Start, 3) + " -> " + HexBraced(edge.End, 3) + "\n";
     ZYLR3DPredicates2FromIntervalCoordinates filter;
     ZYLR3DPredicates2FromRationalCoordinates exact;
     auto compare = [&](size_t i, size_t j, uint32_t* direction) {
-      return filter.CompareFaceAroundEdgeInitEdge(&edge, fan.faces[i].q, fan.faces[j].q, fan.factors[i],
-                                                  fan.factors[j], direction);
+      return filter.CompareFaceAroundEdgeInitEdge(&edge, fan.faces[i].q, fan.faces[j].q, fan.factors[i], fan.factors[j],
+                                                  direction);
     };
     uint32_t first = 0;
     compare(0, 1, &first);

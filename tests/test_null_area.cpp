@@ -133,9 +133,8 @@ TEST(NullArea, FilterExactAndReferenceAgreeOnEveryFamily) {
       points += ref && refLongest == -1;
       if (byFilter != ref || byExact != ref || filterLongest != refLongest || exactLongest != refLongest) {
         ++failures;
-        ADD_FAILURE() << "filter " << byFilter << "/" << filterLongest << ", exact " << byExact << "/"
-                      << exactLongest << ", reference " << ref << "/" << refLongest << " on {"
-                      << rawref::Hex(t, 9) << "}";
+        ADD_FAILURE() << "filter " << byFilter << "/" << filterLongest << ", exact " << byExact << "/" << exactLongest
+                      << ", reference " << ref << "/" << refLongest << " on {" << rawref::Hex(t, 9) << "}";
       }
     }
     EXPECT_EQ(failures, 0);

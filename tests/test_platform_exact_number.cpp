@@ -48,8 +48,8 @@ int SignAgainst(const Ext& ours, const mpq_class& ref) {
 
 TEST(ExactValue, DoublesFromTheirBitsInEveryEnvironment) {
   std::mt19937_64 rng(TestSeed());
-  std::vector<double> values = {0.0, -0.0, 0x1p-1074, -0x1p-1074, 0x0.fffffffffffffp-1022, 0x1p-1022, DBL_MAX,
-                                -DBL_MAX, 1.0, 0.1, -3.0};
+  std::vector<double> values = {0.0,      -0.0, 0x1p-1074, -0x1p-1074, 0x0.fffffffffffffp-1022, 0x1p-1022, DBL_MAX,
+                                -DBL_MAX, 1.0,  0.1,       -3.0};
   for (int i = 0; i < 200; ++i) {
     values.push_back(RandomMixedDouble(rng));
   }
@@ -171,8 +171,8 @@ TEST(ExactToDouble, NearestTiesToEvenInEveryEnvironment) {
       }
     }
     for (size_t i = 0; i < rows.size(); ++i) {
-      EXPECT_EQ(got[i], rows[i].expected) << env.Name() << " row " << i << std::hexfloat << " got " << got[i]
-                                          << " expected " << rows[i].expected;
+      EXPECT_EQ(got[i], rows[i].expected)
+          << env.Name() << " row " << i << std::hexfloat << " got " << got[i] << " expected " << rows[i].expected;
       EXPECT_EQ(std::signbit(got[i]), std::signbit(rows[i].expected)) << env.Name() << " row " << i;
     }
   }
@@ -212,8 +212,12 @@ TEST(ExactShift, ExactPowerOfTwoScaling) {
 
 TEST(ExactUndefined, NonFiniteInputAndDivisionByZero) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const Ext undefinedValues[] = {Ext(nan), Ext(HUGE_VAL), Ext(-HUGE_VAL), Ext(1.0) / Ext(0.0),
-                                 Ext(0.0) / Ext(0.0), Ext(1.0) / (Ext(0.5) - Ext(0.5))};
+  const Ext undefinedValues[] = {Ext(nan),
+                                 Ext(HUGE_VAL),
+                                 Ext(-HUGE_VAL),
+                                 Ext(1.0) / Ext(0.0),
+                                 Ext(0.0) / Ext(0.0),
+                                 Ext(1.0) / (Ext(0.5) - Ext(0.5))};
   const Ext others[] = {Ext(0.0), Ext(1.0), Ext(-0x1p-1074), Ext(nan)};
   for (const Ext& u : undefinedValues) {
     EXPECT_TRUE(u.IsUndefined());

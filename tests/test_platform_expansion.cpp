@@ -82,8 +82,8 @@ TEST(Expansion, MixedProductSignMatchesRationals) {
         for (int j = 0; j < 18; ++j) {
           flat[j] = p[j / 3][j % 3];
         }
-        ADD_FAILURE() << "expansion " << m.Sign() << ", reference " << reference << " on {"
-                      << rawref::Hex(flat, 18) << "}";
+        ADD_FAILURE() << "expansion " << m.Sign() << ", reference " << reference << " on {" << rawref::Hex(flat, 18)
+                      << "}";
       }
     }
     EXPECT_EQ(failures, 0);
@@ -100,7 +100,7 @@ TEST(Expansion, LeavesTheExactRangeAsNotExact) {
   const struct {
     double a, b, c, d;
     bool exact;
-  // clang-format off
+    // clang-format off
   } rows[] = {
       {1.0, 2.0, 3.0, 4.0, true},
       {0x1p-480, 0x1p-480, 1.0, 1.0, true},

@@ -475,9 +475,16 @@ TEST(IntervalToDouble, ADoubleInside) {
   struct Row {
     double lo, hi;
   };
-  const Row rows[] = {{1, 1},          {0x1p-1074, 0x1p-1073}, {-0x1p-1074, 0x1p-1074}, {-DBL_MAX, DBL_MAX},
-                      {-inf, 3},       {-3, inf},              {-inf, inf},             {inf, inf},
-                      {-inf, -inf},    {1, std::nextafter(1.0, 2.0)}};
+  const Row rows[] = {{1, 1},
+                      {0x1p-1074, 0x1p-1073},
+                      {-0x1p-1074, 0x1p-1074},
+                      {-DBL_MAX, DBL_MAX},
+                      {-inf, 3},
+                      {-3, inf},
+                      {-inf, inf},
+                      {inf, inf},
+                      {-inf, -inf},
+                      {1, std::nextafter(1.0, 2.0)}};
   for (const CallerEnv& env : AllCallerEnvs()) {
     for (const Row& r : rows) {
       double d;

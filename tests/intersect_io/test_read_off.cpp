@@ -76,10 +76,22 @@ TEST(ReadOff, LayoutsOfTheHeader) {
 // digits of random doubles, exponents, subnormals, values that round to zero.
 TEST(ReadOff, CoordinatesAreCorrectlyRounded) {
   std::mt19937_64 rng(TestSeed("ReadOff.CoordinatesAreCorrectlyRounded"));
-  std::vector<std::string> texts = {"0.1", "-0.1", "0.3", "1e-7", "123456789012345678901234567890",
-                                    "2.2250738585072011e-308", "4.9406564584124654e-324", "1e-400", "-1e-400",
-                                    "+2.5", ".5", "5.", "1.7976931348623157e308", "0.30000000000000004",
-                                    "9007199254740993", "1.00000000000000011102230246251565404236316680908203125"};
+  std::vector<std::string> texts = {"0.1",
+                                    "-0.1",
+                                    "0.3",
+                                    "1e-7",
+                                    "123456789012345678901234567890",
+                                    "2.2250738585072011e-308",
+                                    "4.9406564584124654e-324",
+                                    "1e-400",
+                                    "-1e-400",
+                                    "+2.5",
+                                    ".5",
+                                    "5.",
+                                    "1.7976931348623157e308",
+                                    "0.30000000000000004",
+                                    "9007199254740993",
+                                    "1.00000000000000011102230246251565404236316680908203125"};
   for (int i = 0; i < 3000; ++i) {
     uint64_t bits = rng();
     double x = 0;
@@ -125,7 +137,8 @@ TEST(ReadOff, PolygonsAreFannedAndShortFacesLeftOut) {
   const std::vector<std::array<uint32_t, 3>> expected = {{0, 1, 2}, {0, 2, 3}, {1, 4, 5}, {1, 5, 2}, {1, 2, 0}};
   EXPECT_EQ(mesh.triangles, expected);
   ASSERT_EQ(mesh.notes.size(), 2u);
-  EXPECT_EQ(mesh.notes[0], dir.File("p.off") + ": 2 polygon(s) of more than 3 corners fan-triangulated into 5 triangles");
+  EXPECT_EQ(mesh.notes[0],
+            dir.File("p.off") + ": 2 polygon(s) of more than 3 corners fan-triangulated into 5 triangles");
   EXPECT_EQ(mesh.notes[1], dir.File("p.off") + ": 2 face(s) of fewer than 3 corners left out");
 }
 
