@@ -21,6 +21,10 @@ inline int32_t SignOfDifference(const ZYLCldFloatFieldExtension& a, const ZYLCld
   return compare(a, b);
 }
 inline int32_t SignOfDifference(const ZYLCldInterval& a, const ZYLCldInterval& b) { return CompareIntervals(a, b); }
+template <int K>
+int32_t SignOfDifference(const ZYLCldInlineFraction<K>& a, const ZYLCldInlineFraction<K>& b) {
+  return compare(a, b);
+}
 
 // Heights of a's ends against b's ends, in the order c11, c12, c21, c22: sign(va1 - vb1),
 // sign(va1 - vb2), sign(va2 - vb1), sign(va2 - vb2).
@@ -42,13 +46,37 @@ ZYLHeightSigns CompareHeights(const ZYLLocalPoint<N>& a1, const ZYLLocalPoint<N>
   return c;
 }
 
+// The differences of the side test of P against the line Q -> R: R - Q = (du, dv), P - Q = (pu, pv).
+template <class N>
+struct ZYLSideDifferences {
+  N du;
+  N dv;
+  N pu;
+  N pv;
+};
+
+template <class N>
+ZYLSideDifferences<N> SideDifferences(const ZYLLocalPoint<N>& p, const ZYLLocalPoint<N>& q,
+                                      const ZYLLocalPoint<N>& r) {
+  ZYLSideDifferences<N> d;
+  d.du = r.u - q.u;
+  d.dv = r.v - q.v;
+  d.pu = p.u - q.u;
+  d.pv = p.v - q.v;
+  return d;
+}
+
 // (Ru - Qu)(Pv - Qv) - (Rv - Qv)(Pu - Qu), the cross product (R - Q) x (P - Q), with the product
 // (Rv - Qv)(Pu - Qu) formed first: positive when P lies to the left of the directed line Q -> R.
 template <class N>
 N SideDeterminant(const ZYLLocalPoint<N>& p, const ZYLLocalPoint<N>& q, const ZYLLocalPoint<N>& r) {
-  const N du = r.u - q.u;
-  const N dv = r.v - q.v;
-  const N pu = p.u - q.u;
-  const N pv = p.v - q.v;
-  return Determinant2x2(du, dv, pu, pv);
+  const ZYLSideDifferences<N> d = SideDifferences(p, q, r);
+  return Determinant2x2(d.du, d.dv, d.pu, d.pv);
+}
+
+// Exact object: the sign of SideDeterminant, from the same differences by SignOfRationalDeterminant.
+template <class N>
+int32_t SignOfSideDeterminant(const ZYLLocalPoint<N>& p, const ZYLLocalPoint<N>& q, const ZYLLocalPoint<N>& r) {
+  const ZYLSideDifferences<N> d = SideDifferences(p, q, r);
+  return SignOfRationalDeterminant(d.du, d.dv, d.pu, d.pv);
 }

@@ -20,13 +20,33 @@ V ZYLAxis(uint32_t k) {
   return e;
 }
 
-// N = (Q1 - Q0) x (Q2 - Q0) for a triangle of nine doubles Q0, Q1, Q2. The six coordinate differences
-// are rounded to nearest doubles and then taken exactly, in both implementations: the filter's normal
-// is an enclosure of the exact object's normal, whatever the input.
+// The same axis from the arithmetic's own zero and one (integers have no constructor from doubles).
+template <class V, class N>
+V ZYLAxisOf(uint32_t k, const N& zero, const N& one) {
+  V e;
+  e.x = k == 1 ? one : zero;
+  e.y = k == 2 ? one : zero;
+  e.z = k == 3 ? one : zero;
+  return e;
+}
+
+// The edge vectors Q1 - Q0 and Q2 - Q0 of a triangle of nine doubles Q0, Q1, Q2: each coordinate
+// difference rounded to the nearest double, then taken exactly in the given arithmetic (as doubles, for
+// an arithmetic that first scales its inputs).
+template <class V>
+void FaceEdgeVectors(const double* triangle, V& first, V& second) {
+  first = ZYLRoundedDifference<V>(triangle + 3, triangle);
+  second = ZYLRoundedDifference<V>(triangle + 6, triangle);
+}
+
+// N = (Q1 - Q0) x (Q2 - Q0) for a triangle of nine doubles Q0, Q1, Q2, on the rounded edge vectors, in
+// both implementations: the filter's normal is an enclosure of the exact object's normal, whatever the
+// input.
 template <class V>
 void FaceNormal(const double* triangle, V& out) {
-  const V first = ZYLRoundedDifference<V>(triangle + 3, triangle);
-  const V second = ZYLRoundedDifference<V>(triangle + 6, triangle);
+  V first;
+  V second;
+  FaceEdgeVectors(triangle, first, second);
   CrossProduct(first, second, out);
 }
 

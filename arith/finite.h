@@ -20,9 +20,12 @@ inline bool AllFinitePoints(const ZYLR3DIntervalVector& v) {
   return std::isfinite(v.x.Lower()) && std::isfinite(v.y.Lower()) && std::isfinite(v.z.Lower());
 }
 
-// q - p rounded to double, as the operations on rounded differences take it, except where two finite
-// coordinates have a difference too large for a double: that one is taken exactly (an infinity there
-// would make a finite triangle, segment or determinant look degenerate).
+// An operation on rounded differences takes each coordinate difference q - p rounded to double, as its
+// callers are told, unless one of its differences of finite coordinates overflows. Rounded, that one would
+// be infinite and make a finite triangle, segment or determinant look degenerate or not; taken exactly
+// beside rounded ones, it would measure a figure that is neither the rounded one nor the true one (a
+// non-degenerate triangle could look null, an exactly collinear one not). So the operation then takes
+// every one of its differences exactly, and answers for the true points.
 inline bool OverflowingDifference(double q, double p) {
   return std::isfinite(q) && std::isfinite(p) && !std::isfinite(q - p);
 }
@@ -36,20 +39,21 @@ inline bool AnyOverflowingDifference(const double* q, const double* p, int dims)
   return any;
 }
 
+// q - p exactly when `exact` (some difference of the operation overflows), else rounded to double.
 template <class N>
-N MeasuredDifference(double q, double p) {
-  if (OverflowingDifference(q, p)) {
+N MeasuredDifference(double q, double p, bool exact) {
+  if (exact) {
     return N(q) - N(p);
   }
   return N(q - p);
 }
 
 template <class V>
-V ZYLMeasuredDifference(const double* q, const double* p) {
+V ZYLMeasuredDifference(const double* q, const double* p, bool exact) {
   V v;
   using N = decltype(v.x);
-  v.x = MeasuredDifference<N>(q[0], p[0]);
-  v.y = MeasuredDifference<N>(q[1], p[1]);
-  v.z = MeasuredDifference<N>(q[2], p[2]);
+  v.x = MeasuredDifference<N>(q[0], p[0], exact);
+  v.y = MeasuredDifference<N>(q[1], p[1], exact);
+  v.z = MeasuredDifference<N>(q[2], p[2], exact);
   return v;
 }

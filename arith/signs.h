@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "arith/vector.h"
+#include "platform/inline_fraction.h"
+#include "platform/inline_integer.h"
 
 // 0 when a and b overlap (undecided), +1 when a lies entirely above b, -1 when entirely below.
 inline int32_t CompareIntervals(const ZYLCldInterval& a, const ZYLCldInterval& b) {
@@ -27,6 +29,33 @@ int32_t SignOfIntervalDeterminant(const ZYLCldInterval& a, const ZYLCldInterval&
 // Exact object: sign of a d - c b: -1, 0, +1.
 int32_t SignOfRationalDeterminant(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b,
                                   const ZYLCldFloatFieldExtension& c, const ZYLCldFloatFieldExtension& d);
+
+// Exact object on integers: the same sign, by cross multiplication (the products are compared, never
+// formed); 0 when any operand is undefined, as the undefined determinant's sign.
+template <int K>
+int32_t SignOfRationalDeterminant(const ZYLCldInlineInteger<K>& a, const ZYLCldInlineInteger<K>& b,
+                                  const ZYLCldInlineInteger<K>& c, const ZYLCldInlineInteger<K>& d) {
+  if (a.IsUndefined() || b.IsUndefined() || c.IsUndefined() || d.IsUndefined()) {
+    return 0;
+  }
+  return ZYLCompareProducts(a.Span(), d.Span(), b.Span(), c.Span());
+}
+
+// Exact object on fractions: when (a, b) and (c, d) are each written over one denominator (the two
+// coordinates of one plane vector), a d - b c has the positive denominator d_a d_c and the sign of
+// n_a n_d - n_b n_c, compared by cross multiplication; otherwise the determinant is formed.
+template <int K>
+int32_t SignOfRationalDeterminant(const ZYLCldInlineFraction<K>& a, const ZYLCldInlineFraction<K>& b,
+                                  const ZYLCldInlineFraction<K>& c, const ZYLCldInlineFraction<K>& d) {
+  if (a.IsUndefined() || b.IsUndefined() || c.IsUndefined() || d.IsUndefined()) {
+    return 0;
+  }
+  if (SameDenominator(a, b) && SameDenominator(c, d)) {
+    return ZYLCompareProducts(a.Numerator().Span(), d.Numerator().Span(), b.Numerator().Span(),
+                              c.Numerator().Span());
+  }
+  return Determinant2x2(a, b, c, d).Sign();
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Exact signs of raw double determinants, without rationals.

@@ -2,6 +2,7 @@
 // inner edges of one triangle that do not cross. "Random": four random interior points; "NearLine":
 // b's ends rounded from points of a's line and moved up by four ulps (b nearly on a's line), so the
 // filter's side tests sit at the rounding limit. Barycentric blocks are filled once, outside the timed loop.
+// "Reference": the exact object's former evaluation on GMP rationals, on the same pairs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "public/ZYLIR3DPredicatesAllocator.h"
 #include "public/ZYLR3DLocalVertexDataForPredicates.h"
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
+#include "support/reference_exact_higher.h"
 #include "vertex/barycentric_block.h"
 
 namespace {
@@ -106,6 +108,7 @@ class AboveBenchScene {
   const std::vector<Pair>& Pairs() const { return pairs_; }
   ZYLIR3DPredicates2* Filter() { return filter_; }
   ZYLIR3DPredicates2* Exact() { return exact_; }
+  ZYLR3DPredicates2FromRationalCoordinates& ExactObject() { return *exact_; }
 
  private:
   ZYLR3DLocalVertexDataForPredicates* Add(double u, double v) {
@@ -148,14 +151,30 @@ void RunAbove(benchmark::State& state, bool nearLine, bool useFilter) {
   }
 }
 
+// The exact object's former evaluation on GMP rationals (tests/support/reference_exact_higher.h), on the
+// same pairs: before and after in one run.
+void RunAboveReference(benchmark::State& state, bool nearLine) {
+  AboveBenchScene scene(nearLine);
+  size_t i = 0;
+  for (auto _ : state) {
+    const AboveBenchScene::Pair& p = scene.Pairs()[i];
+    benchmark::DoNotOptimize(reference::IsAbove(scene.ExactObject(), p.lv[0], p.lv[1], p.lv[2], p.lv[3]));
+    i = (i + 1) % scene.Pairs().size();
+  }
+}
+
 void BM_AboveFilterRandom(benchmark::State& state) { RunAbove(state, false, true); }
 void BM_AboveExactRandom(benchmark::State& state) { RunAbove(state, false, false); }
+void BM_AboveReferenceRandom(benchmark::State& state) { RunAboveReference(state, false); }
 void BM_AboveFilterNearLine(benchmark::State& state) { RunAbove(state, true, true); }
 void BM_AboveExactNearLine(benchmark::State& state) { RunAbove(state, true, false); }
+void BM_AboveReferenceNearLine(benchmark::State& state) { RunAboveReference(state, true); }
 
 BENCHMARK(BM_AboveFilterRandom);
 BENCHMARK(BM_AboveExactRandom);
+BENCHMARK(BM_AboveReferenceRandom);
 BENCHMARK(BM_AboveFilterNearLine);
 BENCHMARK(BM_AboveExactNearLine);
+BENCHMARK(BM_AboveReferenceNearLine);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Faces around an edge. Operation 19: the filter on generic faces (decided in intervals), the filter on
 // a fan where every other pair is coplanar (handed to the exact object), and the exact object alone.
-// Operations 18 and 17 on a built edge between two VV vertices, filter and exact object.
+// Operations 18 and 17 on a built edge between two VV vertices, filter and exact object. "Reference":
+// the exact object's former evaluation on GMP rationals (tests/support/reference_exact_higher.h).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "frame/interval_predicates.h"
 #include "frame/rational_predicates.h"
+#include "support/reference_exact_higher.h"
 
 namespace {
 
@@ -81,6 +83,21 @@ void BM_InitEdgeExact(benchmark::State& state) {
   RunFan(state, exact, in, 7);
 }
 BENCHMARK(BM_InitEdgeExact);
+
+void BM_InitEdgeReference(benchmark::State& state) {
+  FanInput in = MakeFanInput(false);
+  ZYLR3DPredicates2FromRationalCoordinates exact;
+  const int faces = static_cast<int>(in.triangles.size() / 9);
+  int i = 0;
+  for (auto _ : state) {
+    const int j = (i + 7) % faces;
+    uint32_t direction = 0;
+    benchmark::DoNotOptimize(reference::CompareFaceAroundEdgeInitEdge(exact, &in.edge, &in.triangles[9 * i],
+                                                                      &in.triangles[9 * j], 1, 1, &direction));
+    i = (i + 1) % faces;
+  }
+}
+BENCHMARK(BM_InitEdgeReference);
 
 }  // namespace
 
@@ -155,5 +172,31 @@ void BM_RotationExact(benchmark::State& state) {
   RunBuiltEdge(state, exact, true);
 }
 BENCHMARK(BM_RotationExact);
+
+void RunBuiltEdgeReference(benchmark::State& state, bool rotation) {
+  BuiltEdgeInput in;
+  ZYLR3DPredicates2FromRationalCoordinates exact;
+  const int faces = static_cast<int>(in.fan.triangles.size() / 9);
+  int i = 0;
+  for (auto _ : state) {
+    const int j = (i + 7) % faces;
+    const double* t1 = &in.fan.triangles[9 * i];
+    const double* t2 = &in.fan.triangles[9 * j];
+    if (rotation) {
+      benchmark::DoNotOptimize(reference::SignOfRotationOfFaceAroundEdgeBuiltEdge(exact, &in.start, &in.end, t1, t2));
+    } else {
+      uint32_t direction = 0;
+      benchmark::DoNotOptimize(
+          reference::CompareFaceAroundEdgeBuiltEdge(exact, &in.start, &in.end, t1, t2, 1, 1, &direction));
+    }
+    i = (i + 1) % faces;
+  }
+}
+
+void BM_BuiltEdgeReference(benchmark::State& state) { RunBuiltEdgeReference(state, false); }
+BENCHMARK(BM_BuiltEdgeReference);
+
+void BM_RotationReference(benchmark::State& state) { RunBuiltEdgeReference(state, true); }
+BENCHMARK(BM_RotationReference);
 
 }  // namespace

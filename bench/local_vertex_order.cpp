@@ -1,6 +1,8 @@
-// Orders of local vertices inside a triangle: operation 13 (local edges around a vertex) and operation 14
-// (lexicographic order), the filter against the exact object alone, on random inner and boundary local
-// vertices with exact point-interval barycentric blocks.
+// Orders of local vertices inside a triangle: operation 13 (local edges around a vertex), operation 14
+// (lexicographic order) and operation 12 (orientation of two local edges), the filter against the exact
+// object alone and the exact object's former evaluation on GMP rationals ("Reference",
+// tests/support/reference_exact_higher.h), on random inner and boundary local vertices with exact
+// point-interval barycentric blocks.
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -9,6 +11,7 @@
 
 #include "frame/interval_predicates.h"
 #include "frame/rational_predicates.h"
+#include "support/reference_exact_higher.h"
 #include "vertex/barycentric_block.h"
 
 namespace {
@@ -92,9 +95,68 @@ void BM_GiveLexicographicOrderInTriangle_Exact(benchmark::State& state) {
   RunLexicographic(state, exact);
 }
 
+void BM_CompareLEAroundLVonIT_Reference(benchmark::State& state) {
+  LVCloud cloud;
+  ZYLR3DPredicates2FromRationalCoordinates exact;
+  const size_t n = cloud.lvs.size();
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        reference::CompareLEAroundLVonIT(exact, cloud.lvs[i], cloud.lvs[(i + 1) % n], cloud.lvs[(i + 5) % n]));
+    i = (i + 1) % n;
+  }
+}
+void BM_GiveLexicographicOrderInTriangle_Reference(benchmark::State& state) {
+  LVCloud cloud;
+  ZYLR3DPredicates2FromRationalCoordinates exact;
+  const size_t n = cloud.lvs.size();
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(reference::GiveLexicographicOrderInTriangle(exact, cloud.lvs[i], cloud.lvs[(i + 7) % n]));
+    i = (i + 1) % n;
+  }
+}
+
+// Operation 12 on four local vertices of the cloud.
+template <class Object>
+void RunOrientation(benchmark::State& state, Object& object) {
+  LVCloud cloud;
+  const size_t n = cloud.lvs.size();
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(object.SignOfOrientationOfLVs(cloud.lvs[i], cloud.lvs[(i + 3) % n],
+                                                           cloud.lvs[(i + 5) % n], cloud.lvs[(i + 11) % n]));
+    i = (i + 1) % n;
+  }
+}
+void BM_SignOfOrientationOfLVs_Filter(benchmark::State& state) {
+  ZYLR3DPredicates2FromIntervalCoordinates filter;
+  RunOrientation(state, filter);
+}
+void BM_SignOfOrientationOfLVs_Exact(benchmark::State& state) {
+  ZYLR3DPredicates2FromRationalCoordinates exact;
+  RunOrientation(state, exact);
+}
+void BM_SignOfOrientationOfLVs_Reference(benchmark::State& state) {
+  LVCloud cloud;
+  ZYLR3DPredicates2FromRationalCoordinates exact;
+  const size_t n = cloud.lvs.size();
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(reference::SignOfOrientationOfLVs(exact, cloud.lvs[i], cloud.lvs[(i + 3) % n],
+                                                               cloud.lvs[(i + 5) % n], cloud.lvs[(i + 11) % n]));
+    i = (i + 1) % n;
+  }
+}
+
 BENCHMARK(BM_CompareLEAroundLVonIT_Filter);
 BENCHMARK(BM_CompareLEAroundLVonIT_Exact);
+BENCHMARK(BM_CompareLEAroundLVonIT_Reference);
 BENCHMARK(BM_GiveLexicographicOrderInTriangle_Filter);
 BENCHMARK(BM_GiveLexicographicOrderInTriangle_Exact);
+BENCHMARK(BM_GiveLexicographicOrderInTriangle_Reference);
+BENCHMARK(BM_SignOfOrientationOfLVs_Filter);
+BENCHMARK(BM_SignOfOrientationOfLVs_Exact);
+BENCHMARK(BM_SignOfOrientationOfLVs_Reference);
 
 }  // namespace

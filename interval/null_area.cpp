@@ -1,9 +1,9 @@
 // Filter: the null-area triangle test (operation 21). The filter only rules a null area out; whenever
 // its interval touches zero the exact object decides and names the longest edge. Both measure the
 // triangle on its edge vectors rounded to double, as their callers are told. Edge vectors that are not
-// finite (non-finite input, or a difference that overflows, which the exact object takes exactly) are
-// left to the exact object. (The third edge, P2 - P1, only measures lengths, which only a null triangle
-// needs.)
+// finite (non-finite input, or a difference that overflows, after which the exact object takes every edge
+// vector exactly) are left to the exact object, and so is a triangle whose third edge, P2 - P1, overflows
+// (the filter needs that edge for nothing else).
 #include "arith/finite.h"
 #include "arith/signs.h"
 #include "arith/vector.h"
@@ -34,7 +34,8 @@ bool ZYLR3DPredicates2FromIntervalCoordinates::IsANullAreaTriangle(const double*
   ZYLCldInterval q = DotProduct(n, n);
   ZYLFpBarrier(q);
   // 4. Bounded away from zero, from finite edge vectors: certainly not null.
-  if (!Undecided(CompareIntervals(q, ZYLCldInterval(0.0))) && AllFinitePoints(u) && AllFinitePoints(v)) {
+  if (!Undecided(CompareIntervals(q, ZYLCldInterval(0.0))) && AllFinitePoints(u) && AllFinitePoints(v) &&
+      !AnyOverflowingDifference(p2, p1, 3)) {
     return false;
   }
   // 5. The exact object decides.

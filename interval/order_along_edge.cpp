@@ -63,17 +63,41 @@ bool HoldsComputedFirstValue(const ZYLR3DBarycentricBlock* block) {
   return !isNaN && (negative || bits == 0);
 }
 
-// True when neither bound of the interval is subnormal (read on the bits): comparisons of such bounds
-// give the same in every caller environment, flushing of subnormal operands included.
-bool HasNoSubnormalBound(const ZYLCldInterval& value) {
-  for (const double* bound : {&value.Low, &value.NegHigh}) {
-    uint64_t bits;
-    std::memcpy(&bits, bound, sizeof bits);
-    if ((bits & 0x7FF0000000000000ull) == 0 && (bits & 0x000FFFFFFFFFFFFFull) != 0) {
-      return false;
+// Place of a double (not NaN) in the order of the doubles, from its bits: -0.0 and 0.0 share 0.
+int64_t OrderKey(uint64_t bits) {
+  const uint64_t magnitude = bits & 0x7FFFFFFFFFFFFFFFull;
+  return (bits >> 63) != 0 ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+}
+
+bool IsNaNBits(uint64_t bits) { return (bits & 0x7FFFFFFFFFFFFFFFull) > 0x7FF0000000000000ull; }
+
+// CompareIntervals of two stored intervals, read on the bits of their bounds: no floating-point
+// instruction runs, so no exception is raised (comparing a subnormal bound raises denormal-operand,
+// which stops a caller who unmasked that trap) and denormals-are-zero changes nothing. 0 when they
+// overlap or a bound is NaN.
+int32_t CompareStoredIntervals(const ZYLCldInterval& a, const ZYLCldInterval& b) {
+  uint64_t bits[4];
+  std::memcpy(&bits[0], &a.Low, sizeof bits[0]);
+  std::memcpy(&bits[1], &a.NegHigh, sizeof bits[1]);
+  std::memcpy(&bits[2], &b.Low, sizeof bits[2]);
+  std::memcpy(&bits[3], &b.NegHigh, sizeof bits[3]);
+  for (uint64_t word : bits) {
+    if (IsNaNBits(word)) {
+      return 0;
     }
   }
-  return true;
+  // The upper bound is the negated NegHigh: its key is the negated key.
+  const int64_t aLow = OrderKey(bits[0]);
+  const int64_t aHigh = -OrderKey(bits[1]);
+  const int64_t bLow = OrderKey(bits[2]);
+  const int64_t bHigh = -OrderKey(bits[3]);
+  if (aLow > bHigh) {
+    return 1;
+  }
+  if (bLow > aHigh) {
+    return -1;
+  }
+  return 0;
 }
 
 // Operation 8, second stage: everything the first stage could not decide, in the library's
@@ -126,10 +150,10 @@ int32_t CompareLVOnEdgeInScope(ZYLR3DPredicates2FromIntervalCoordinates& filter,
 // Operation 8: order of a and b by their first barycentric value (their parameter on the edge that
 // carries both). Counted.
 // First stage, before the environment scope: when both blocks already hold computed values, comparing
-// two stored intervals rounds nothing, and flushing subnormals to zero keeps the order of the bounds
-// (a flushed a > b still means a > b), so a decided comparison is right in any caller environment. When
-// they overlap and no bound is subnormal, the second stage would find the same overlap: the exact object
-// is asked at once (it sets the environment it computes in itself).
+// two stored intervals rounds nothing; it reads their bits, so it raises no exception and ignores the
+// caller's denormals-are-zero: a decided comparison is right, and harmless, in any caller environment.
+// An overlap it finds is that of the stored values, which the second stage would find too: the exact
+// object is asked at once (it sets the environment it computes in itself).
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVOnEdge(ZYLR3DLocalVertexDataForPredicates* a,
                                                                   ZYLR3DLocalVertexDataForPredicates* b) {
   ++CallCount;
@@ -142,17 +166,14 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVOnEdge(ZYLR3DLocalVer
   if (HoldsComputedFirstValue(a->BarycentricData) && HoldsComputedFirstValue(b->BarycentricData)) {
     const ZYLCldInterval& first = a->BarycentricData->FirstInterval;
     const ZYLCldInterval& second = b->BarycentricData->FirstInterval;
-    const int32_t order = CompareIntervals(first, second);
+    const int32_t order = CompareStoredIntervals(first, second);
     if (!Undecided(order)) {
       return order;
     }
-    if (HasNoSubnormalBound(first) && HasNoSubnormalBound(second)) {
-      return RationalPredicates->CompareLVOnEdge(a, b);
-    }
+    return RationalPredicates->CompareLVOnEdge(a, b);
   }
   return CompareLVOnEdgeInScope(*this, a, b);
 }
-
 
 // Operation 9: order of P and Q, two LVs inside the triangle, along the local edge from A to B, read on
 // the first local axis on which A and B are proved to differ. Counted.

@@ -479,8 +479,9 @@ class ZYLIR3DPredicates2 {
   /// @{
 
   /// Operation 21. Whether the triangle has zero area, measured on its edge vectors rounded to double
-  /// (both objects decide exactly whether those rounded vectors are parallel; a difference of finite
-  /// coordinates too large for a double is taken exactly, so a huge triangle is not called null); when it
+  /// (both objects decide exactly whether those rounded vectors are parallel; when a difference of finite
+  /// coordinates is too large for a double, every edge vector is taken exactly, so a huge triangle is
+  /// answered for its true points); when it
   /// has, which edge is the longest. The filter only rules a null area out; the exact object affirms it.
   /// Counted by both objects. Neither pointer may be null.
   /// @param triangle Nine doubles, the points P0, P1, P2; must not be null.
@@ -541,8 +542,9 @@ class ZYLIR3DPredicates2 {
   /// normals of operations 17 to 19) work on coordinate differences rounded to double (to nearest): they
   /// give the exact sign for those rounded differences, which is the true orientation only when the
   /// differences are representable. A caller who needs the true orientation of such points uses
-  /// operation 25, or passes exact differences to SignOfDeterminant2x2. A difference of two finite
-  /// coordinates too large for a double (beyond 1.8e308) is taken exactly by these operations. The point
+  /// operation 25, or passes exact differences to SignOfDeterminant2x2. When a difference of two finite
+  /// coordinates is too large for a double (beyond 1.8e308), these operations take every difference they
+  /// form exactly, and so answer for the true points. The point
   /// arguments of 25, 26, 28 and 30 must not be null (these operations have no code for a missing point);
   /// ComputeCoeffForSOSInMS answers 0 for a null point.
   /// @{

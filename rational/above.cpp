@@ -1,36 +1,54 @@
 // Above test of two local edges, exact object (operation 16): heights first, then votes of the ends
 // that lie within the other edge's u-range. Two edges that touch, or have no u in common, get no
 // vote and the answer false (the filter's rules can answer otherwise there, see IsAbove in the
-// interface header).
+// interface header). Local coordinates are gcd-free fractions (one denominator per local vertex),
+// compared and combined by cross multiplication.
 #include "rational/above.h"
 
 #include "arith/above.h"
 #include "frame/codes.h"
 #include "frame/rational_predicates.h"
-#include "platform/exact_number.h"
 #include "platform/fp_env.h"
 #include "platform/output.h"
-#include "rational/local_coords.h"
+#include "rational/local_fractions.h"
 
 namespace {
 
-using ZYLExactPoint = ZYLLocalPoint<ZYLCldFloatFieldExtension>;
+using ZYLExactPoint = ZYLLocalPoint<ZYLExactFraction>;
 
 // Code of SignOfLVAboveLE when a local coordinate could not be had.
 constexpr int32_t kZYLAboveNoLocalCoords = 11;
 
 bool GetLocalPoint(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
                    ZYLExactPoint& p) {
-  return GetRationalLocalCoords(exact, lv, &p.u, &p.v) == kZYLSuccess;
+  return GetRationalLocalFractions(exact, lv, &p.u, &p.v) == kZYLSuccess;
 }
 
 // Whether u lies between the u of the ends e1 and e2 of an edge, ends included; ce = sign(e1.u - e2.u).
-bool LiesWithinURange(const ZYLCldFloatFieldExtension& u, const ZYLExactPoint& e1, const ZYLExactPoint& e2,
-                      int32_t ce) {
+bool LiesWithinURange(const ZYLExactFraction& u, const ZYLExactPoint& e1, const ZYLExactPoint& e2, int32_t ce) {
   if (ce <= 0) {
     return compare(e1.u, u) <= 0 && compare(u, e2.u) <= 0;
   }
   return compare(e2.u, u) <= 0 && compare(u, e1.u) <= 0;
+}
+
+// SignOfLVAboveLE on local coordinates already read: +1 above the line Y-Z, -1 below, 0 on it (for a
+// vertical Y-Z: neither above both nor below both ends).
+int32_t SignOfPointAboveLine(const ZYLExactPoint& px, const ZYLExactPoint& py, const ZYLExactPoint& pz) {
+  const int32_t c = compare(py.u, pz.u);
+  if (c == -1) {
+    return SignOfSideDeterminant(px, py, pz);
+  }
+  if (c == 1) {
+    return -SignOfSideDeterminant(px, py, pz);
+  }
+  if (compare(px.v, py.v) < 0 && compare(px.v, pz.v) < 0) {
+    return -1;
+  }
+  if (compare(px.v, py.v) > 0 && compare(px.v, pz.v) > 0) {
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -46,27 +64,16 @@ int32_t SignOfLVAboveLE(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DL
   if (!GetLocalPoint(exact, x, px) || !GetLocalPoint(exact, y, py) || !GetLocalPoint(exact, z, pz)) {
     return kZYLAboveNoLocalCoords;
   }
-  const int32_t c = compare(py.u, pz.u);
-  if (c == -1) {
-    return SideDeterminant(px, py, pz).Sign();
-  }
-  if (c == 1) {
-    return -SideDeterminant(px, py, pz).Sign();
-  }
-  if (px.v < py.v && px.v < pz.v) {
-    return -1;
-  }
-  if (px.v > py.v && px.v > pz.v) {
-    return 1;
-  }
-  return 0;
+  return SignOfPointAboveLine(px, py, pz);
 }
 
 // True when the local edge b (b1, b2) lies above the local edge a (a1, a2); false also on every
 // failure. Counted.
 //   1. Heights: b's ends both above both of a's: true; both below: false.
 //   2. Each end of b within a's u-range votes +1 / -1 when it lies above / below both ends of a, else
-//      by its side of a's line; each end of a within b's u-range votes likewise, from below.
+//      by its side of a's line (SignOfLVAboveLE on the coordinates already read: a second reading of
+//      the same records gives the same values); each end of a within b's u-range votes likewise, from
+//      below.
 //   3. Votes both ways (crossing edges): two messages, false. Otherwise true when some vote is up.
 bool ZYLR3DPredicates2FromRationalCoordinates::IsAbove(ZYLR3DLocalVertexDataForPredicates* a1,
                                                        ZYLR3DLocalVertexDataForPredicates* a2,
@@ -104,7 +111,7 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsAbove(ZYLR3DLocalVertexDataForP
     } else if (c.c11 > 0 && c.c21 > 0) {
       votes[0] = -1;
     } else {
-      votes[0] = SignOfLVAboveLE(*this, b1, a1, a2);
+      votes[0] = SignOfPointAboveLine(pb1, pa1, pa2);
     }
   }
   if (LiesWithinURange(pb2.u, pa1, pa2, ca)) {
@@ -113,7 +120,7 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsAbove(ZYLR3DLocalVertexDataForP
     } else if (c.c12 > 0 && c.c22 > 0) {
       votes[1] = -1;
     } else {
-      votes[1] = SignOfLVAboveLE(*this, b2, a1, a2);
+      votes[1] = SignOfPointAboveLine(pb2, pa1, pa2);
     }
   }
   const int32_t cb = compare(pb1.u, pb2.u);
@@ -123,7 +130,7 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsAbove(ZYLR3DLocalVertexDataForP
     } else if (c.c11 > 0 && c.c12 > 0) {
       votes[2] = -1;
     } else {
-      votes[2] = -SignOfLVAboveLE(*this, a1, b1, b2);
+      votes[2] = -SignOfPointAboveLine(pa1, pb1, pb2);
     }
   }
   if (LiesWithinURange(pa2.u, pb1, pb2, cb)) {
@@ -132,7 +139,7 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsAbove(ZYLR3DLocalVertexDataForP
     } else if (c.c21 > 0 && c.c22 > 0) {
       votes[3] = -1;
     } else {
-      votes[3] = -SignOfLVAboveLE(*this, a2, b1, b2);
+      votes[3] = -SignOfPointAboveLine(pa2, pb1, pb2);
     }
   }
 

@@ -1,12 +1,12 @@
 // Exact object: cyclic order of local edges around a local vertex (operation 13). Directions are taken
 // in the triangle's local frame (u, v) and ordered by angle counter-clockwise from growing u towards
-// growing v, in [0, 2pi), as in rational/cyclic_order.h. The exact object always computes; only the
-// filter reads quadrants from positions.
+// growing v, in [0, 2pi), as in rational/cyclic_order.h, on the exact local coordinates as gcd-free
+// fractions. The exact object always computes; only the filter reads quadrants from positions.
 #include "frame/codes.h"
 #include "frame/rational_predicates.h"
 #include "platform/fp_env.h"
 #include "rational/cyclic_order.h"
-#include "rational/local_coords.h"
+#include "rational/local_fractions.h"
 
 namespace {
 
@@ -34,25 +34,26 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLEAroundLVonIT(ZYLR3DLo
     return kZYLNullArgument;
   }
   // 2.
-  ZYLCldFloatFieldExtension ua;
-  ZYLCldFloatFieldExtension va;
-  ZYLCldFloatFieldExtension ub;
-  ZYLCldFloatFieldExtension vb;
-  ZYLCldFloatFieldExtension uc;
-  ZYLCldFloatFieldExtension vc;
-  if (GetRationalLocalCoords(*this, a, &ua, &va) != kZYLSuccess) {
+  ZYLExactFraction ua;
+  ZYLExactFraction va;
+  ZYLExactFraction ub;
+  ZYLExactFraction vb;
+  ZYLExactFraction uc;
+  ZYLExactFraction vc;
+  if (GetRationalLocalFractions(*this, a, &ua, &va) != kZYLSuccess) {
     return kZYLLocalCoordsFailed;
   }
-  if (GetRationalLocalCoords(*this, b, &ub, &vb) != kZYLSuccess) {
+  if (GetRationalLocalFractions(*this, b, &ub, &vb) != kZYLSuccess) {
     return kZYLLocalCoordsFailed;
   }
-  if (GetRationalLocalCoords(*this, c, &uc, &vc) != kZYLSuccess) {
+  if (GetRationalLocalFractions(*this, c, &uc, &vc) != kZYLSuccess) {
     return kZYLLocalCoordsFailed;
   }
-  const ZYLCldFloatFieldExtension dub = ub - ua;
-  const ZYLCldFloatFieldExtension dvb = vb - va;
-  const ZYLCldFloatFieldExtension duc = uc - ua;
-  const ZYLCldFloatFieldExtension dvc = vc - va;
+  // Each direction's two coordinates share a denominator.
+  const ZYLExactFraction dub = ub - ua;
+  const ZYLExactFraction dvb = vb - va;
+  const ZYLExactFraction duc = uc - ua;
+  const ZYLExactFraction dvc = vc - va;
   // 3.
   return CompareRationalInCyclicOrder(*this, dub, dvb, duc, dvc);
 }

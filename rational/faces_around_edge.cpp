@@ -4,16 +4,23 @@
 // W of the edge frame towards the second axis V; a face is placed by its normal times its orientation
 // factor. The exact object neither reads nor writes the caller's cached axis: it uses the direction it
 // is given, which the filter has usually chosen already.
+// Everything runs on integers: the rounded coordinate differences of the edge and of each triangle are
+// scaled to their own power of two, a built edge's vector is the difference of its ends' homogeneous
+// points with the denominators cleared. Each vector is then a positive multiple of the exact one: W
+// scales with D, V with D squared, each projected normal by the positive factor of its normal times that
+// of the axis (x) or its square (y), so zero tests, quadrants and the sign of the cross product of two
+// projected normals (both scaled by the same factors) are those of the exact vectors.
 #include "rational/faces_around_edge.h"
 
 #include "arith/edge_frame.h"
 #include "frame/codes.h"
-#include "frame/constants.h"
 #include "frame/rational_predicates.h"
+#include "platform/exact_integer.h"
+#include "platform/fixed_integer.h"
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "rational/cyclic_order.h"
-#include "vertex/vertex_coords.h"
+#include "rational/vertex_point_form.h"
 
 namespace {
 
@@ -27,7 +34,59 @@ constexpr int32_t kZYLSecondVertexUnavailable = 11;
 
 constexpr uint32_t kZYLNoDirection = 0;
 
-bool IsZero(const ZYLR3DRationalVector& v) { return v == ZYLR3DRationalVector(); }
+using ZYLDoubleVector = ZYLR3DVector<double>;
+
+// An undefined coordinate has sign 0, as it compares equal to zero.
+bool IsZero(const ZYLExactWideVector& v) { return v.x.Sign() == 0 && v.y.Sign() == 0 && v.z.Sign() == 0; }
+
+// The coordinates of `count` vectors of doubles as integers over their common power of two (NaN and
+// infinities undefined).
+void ScaleVectors(const ZYLDoubleVector* in, int count, ZYLExactWideVector* out) {
+  double values[6];
+  for (int i = 0; i < count; ++i) {
+    values[3 * i] = in[i].x;
+    values[3 * i + 1] = in[i].y;
+    values[3 * i + 2] = in[i].z;
+  }
+  const int32_t scale = ZYLCommonScaleExponent(values, 3 * count);
+  for (int i = 0; i < count; ++i) {
+    out[i].x = ZYLExactWideInteger::FromScaledDouble(in[i].x, scale);
+    out[i].y = ZYLExactWideInteger::FromScaledDouble(in[i].y, scale);
+    out[i].z = ZYLExactWideInteger::FromScaledDouble(in[i].z, scale);
+  }
+}
+
+// Scaled rounded differences below 2^62 keep the cross product in two-limb fixed-width integers (each
+// coordinate a difference of two products below 2^124).
+constexpr int kNormalFixedBits = 62;
+
+// FaceNormal on the triangle's two rounded edge vectors, scaled together: in fixed-width integers when
+// they are small enough, else in integers of any size.
+void ScaledFaceNormal(const double* triangle, ZYLExactWideVector& out) {
+  ZYLDoubleVector edges[2];
+  FaceEdgeVectors(triangle, edges[0], edges[1]);
+  const double values[6] = {edges[0].x, edges[0].y, edges[0].z, edges[1].x, edges[1].y, edges[1].z};
+  int64_t small[6];
+  if (ZYLScaleToSmallIntegers(values, 6, kNormalFixedBits, small)) {
+    using Small = ZYLCldFixedInteger<1>;
+    const ZYLR3DVector<Small> a{Small(small[0]), Small(small[1]), Small(small[2])};
+    const ZYLR3DVector<Small> b{Small(small[3]), Small(small[4]), Small(small[5])};
+    ZYLR3DVector<ZYLCldFixedInteger<2>> n;
+    CrossProduct(a, b, n);
+    uint64_t magnitude[2];
+    out.x.Assign(ZYLMagnitudeSpan(n.x, magnitude));
+    out.y.Assign(ZYLMagnitudeSpan(n.y, magnitude));
+    out.z.Assign(ZYLMagnitudeSpan(n.z, magnitude));
+    return;
+  }
+  ZYLExactWideVector scaled[2];
+  ScaleVectors(edges, 2, scaled);
+  CrossProduct(scaled[0], scaled[1], out);
+}
+
+ZYLExactWideVector Axis(uint32_t k) {
+  return ZYLAxisOf<ZYLExactWideVector>(k, ZYLExactWideInteger(0), ZYLExactWideInteger(1));
+}
 
 // The cyclic comparison's answer for a zero first (7) or second (8) projected normal.
 bool IsZeroProjection(int32_t result) {
@@ -43,24 +102,21 @@ bool IsZeroProjection(int32_t result) {
 //                comparison)
 // *direction: 1..3 used as given, without testing D x e_k; 0 replaced by the first axis x, y, z whose
 // cross product with D is not zero (3 when there is none); any other value gives a zero frame.
-int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DRationalVector& d,
-                                  const ZYLR3DRationalVector& n1, const ZYLR3DRationalVector& n2,
-                                  int32_t s1, int32_t s2, uint32_t* direction) {
-  // 1.
-  d.x.Approximate();
-  d.y.Approximate();
-  d.z.Approximate();
+int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exact, const ZYLExactWideVector& d,
+                                  const ZYLExactWideVector& n1, const ZYLExactWideVector& n2, int32_t s1, int32_t s2,
+                                  uint32_t* direction) {
+  // 1. The platform's approximation of D leaves an exact value unchanged: nothing to do on integers.
   // 2. Axis choice: the first axis with a non-zero W = D x e_k.
-  ZYLR3DRationalVector w;
+  ZYLExactWideVector w;
   if (*direction == kZYLNoDirection) {
-    EdgeFrameFirstAxis(d, ZYLAxis<ZYLR3DRationalVector>(1), w);
+    EdgeFrameFirstAxis(d, Axis(1), w);
     *direction = 1;
     if (IsZero(w)) {
-      EdgeFrameFirstAxis(d, ZYLAxis<ZYLR3DRationalVector>(2), w);
+      EdgeFrameFirstAxis(d, Axis(2), w);
       *direction = 2;
     }
     if (IsZero(w)) {
-      EdgeFrameFirstAxis(d, ZYLAxis<ZYLR3DRationalVector>(3), w);
+      EdgeFrameFirstAxis(d, Axis(3), w);
       *direction = 3;
     }
     if (IsZero(w)) {
@@ -69,10 +125,10 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exac
       return kZYLNoEdgeFrame;
     }
   } else if (*direction <= 3) {
-    EdgeFrameFirstAxis(d, ZYLAxis<ZYLR3DRationalVector>(*direction), w);
+    EdgeFrameFirstAxis(d, Axis(*direction), w);
   }
   // 3. V = D x W; an invalid direction left W at zero.
-  ZYLR3DRationalVector v;
+  ZYLExactWideVector v;
   EdgeFrameSecondAxis(d, w, v);
   if (IsZero(v)) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeCore : Null Vy !!!");
@@ -80,12 +136,12 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exac
     return kZYLNoEdgeFrame;
   }
   // 4. The oriented normals in the frame.
-  ZYLCldFloatFieldExtension x1;
-  ZYLCldFloatFieldExtension y1;
-  ZYLCldFloatFieldExtension x2;
-  ZYLCldFloatFieldExtension y2;
-  ProjectOrientedNormal(n1, w, v, ZYLCldFloatFieldExtension(static_cast<double>(s1)), x1, y1);
-  ProjectOrientedNormal(n2, w, v, ZYLCldFloatFieldExtension(static_cast<double>(s2)), x2, y2);
+  ZYLExactWideInteger x1;
+  ZYLExactWideInteger y1;
+  ZYLExactWideInteger x2;
+  ZYLExactWideInteger y2;
+  ProjectOrientedNormal(n1, w, v, ZYLExactWideInteger(s1), x1, y1);
+  ProjectOrientedNormal(n2, w, v, ZYLExactWideInteger(s2), x2, y2);
   // 5. Their cyclic order.
   return CompareRationalInCyclicOrder(exact, x1, y1, x2, y2);
 }
@@ -104,26 +160,26 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdge
   if (start == nullptr || end == nullptr || triangle1 == nullptr || triangle2 == nullptr) {
     return kZYLNullArgument;
   }
-  ZYLR3DRationalVector p1;
-  ZYLR3DRationalVector p2;
-  if (GetRational3DCoords(*this, start, &p1) != kZYLSuccess) {
+  ZYLHomogeneousPoint p1;
+  ZYLHomogeneousPoint p2;
+  if (GetRationalHomogeneous3DCoords(*this, start, &p1) != kZYLSuccess) {
     ZYLWriteDiagnostic(
         "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
     return kZYLFirstVertexUnavailable;
   }
-  if (GetRational3DCoords(*this, end, &p2) != kZYLSuccess) {
+  if (GetRationalHomogeneous3DCoords(*this, end, &p2) != kZYLSuccess) {
     ZYLWriteDiagnostic(
         "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
     return kZYLSecondVertexUnavailable;
   }
-  ZYLR3DRationalVector d;
-  EdgeVector(p1, p2, d);
-  ZYLR3DRationalVector n1;
-  ZYLR3DRationalVector n2;
-  FaceNormal(triangle1, n1);
-  FaceNormal(triangle2, n2);
-  const ZYLCldFloatFieldExtension m = MixedProduct(n1, n2, d);
-  return compare(m, kZYLExactZero);
+  ZYLExactWideVector d;
+  ZYLHomogeneousDifference(p1, p2, d);
+  ZYLExactWideVector n1;
+  ZYLExactWideVector n2;
+  ScaledFaceNormal(triangle1, n1);
+  ScaledFaceNormal(triangle2, n2);
+  const ZYLExactWideInteger m = MixedProduct(n1, n2, d);
+  return m.Sign();
 }
 
 // Operation 18: order of two oriented faces about the built edge from `start` to `end`. Result table:
@@ -142,26 +198,26 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge
   if (start == nullptr || end == nullptr || triangle1 == nullptr || triangle2 == nullptr || direction == nullptr) {
     return kZYLNullArgument;
   }
-  // 3, 4. The end points, exactly.
-  ZYLR3DRationalVector p1;
-  ZYLR3DRationalVector p2;
-  if (GetRational3DCoords(*this, start, &p1) != kZYLSuccess) {
+  // 3, 4. The end points, exactly, in homogeneous form.
+  ZYLHomogeneousPoint p1;
+  ZYLHomogeneousPoint p2;
+  if (GetRationalHomogeneous3DCoords(*this, start, &p1) != kZYLSuccess) {
     ZYLWriteDiagnostic(
         "ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
     return kZYLFirstVertexUnavailable;
   }
-  if (GetRational3DCoords(*this, end, &p2) != kZYLSuccess) {
+  if (GetRationalHomogeneous3DCoords(*this, end, &p2) != kZYLSuccess) {
     ZYLWriteDiagnostic(
         "ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
     return kZYLSecondVertexUnavailable;
   }
   // 5.
-  ZYLR3DRationalVector d;
-  EdgeVector(p1, p2, d);
-  ZYLR3DRationalVector n1;
-  ZYLR3DRationalVector n2;
-  FaceNormal(triangle1, n1);
-  FaceNormal(triangle2, n2);
+  ZYLExactWideVector d;
+  ZYLHomogeneousDifference(p1, p2, d);
+  ZYLExactWideVector n1;
+  ZYLExactWideVector n2;
+  ScaledFaceNormal(triangle1, n1);
+  ScaledFaceNormal(triangle2, n2);
   // 6, 7.
   const int32_t result = CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
   if (IsZeroProjection(result)) {
@@ -188,11 +244,13 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge(
     return kZYLNullArgument;
   }
   // 2, 3. Edge vector and normals from rounded double differences, as in the filter.
-  ZYLR3DRationalVector d = ZYLRoundedDifference<ZYLR3DRationalVector>(edge->End, edge->Start);
-  ZYLR3DRationalVector n1;
-  ZYLR3DRationalVector n2;
-  FaceNormal(triangle1, n1);
-  FaceNormal(triangle2, n2);
+  const ZYLDoubleVector rounded = ZYLRoundedDifference<ZYLDoubleVector>(edge->End, edge->Start);
+  ZYLExactWideVector d;
+  ScaleVectors(&rounded, 1, &d);
+  ZYLExactWideVector n1;
+  ZYLExactWideVector n2;
+  ScaledFaceNormal(triangle1, n1);
+  ScaledFaceNormal(triangle2, n2);
   // 4, 5.
   const int32_t result = CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
   if (IsZeroProjection(result)) {

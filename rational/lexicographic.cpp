@@ -1,19 +1,19 @@
 // Exact object: lexicographic order of two local vertices in their triangle (operation 14) and the
-// orientation of two local edges (operation 12), on exact local coordinates (u, v). The exact object
-// always computes from the coordinates; only the filter reads orders from positions.
+// orientation of two local edges (operation 12), on exact local coordinates (u, v): the quotients of the
+// exact pairs, compared by cross multiplication, and their differences as gcd-free fractions. The exact
+// object always computes from the coordinates; only the filter reads orders from positions.
 #include "arith/signs.h"
 #include "frame/codes.h"
 #include "frame/rational_predicates.h"
+#include "platform/exact_quotient.h"
 #include "platform/fp_env.h"
 #include "rational/local_coords.h"
+#include "rational/local_fractions.h"
 
 namespace {
 
 // Code of operations 12 and 14 besides -1, 0, +1 and 666.
 constexpr int32_t kZYLLocalCoordsFailed = 11;  // local coordinates of any argument failed
-
-// Scaling of the four differences before the determinant: an exact power of two, sign-neutral.
-constexpr int kZYLOrientationShift = 120;
 
 }  // namespace
 
@@ -35,22 +35,19 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfOrientationOfLVs(ZYLR3DL
   }
   // 2.
   ZYLR3DLocalVertexDataForPredicates* const lvs[4] = {a, b, c, d};
-  ZYLCldFloatFieldExtension u[4];
-  ZYLCldFloatFieldExtension v[4];
+  ZYLExactFraction u[4];
+  ZYLExactFraction v[4];
   for (int i = 0; i < 4; ++i) {
-    if (GetRationalLocalCoords(*this, lvs[i], &u[i], &v[i]) != kZYLSuccess) {
+    if (GetRationalLocalFractions(*this, lvs[i], &u[i], &v[i]) != kZYLSuccess) {
       return kZYLLocalCoordsFailed;
     }
   }
-  // 3.
-  ZYLCldFloatFieldExtension dub = u[1] - u[0];
-  ZYLCldFloatFieldExtension dvb = v[1] - v[0];
-  ZYLCldFloatFieldExtension dud = u[3] - u[2];
-  ZYLCldFloatFieldExtension dvd = v[3] - v[2];
-  dub.ShiftExponents(kZYLOrientationShift);
-  dvb.ShiftExponents(kZYLOrientationShift);
-  dud.ShiftExponents(kZYLOrientationShift);
-  dvd.ShiftExponents(kZYLOrientationShift);
+  // 3. Exact differences (each pair over one denominator) and the sign of their determinant. Scaling
+  // the four differences by the same power of two first would not change that sign; it is left out.
+  const ZYLExactFraction dub = u[1] - u[0];
+  const ZYLExactFraction dvb = v[1] - v[0];
+  const ZYLExactFraction dud = u[3] - u[2];
+  const ZYLExactFraction dvd = v[3] - v[2];
   return SignOfRationalDeterminant(dub, dvb, dud, dvd);
 }
 
@@ -69,22 +66,20 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::GiveLexicographicOrderInTriang
     return kZYLNullArgument;
   }
   // 2.
-  ZYLCldFloatFieldExtension ua;
-  ZYLCldFloatFieldExtension va;
-  ZYLCldFloatFieldExtension ub;
-  ZYLCldFloatFieldExtension vb;
-  if (GetRationalLocalCoords(*this, a, &ua, &va) != kZYLSuccess) {
+  ZYLCldExactQuotient ua;
+  ZYLCldExactQuotient va;
+  ZYLCldExactQuotient ub;
+  ZYLCldExactQuotient vb;
+  if (GetRationalLocalQuotients(*this, a, &ua, &va) != kZYLSuccess) {
     return kZYLLocalCoordsFailed;
   }
-  if (GetRationalLocalCoords(*this, b, &ub, &vb) != kZYLSuccess) {
+  if (GetRationalLocalQuotients(*this, b, &ub, &vb) != kZYLSuccess) {
     return kZYLLocalCoordsFailed;
   }
-  // 3.
-  const ZYLCldFloatFieldExtension du = ua - ub;
-  const int32_t c = du.Sign();
+  // 3. The signs of ua - ub and va - vb.
+  const int32_t c = compare(ua, ub);
   if (c == -1 || c == 1) {
     return c;
   }
-  const ZYLCldFloatFieldExtension dv = va - vb;
-  return dv.Sign();
+  return compare(va, vb);
 }

@@ -1,7 +1,7 @@
 // Exact object: the null-area triangle test (operation 21). Decides exactly whether the edge vectors,
-// rounded to double as in the filter, are parallel, and names the longest edge of a null triangle. A
-// coordinate difference of finite points that overflows a double is taken exactly instead (an infinite
-// edge would make any large triangle look null).
+// rounded to double as in the filter, are parallel, and names the longest edge of a null triangle. When a
+// coordinate difference of finite points overflows a double, every edge vector is taken exactly instead
+// (an infinite edge would make any large triangle look null; arith/finite.h).
 #include "arith/finite.h"
 #include "arith/vector.h"
 #include "frame/constants.h"
@@ -26,10 +26,12 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsANullAreaTriangle(const double*
   const bool sameY = p0[1] == p1[1] && p1[1] == p2[1];
   const bool sameZ = p0[2] == p1[2] && p1[2] == p2[2];
   const bool shortcut = (sameX && sameY) || (sameX && sameZ) || (sameY && sameZ);
-  // 3. Edge vectors rounded to double (exact where a finite difference overflows), taken exactly.
-  const ZYLR3DRationalVector e1 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p1, p0);
-  const ZYLR3DRationalVector e2 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p2, p0);
-  const ZYLR3DRationalVector e3 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p2, p1);
+  // 3. Edge vectors rounded to double (all exact when a finite difference overflows), taken exactly.
+  const bool exact = AnyOverflowingDifference(p1, p0, 3) || AnyOverflowingDifference(p2, p0, 3) ||
+                     AnyOverflowingDifference(p2, p1, 3);
+  const ZYLR3DRationalVector e1 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p1, p0, exact);
+  const ZYLR3DRationalVector e2 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p2, p0, exact);
+  const ZYLR3DRationalVector e3 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p2, p1, exact);
   // 4. Otherwise null when the normal is exactly zero.
   bool isNull = shortcut;
   if (!shortcut) {

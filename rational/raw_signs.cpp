@@ -60,16 +60,15 @@ int32_t ExactNumberSignOfDeterminant2x2(double a, double b, double c, double d) 
 
 namespace {
 
-// The sign of the 2x2 determinant of the rows q - p and s - r, with the differences rounded to double
-// except those of finite coordinates that overflow, which are exact.
-int32_t SignOfMeasuredDeterminant2x2(const double* p, const double* q, const double* r, const double* s) {
-  using N = ZYLCldFloatFieldExtension;
-  return SignOfRationalDeterminant(MeasuredDifference<N>(q[0], p[0]), MeasuredDifference<N>(q[1], p[1]),
-                                   MeasuredDifference<N>(s[0], r[0]), MeasuredDifference<N>(s[1], r[1]));
-}
-
 bool RowsOverflow(const double* p, const double* q, const double* r, const double* s) {
   return AnyOverflowingDifference(q, p, 2) || AnyOverflowingDifference(s, r, 2);
+}
+
+// The sign of the 2x2 determinant of the rows q - p and s - r on exact differences: the answer when a
+// difference of finite coordinates overflows (arith/finite.h).
+int32_t SignOfExactDeterminant2x2(const double* p, const double* q, const double* r, const double* s) {
+  using N = ZYLCldFloatFieldExtension;
+  return SignOfRationalDeterminant(N(q[0]) - N(p[0]), N(q[1]) - N(p[1]), N(s[0]) - N(r[0]), N(s[1]) - N(r[1]));
 }
 
 // Operation 26 past its first stage, under the rounding scope. Out of line, so that a call decided before
@@ -122,7 +121,7 @@ int32_t SignOfRoundedDifferences(ZYLR3DPredicates2FromRationalCoordinates& exact
   ZYLFpEnvScope fp;
   ++exact.CallCount;
   if (RowsOverflow(p, q, r, s)) {
-    return SignOfMeasuredDeterminant2x2(p, q, r, s);
+    return SignOfExactDeterminant2x2(p, q, r, s);
   }
   const double a = q[0] - p[0];
   const double b = q[1] - p[1];

@@ -1,6 +1,6 @@
 // Exact object: simulation-of-simplicity coefficients of a perturbed mixed product (operation 27). The
-// segments are the coordinate differences rounded to double, taken exactly, as in the filter (a
-// difference of finite coordinates that overflows a double is taken exactly instead).
+// segments are the coordinate differences rounded to double, taken exactly, as in the filter (all of them
+// exact when a difference of finite coordinates overflows a double; arith/finite.h).
 #include "arith/finite.h"
 #include "arith/sos.h"
 #include "arith/vector.h"
@@ -23,10 +23,12 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeCoeffForSOSInMS(
   if (p1 == nullptr || p2 == nullptr || p3 == nullptr || p4 == nullptr || p5 == nullptr || p6 == nullptr) {
     return 0;
   }
-  // 1. Segments: rounded differences taken exactly.
-  const ZYLR3DRationalVector s1 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p2, p1);
-  const ZYLR3DRationalVector s2 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p4, p3);
-  const ZYLR3DRationalVector s3 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p6, p5);
+  // 1. Segments: rounded differences taken exactly (all exact when one overflows).
+  const bool exact = AnyOverflowingDifference(p2, p1, 3) || AnyOverflowingDifference(p4, p3, 3) ||
+                     AnyOverflowingDifference(p6, p5, 3);
+  const ZYLR3DRationalVector s1 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p2, p1, exact);
+  const ZYLR3DRationalVector s2 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p4, p3, exact);
+  const ZYLR3DRationalVector s3 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p6, p5, exact);
   // 2. contrib, then degree.
   if (contrib < 0 || contrib > 3) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeCoeffForSOSInMS : unknown contrib !!!");

@@ -23,32 +23,20 @@
 #include "support/arena_allocator.h"
 #include "support/caller_env.h"
 #include "support/exact_reference.h"
+#include "support/fp_state.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/lv_fixture.h"
 #include "support/raw_reference.h"
+#include "support/result_codes.h"
 #include "vertex/barycentric_block.h"
 #include "support/object_kinds.h"
 
 namespace {
 
-using Codes = std::set<int32_t>;
-
 // ---------------------------------------------------------------------------------------------------
 // Objects under test and the allocators they get.
 
 const Kind kKinds[] = {Kind::kFilter, Kind::kFilterWithoutExact, Kind::kExact};
-
-const char* Name(Kind c) {
-  switch (c) {
-    case Kind::kFilter:
-      return "filter";
-    case Kind::kFilterWithoutExact:
-      return "filter-without-exact";
-    case Kind::kExact:
-      return "exact";
-  }
-  return "?";
-}
 
 enum class Alloc { kNone, kArena, kNull, kFailAfter1, kFailAfter2, kFailAfter3 };
 const Alloc kAllocs[] = {Alloc::kNone,       Alloc::kArena,      Alloc::kNull,
@@ -102,35 +90,6 @@ std::unique_ptr<ZYLIR3DPredicates2> MakeObject(Kind c, Alloc a, ArenaAllocator& 
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The caller's FP environment: the control register's bits (MXCSR or FPCR), on x86-64 the x87 control
-// word, and the C rounding mode.
-
-struct FpState {
-  uint32_t control;
-  uint16_t x87;
-  int rounding;
-  bool operator==(const FpState& o) const { return control == o.control && x87 == o.x87 && rounding == o.rounding; }
-};
-
-FpState ReadFpState() {
-  FpState s;
-  s.control = CurrentControlBits();
-  uint16_t cw = 0;
-#if defined(__x86_64__) || defined(__i386__)
-  __asm__ __volatile__("fnstcw %0" : "=m"(cw));
-#endif
-  s.x87 = cw;
-  s.rounding = CurrentRounding();
-  return s;
-}
-
-std::string Describe(const FpState& s) {
-  char b[80];
-  std::snprintf(b, sizeof b, "controls %#x x87 %#x rounding %d", s.control, s.x87, s.rounding);
-  return b;
-}
-
-// ---------------------------------------------------------------------------------------------------
 // Result of one call: a code (bools as 0 / 1), and whether the operation gives one.
 
 struct Outcome {
@@ -142,16 +101,6 @@ Outcome Code(int32_t c) { return {c, true}; }
 Outcome Bool(bool b) { return {b ? 1 : 0, true}; }
 Outcome NoCode() { return {0, false}; }
 
-bool IsSign(int32_t c) { return c == -1 || c == 0 || c == 1; }
-
-std::string Join(const Codes& codes) {
-  std::string s = "{";
-  for (int32_t c : codes) {
-    s += (s.size() > 1 ? ", " : "") + std::to_string(c);
-  }
-  return s + "}";
-}
-
 std::string Hex(const double* v, int n) {
   std::string s = "{";
   char b[40];
@@ -160,129 +109,6 @@ std::string Hex(const double* v, int n) {
     s += (i ? ", " : "") + std::string(b);
   }
   return s + "}";
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Allowed result codes per operation and implementation, from the operations' result tables (codes a
-// filter passes on from its exact object included).
-
-const Codes kBools = {0, 1};
-const Codes kSigns = {-1, 0, 1};
-
-struct OpCodes {
-  Codes filter;
-  Codes filterWithoutExact;
-  Codes exact;
-  const Codes& For(Kind c) const {
-    return c == Kind::kFilter ? filter : c == Kind::kExact ? exact : filterWithoutExact;
-  }
-};
-
-// Filter codes of operations 15 and 20, which the filter's operation 11 passes on.
-const Codes kOp15Filter = {0, 2, 13, 22};
-const Codes kOp15Exact = {0, 1, 2, 12, 333};
-const Codes kOp20Filter = {0, 2, 13, 22};
-const Codes kOp20Exact = {0, 1, 2, 3, 10, 11, 12};
-
-Codes Union(std::initializer_list<Codes> sets) {
-  Codes u;
-  for (const Codes& s : sets) {
-    u.insert(s.begin(), s.end());
-  }
-  return u;
-}
-
-const Codes kOp11Filter = Union({{0, 1, 2, 3, 12, 13, 22, 666}, kOp15Filter, kOp20Filter});
-const Codes kOp11Exact = Union({{0, 1, 2, 3, 12, 13, 20, 666}, kOp15Exact, kOp20Exact});
-// Non-zero codes of the filter's operation 11 other than 22 (which hands the question over).
-const Codes kOp11FilterFailures = [] {
-  Codes c = kOp11Filter;
-  c.erase(0);
-  c.erase(22);
-  return c;
-}();
-
-const OpCodes& CodesOf(int op) {
-  static const OpCodes k8 = {
-      Union({{-1, 0, 1, 666, 10, 11, 12, 13}, kOp11FilterFailures}), {0}, {-1, 0, 1, 666, 10, 11, 12, 13}};
-  static const OpCodes k9 = k8;
-  static const OpCodes kBool = {kBools, {0}, kBools};
-  // The filter's above test answers from the positions alone before it looks for an exact object.
-  static const OpCodes k16 = {kBools, kBools, kBools};
-  static const OpCodes k11 = {kOp11Filter, kOp11Filter, kOp11Exact};
-  static const OpCodes k12 = {{-1, 0, 1, 666, 11, 12, 13, 14}, {0}, {-1, 0, 1, 666, 11}};
-  static const OpCodes k13 = {{-1, 0, 1, 666, 7, 8, 11, 12, 13}, {0}, {-1, 0, 1, 666, 7, 8, 11}};
-  static const OpCodes k14 = {{-1, 0, 1, 666, 11, 12}, {0, 666}, {-1, 0, 1, 666, 11}};
-  static const OpCodes k15 = {kOp15Filter, kOp15Filter, kOp15Exact};
-  static const OpCodes k17 = {{-1, 0, 1, 666, 10, 11}, {0, 666}, {-1, 0, 1, 666, 10, 11}};
-  static const OpCodes k19 = {{-1, 0, 1, 666}, {0}, {-1, 0, 1, 666}};
-  static const OpCodes k20 = {kOp20Filter, kOp20Filter, kOp20Exact};
-  static const OpCodes kNone = {{}, {}, {}};
-  static const OpCodes kSign3 = {kSigns, kSigns, kSigns};
-  static const OpCodes kSign2 = {kSigns, {-1, 0, 1, 666}, kSigns};
-  switch (op) {
-    case 8:
-      return k8;
-    case 9:
-      return k9;
-    case 10:
-      return kBool;
-    case 11:
-      return k11;
-    case 12:
-      return k12;
-    case 13:
-      return k13;
-    case 14:
-      return k14;
-    case 15:
-      return k15;
-    case 16:
-      return k16;
-    case 17:
-      return k17;
-    case 18:
-      return k17;
-    case 19:
-      return k19;
-    case 20:
-      return k20;
-    case 21:
-      return kBool;
-    case 25:
-    case 26:
-    case 27:
-      return kSign3;
-    case 28:
-    case 29:
-    case 30:
-      return kSign2;
-    default:
-      return kNone;
-  }
-}
-
-// Operations whose -1 / 0 / +1 are signs or orders: the filter must agree with the exact object.
-bool IsSignOrOrder(int op) {
-  switch (op) {
-    case 8:
-    case 9:
-    case 12:
-    case 13:
-    case 14:
-    case 17:
-    case 18:
-    case 19:
-    case 25:
-    case 26:
-    case 27:
-    case 28:
-    case 29:
-    case 30:
-      return true;
-    default:
-      return false;
-  }
 }
 
 // One call under every configuration: the outcome per configuration, checked against the table and
@@ -330,11 +156,6 @@ const CallerEnv& EnvFor(size_t i) { return AllCallerEnvs()[i % AllCallerEnvs().s
 // ---------------------------------------------------------------------------------------------------
 // Raw-coordinate operations (21, 25 to 30, 27): points of hostile values.
 
-const double kHostileValues[] = {
-    NAN,     -NAN,     HUGE_VAL, -HUGE_VAL, 0x1p-1074, -0x1p-1074, 0x1.8p-1060, 0x1p-1022,   1e300,   -1e300,
-    DBL_MAX, -DBL_MAX, -0.0,     0.0,       1.0,       -1.0,       1e17,        1e17 + 16.0, 0x1p-60, 3.0,
-};
-
 struct PointsCase {
   std::string name;
   double p[6][3];
@@ -347,7 +168,7 @@ std::vector<PointsCase> PointsCases() {
   const double base[6][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 1, 1}};
   // One hostile value in each coordinate slot of a general-position configuration.
   int k = 0;
-  for (double v : kHostileValues) {
+  for (double v : rawref::kHostileValues) {
     for (int slot = 0; slot < 18; ++slot) {
       PointsCase c{"one value", {}, k % 4, 1 + k % 3};
       std::copy(&base[0][0], &base[0][0] + 18, &c.p[0][0]);
@@ -420,12 +241,12 @@ std::vector<PointsCase> PointsCases() {
   }
   // Random picks from the hostile values, with out-of-range SOS selectors now and then.
   std::mt19937_64 rng(TestSeed());
-  const size_t n = sizeof kHostileValues / sizeof kHostileValues[0];
+  const size_t n = sizeof rawref::kHostileValues / sizeof rawref::kHostileValues[0];
   for (int i = 0; i < 300; ++i) {
     const int32_t selectors[] = {-1, 0, 1, 2, 3, 4, INT32_MIN, INT32_MAX};
     PointsCase c{"random hostile", {}, selectors[rng() % 8], selectors[rng() % 8]};
     for (int j = 0; j < 18; ++j) {
-      (&c.p[0][0])[j] = rng() % 3 == 0 ? kHostileValues[rng() % n] : static_cast<double>(rng() % 5) - 2.0;
+      (&c.p[0][0])[j] = rng() % 3 == 0 ? rawref::kHostileValues[rng() % n] : static_cast<double>(rng() % 5) - 2.0;
     }
     cases.push_back(c);
   }
@@ -453,67 +274,6 @@ Outcome CallRaw(ZYLIR3DPredicates2& o, int op, const PointsCase& c, int32_t* lon
   return NoCode();
 }
 
-// The exact answer of a raw-coordinate operation from plain GMP, for finite input whose rounded
-// differences are finite too; false when there is none.
-bool RawReference(int op, const PointsCase& c, int32_t* expected, int32_t* longest) {
-  const double* v = &c.p[0][0];
-  if (!std::all_of(v, v + 18, [](double x) { return std::isfinite(x); })) {
-    return false;
-  }
-  const auto& p = c.p;
-  auto finite = [](std::initializer_list<double> xs) {
-    return std::all_of(xs.begin(), xs.end(), [](double x) { return std::isfinite(x); });
-  };
-  switch (op) {
-    case 21: {
-      bool ok = true;
-      for (int i = 0; i < 3; ++i) {
-        ok = ok && finite({p[1][i] - p[0][i], p[2][i] - p[0][i], p[2][i] - p[1][i]});
-      }
-      if (!ok) {
-        return false;
-      }
-      *expected = rawref::NullArea(v, longest) ? 1 : 0;
-      return true;
-    }
-    case 25:
-      *expected = rawref::Orientation3DSign(p[0], p[1], p[2], p[3]);
-      return true;
-    case 26:
-      *expected = rawref::MixedProductSign(p[0], p[1], p[2], p[3], p[4], p[5]);
-      return true;
-    case 27: {
-      bool ok = true;
-      for (int i = 0; i < 3; ++i) {
-        ok = ok && finite({p[1][i] - p[0][i], p[3][i] - p[2][i], p[5][i] - p[4][i]});
-      }
-      if (!ok) {
-        return false;
-      }
-      const bool inRange = c.contrib >= 0 && c.contrib <= 3 && c.degree >= 1 && c.degree <= 3;
-      *expected = inRange ? rawref::SOSCoefficientSign(p[0], p[1], p[2], p[3], p[4], p[5], c.contrib, c.degree) : 0;
-      return true;
-    }
-    case 28:
-      if (!finite({p[1][0] - p[0][0], p[1][1] - p[0][1], p[3][0] - p[2][0], p[3][1] - p[2][1]})) {
-        return false;
-      }
-      *expected =
-          rawref::Determinant2x2Sign(p[1][0] - p[0][0], p[1][1] - p[0][1], p[3][0] - p[2][0], p[3][1] - p[2][1]);
-      return true;
-    case 29:
-      *expected = rawref::Determinant2x2Sign(p[0][0], p[0][1], p[1][0], p[1][1]);
-      return true;
-    case 30:
-      if (!finite({p[1][0] - p[0][0], p[1][1] - p[0][1], p[2][0] - p[0][0], p[2][1] - p[0][1]})) {
-        return false;
-      }
-      *expected = rawref::Orientation2DRoundedSign(p[0], p[1], p[2]);
-      return true;
-  }
-  return false;
-}
-
 // Every case in every caller environment. Finite input: both objects give the exact answer, and a
 // filter without exact object is right whenever it answers +1 or -1.
 TEST(HostileInputs, RawCoordinateOperations) {
@@ -523,7 +283,7 @@ TEST(HostileInputs, RawCoordinateOperations) {
       const PointsCase& c = cases[i];
       int32_t expected = 0;
       int32_t expectedLongest = -7;
-      const bool hasReference = RawReference(op, c, &expected, &expectedLongest);
+      const bool hasReference = rawref::ExpectedAnswer(op, c.p, c.contrib, c.degree, &expected, &expectedLongest);
       ArenaAllocator arena;
       DiagnosticsCapture quiet;
       std::unique_ptr<ZYLIR3DPredicates2> objects[3];
@@ -994,7 +754,7 @@ std::vector<FaceCase> FaceCases() {
   const FaceCase base = {
       "base", {0, 0, 0}, {1, 0.25, 0.125}, {0, 0, 0, 1, 0.25, 0.125, 0, 1, 0}, {0, 0, 0, 1, 0.25, 0.125, 0.5, -1, 1}};
   cases.push_back(base);
-  for (double v : kHostileValues) {
+  for (double v : rawref::kHostileValues) {
     for (int slot = 0; slot < 24; ++slot) {
       FaceCase c = base;
       c.name = "one value";
@@ -1146,7 +906,7 @@ struct GeometryEdit {
 
 std::vector<GeometryEdit> GeometryEdits() {
   std::vector<GeometryEdit> edits;
-  for (double v : kHostileValues) {
+  for (double v : rawref::kHostileValues) {
     for (uint64_t id : std::vector<uint64_t>{kP0, kP1, kInner, kE0, kC1, kCross, 12}) {
       for (int axis = 0; axis < 4; ++axis) {
         char b[80];

@@ -67,6 +67,22 @@ const Row kRows[] = {
     // Only the third edge (P1 to P2) overflows: the filter leaves it to the exact object, which measures
     // all three edges with that one exact.
     {"only the edge P1 P2 overflows", Kind::kFilter, {0, 0, 0, -1e308, 1, 0, 1e308, -1, 0}, true, 0, 1, 1, 0},
+    // One overflowing difference makes every edge vector exact. Taken exactly beside rounded ones, it
+    // measured a figure that is neither: P2 off the line of P0 and P1 (the rounded P2 - P0 lost its x)
+    // was called null, and exactly collinear points (P1 = -P0 / 2, P2 = P0 / 2; -1.5 P0.x is inexact)
+    // were not.
+    {"overflow beside a rounded difference, not null", Kind::kFilter,
+     {DBL_MAX, 7, 7, -DBL_MAX, -7, -7, 0x1.9p-1067, 0, 0}, false, kUntouched, 1, 1, 0},
+    {"overflow beside a rounded difference, not null, exact", Kind::kExact,
+     {DBL_MAX, 7, 7, -DBL_MAX, -7, -7, 0x1.9p-1067, 0, 0}, false, kUntouched, 0, 1, 0},
+    {"exactly collinear with an overflowing difference", Kind::kFilter,
+     {0x1.019p+1003, DBL_MAX, 0x1.22d6564687669p+919, -0x1.019p+1002, -DBL_MAX / 2, -0x1.22d6564687669p+918,
+      0x1.019p+1002, DBL_MAX / 2, 0x1.22d6564687669p+918},
+     true, 2, 1, 1, 0},
+    {"exactly collinear with an overflowing difference, exact", Kind::kExact,
+     {0x1.019p+1003, DBL_MAX, 0x1.22d6564687669p+919, -0x1.019p+1002, -DBL_MAX / 2, -0x1.22d6564687669p+918,
+      0x1.019p+1002, DBL_MAX / 2, 0x1.22d6564687669p+918},
+     true, 2, 0, 1, 0},
 };
 
 TEST(NullArea, DocumentedCasesOutputCountersAndMessages) {

@@ -119,6 +119,20 @@ const Row kRows[] = {
     {"2d segments overflowing exact object", Kind::kExact, 28, {{-DBL_MAX, 0}, {DBL_MAX, 1}, {0, 0}, {1, 0}}, -1, 0, 1},
     {"2d segments overflowing parallel", Kind::kFilter, 28,
      {{-DBL_MAX, 0}, {DBL_MAX, 0}, {0, 5}, {0x1p+1000, 5}}, 0, 0, 1},
+    // An overflowing difference makes every difference of the operation exact: p, q = -p / 2, r = p / 2
+    // are exactly collinear, and -1.5 p.x rounded beside the exact -1.5 p.y measured them as not.
+    {"2d collinear, overflow beside a rounded difference", Kind::kFilter, 30,
+     {{0x1.22d6564687669p+919, DBL_MAX}, {-0x1.22d6564687669p+918, -DBL_MAX / 2}, {0x1.22d6564687669p+918, DBL_MAX / 2}},
+     0, 0, 1},
+    {"2d collinear, overflow beside a rounded difference, exact object", Kind::kExact, 30,
+     {{0x1.22d6564687669p+919, DBL_MAX}, {-0x1.22d6564687669p+918, -DBL_MAX / 2}, {0x1.22d6564687669p+918, DBL_MAX / 2}},
+     0, 0, 1},
+    {"2d segments parallel, overflow beside a rounded difference", Kind::kFilter, 28,
+     {{0x1.22d6564687669p+919, DBL_MAX},
+      {-0x1.22d6564687669p+918, -DBL_MAX / 2},
+      {0x1.22d6564687669p+919, DBL_MAX},
+      {0x1.22d6564687669p+918, DBL_MAX / 2}},
+     0, 0, 1},
     // 25 and 26 always answer for the exact differences.
     {"3d overflowing differences", Kind::kFilter, 25,
      {{-0x1.6p+1023, 0, 0}, {0x1.6p+1023, 0, 0}, {0, 0x1.6p+1023, 0}, {0, 0, 0x1.6p+1023}}, 1, 1, 1},

@@ -4,9 +4,11 @@
 
 #include <gmpxx.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,15 +19,12 @@ inline mpq_class Q(double x) { return mpq_class(x); }
 
 inline int Sign(const mpq_class& x) { return sgn(x); }
 
-// q - p rounded to double, or exact where q and p are finite and the rounded difference is not (the
-// operations on rounded differences take an overflowing one exactly).
-inline mpq_class MeasuredDifference(double q, double p) {
-  const double d = q - p;
-  if (std::isfinite(q) && std::isfinite(p) && !std::isfinite(d)) {
-    return Q(q) - Q(p);
-  }
-  return Q(d);
-}
+// True when q and p are finite and their difference rounded to double is not.
+inline bool Overflows(double q, double p) { return std::isfinite(q) && std::isfinite(p) && !std::isfinite(q - p); }
+
+// q - p rounded to double, or exact when `exact`: the operations on rounded differences take all their
+// differences exactly as soon as one difference of finite coordinates overflows.
+inline mpq_class MeasuredDifference(double q, double p, bool exact) { return exact ? Q(q) - Q(p) : Q(q - p); }
 
 // Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) on the exact differences.
 inline int MixedProductSign(const double* p1, const double* p2, const double* p3, const double* p4,
@@ -52,17 +51,19 @@ inline int Determinant2x2Sign(double a, double b, double c, double d) {
   return Sign(Q(a) * Q(d) - Q(b) * Q(c));
 }
 
-// Orientation of the plane points p, q, r on the differences rounded to double (to nearest; exact where
-// a difference of finite coordinates overflows).
+// Orientation of the plane points p, q, r on the differences rounded to double (to nearest; all exact
+// when a difference of finite coordinates overflows).
 inline int Orientation2DRoundedSign(const double* p, const double* q, const double* r) {
-  return Sign(MeasuredDifference(q[0], p[0]) * MeasuredDifference(r[1], p[1]) -
-              MeasuredDifference(q[1], p[1]) * MeasuredDifference(r[0], p[0]));
+  const bool x = Overflows(q[0], p[0]) || Overflows(q[1], p[1]) || Overflows(r[0], p[0]) || Overflows(r[1], p[1]);
+  return Sign(MeasuredDifference(q[0], p[0], x) * MeasuredDifference(r[1], p[1], x) -
+              MeasuredDifference(q[1], p[1], x) * MeasuredDifference(r[0], p[0], x));
 }
 
 // The same for the rows q - p and s - r (operation 28).
 inline int CrossProduct2DRoundedSign(const double* p, const double* q, const double* r, const double* s) {
-  return Sign(MeasuredDifference(q[0], p[0]) * MeasuredDifference(s[1], r[1]) -
-              MeasuredDifference(q[1], p[1]) * MeasuredDifference(s[0], r[0]));
+  const bool x = Overflows(q[0], p[0]) || Overflows(q[1], p[1]) || Overflows(s[0], r[0]) || Overflows(s[1], r[1]);
+  return Sign(MeasuredDifference(q[0], p[0], x) * MeasuredDifference(s[1], r[1], x) -
+              MeasuredDifference(q[1], p[1], x) * MeasuredDifference(s[0], r[0], x));
 }
 
 // The true orientation of the plane points p, q, r (exact differences).
@@ -71,16 +72,20 @@ inline int Orientation2DExactSign(const double* p, const double* q, const double
   return Sign(det);
 }
 
-// Null area of the triangle on its edge vectors rounded to double (exact where a finite difference
+// Null area of the triangle on its edge vectors rounded to double (all exact when a finite difference
 // overflows); longest edge (edge k opposite Pk, first of equal ones; -1 for a point) when null.
 inline bool NullArea(const double* t, int32_t* longest) {
+  bool x = false;
+  for (int i = 0; i < 3; ++i) {
+    x = x || Overflows(t[3 + i], t[i]) || Overflows(t[6 + i], t[i]) || Overflows(t[6 + i], t[3 + i]);
+  }
   mpq_class e1[3];
   mpq_class e2[3];
   mpq_class e3[3];
   for (int i = 0; i < 3; ++i) {
-    e1[i] = MeasuredDifference(t[3 + i], t[i]);
-    e2[i] = MeasuredDifference(t[6 + i], t[i]);
-    e3[i] = MeasuredDifference(t[6 + i], t[3 + i]);
+    e1[i] = MeasuredDifference(t[3 + i], t[i], x);
+    e2[i] = MeasuredDifference(t[6 + i], t[i], x);
+    e3[i] = MeasuredDifference(t[6 + i], t[3 + i], x);
   }
   const mpq_class nx = e1[1] * e2[2] - e1[2] * e2[1];
   const mpq_class ny = e1[2] * e2[0] - e1[0] * e2[2];
@@ -118,13 +123,17 @@ inline void AxisCross(int degree, const mpq_class* x, mpq_class* out) {
 // Sign of the SOS coefficient (contrib 0..3, degree 1..3) on the segments rounded to double.
 inline int SOSCoefficientSign(const double* p1, const double* p2, const double* p3, const double* p4,
                               const double* p5, const double* p6, int contrib, int degree) {
+  bool x = false;
+  for (int i = 0; i < 3; ++i) {
+    x = x || Overflows(p2[i], p1[i]) || Overflows(p4[i], p3[i]) || Overflows(p6[i], p5[i]);
+  }
   mpq_class s1[3];
   mpq_class s2[3];
   mpq_class s3[3];
   for (int i = 0; i < 3; ++i) {
-    s1[i] = MeasuredDifference(p2[i], p1[i]);
-    s2[i] = MeasuredDifference(p4[i], p3[i]);
-    s3[i] = MeasuredDifference(p6[i], p5[i]);
+    s1[i] = MeasuredDifference(p2[i], p1[i], x);
+    s2[i] = MeasuredDifference(p4[i], p3[i], x);
+    s3[i] = MeasuredDifference(p6[i], p5[i], x);
   }
   mpq_class e1[3];
   mpq_class e2[3];
@@ -149,6 +158,65 @@ inline int SOSCoefficientSign(const double* p1, const double* p2, const double* 
   }
   return Sign(c);
 }
+
+// The exact answer of raw-coordinate operation `op` (21, 25 to 30) on the points p[0..5], from plain
+// GMP: 25 reads (p0, p1, p2, p3), 26 and 27 all six, 28 (p0, p1, p2, p3) and 30 (p0, p1, p2) in x, y,
+// 29 the entries a, b, c, d = p0.x, p0.y, p1.x, p1.y, 21 the triangle p0, p1, p2 (the longest edge of a
+// null area in *longest). Operations 21, 27, 28 and 30 are answered for the coordinate differences
+// rounded to nearest, as they are defined (all exact when a difference of finite coordinates overflows);
+// out-of-range SOS selectors answer 0. False when there is no exact answer: a non-finite input. Call it in
+// the default floating-point environment (the rounded differences are formed here).
+inline bool ExpectedAnswer(int op, const double (&p)[6][3], int32_t contrib, int32_t degree, int32_t* expected,
+                           int32_t* longest) {
+  auto finite = [](std::initializer_list<double> xs) {
+    for (double x : xs) {
+      if (!std::isfinite(x)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (const auto& point : p) {
+    if (!finite({point[0], point[1], point[2]})) {
+      return false;
+    }
+  }
+  switch (op) {
+    case 21: {
+      const double t[9] = {p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2]};
+      *expected = NullArea(t, longest) ? 1 : 0;
+      return true;
+    }
+    case 25:
+      *expected = Orientation3DSign(p[0], p[1], p[2], p[3]);
+      return true;
+    case 26:
+      *expected = MixedProductSign(p[0], p[1], p[2], p[3], p[4], p[5]);
+      return true;
+    case 27: {
+      const bool inRange = contrib >= 0 && contrib <= 3 && degree >= 1 && degree <= 3;
+      *expected = inRange ? SOSCoefficientSign(p[0], p[1], p[2], p[3], p[4], p[5], contrib, degree) : 0;
+      return true;
+    }
+    case 28:
+      *expected = CrossProduct2DRoundedSign(p[0], p[1], p[2], p[3]);
+      return true;
+    case 29:
+      *expected = Determinant2x2Sign(p[0][0], p[0][1], p[1][0], p[1][1]);
+      return true;
+    case 30:
+      *expected = Orientation2DRoundedSign(p[0], p[1], p[2]);
+      return true;
+  }
+  return false;
+}
+
+// Values that break arithmetic: NaN, infinities, subnormals, extremes, signed zeros, unrepresentable
+// differences.
+inline const double kHostileValues[] = {
+    NAN,     -NAN,     HUGE_VAL, -HUGE_VAL, 0x1p-1074, -0x1p-1074, 0x1.8p-1060, 0x1p-1022,   1e300,   -1e300,
+    DBL_MAX, -DBL_MAX, -0.0,     0.0,       1.0,       -1.0,       1e17,        1e17 + 16.0, 0x1p-60, 3.0,
+};
 
 // Hex-float text of n doubles, to keep failing inputs bit-exact.
 inline std::string Hex(const double* v, int n) {
