@@ -22,6 +22,8 @@
 #include "support/above_reference.h"
 #include "support/arena_allocator.h"
 #include "support/diagnostics_capture.h"
+#include "support/hex_text.h"
+#include "support/lv_values_reference.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
 
@@ -44,36 +46,13 @@ PointData OnEdge(int32_t position, double t, double w = 0.0) { return {position,
 PointData Inside(double u, double v, double w = 0.0) { return {InIT, u, v, w, false}; }
 PointData Bare(int32_t position) { return {position, 0.0, 0.0, 0.0, true}; }
 
-// Local coordinates of a position with exact barycentric values t, s, computed here independently.
+// Local coordinates of a position with exact barycentric values t, s.
 ExactPoint LocalOf(int32_t position, const mpq_class& t, const mpq_class& s) {
-  switch (position) {
-    case OnIV0:
-      return {1, 0};
-    case OnIV1:
-      return {0, 1};
-    case OnIV2:
-      return {0, 0};
-    case OnIE0:
-      return {0, t};
-    case OnIE1:
-      return {1 - t, 0};
-    case OnIE2:
-      return {t, 1 - t};
-    case OnIE0Opposite:
-      return {0, 1 - t};
-    case OnIE1Opposite:
-      return {t, 0};
-    case OnIE2Opposite:
-      return {1 - t, t};
-    default:
-      return {t, s};
+  ExactPoint p;
+  if (!PositionLocalCoordinates(position, t, s, &p.u, &p.v)) {
+    return {t, s};  // a position without local coordinates reads as inside
   }
-}
-
-std::string Hex(double x) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%a", x);
-  return buffer;
+  return p;
 }
 
 // A filter with its own exact object and an arena allocator, and the records of one test. Blocks are

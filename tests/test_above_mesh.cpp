@@ -17,20 +17,13 @@
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
 #include "support/above_reference.h"
+#include "support/hex_text.h"
 #include "support/lv_fixture.h"
 #include "support/test_seed.h"
 
 namespace {
 
 using Point3 = std::array<double, 3>;
-
-std::string Hex(double x) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%a", x);
-  return buffer;
-}
-
-std::string Hex(const Point3& p) { return "{" + Hex(p[0]) + ", " + Hex(p[1]) + ", " + Hex(p[2]) + "}"; }
 
 // det[b - a, c - a, d - a], exactly.
 mpq_class Volume(const Point3& a, const Point3& b, const Point3& c, const Point3& d) {
@@ -132,9 +125,9 @@ TEST(AboveMesh, PiercingEdgesAgainstIndependentExactPoints) {
       const int32_t intervalCode = ComputeBarycentricCoordinatesEF(*world.filter, pair.first, pair.second);
       ASSERT_TRUE(intervalCode == 0 || intervalCode == 22) << intervalCode;
       ASSERT_EQ(ComputeBarycentricCoordinatesEF(*world.filterExact, pair.first, pair.second), 0);
-      vertices.push_back({pair.second, *local, "edge " + Hex(e0) + " " + Hex(e1)});
+      vertices.push_back({pair.second, *local, "edge " + HexBraced(e0.data(), 3) + " " + HexBraced(e1.data(), 3)});
     }
-    const std::string triangle = Hex(t[0]) + " " + Hex(t[1]) + " " + Hex(t[2]);
+    const std::string triangle = HexBraced(t[0].data(), 3) + " " + HexBraced(t[1].data(), 3) + " " + HexBraced(t[2].data(), 3);
     const size_t n = vertices.size();
     for (int trial = 0; trial < 400; ++trial) {
       const Vertex& a1 = vertices[rng() % n];

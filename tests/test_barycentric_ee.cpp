@@ -15,7 +15,9 @@
 #include "frame/codes.h"
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
+#include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
+#include "support/hex_text.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
@@ -51,7 +53,7 @@ void Move(LVWorld& w, const EEPoints& g) {
 std::string Describe(const EEPoints& g) {
   std::string s;
   for (const auto& p : g.p) {
-    s += HexPoint(p) + " ";
+    s += HexBraced(p, 3) + " ";
   }
   return s;
 }
@@ -64,12 +66,6 @@ bool SatisfiesIdentity(const EEPoints& g, const mpq_class& l, const mpq_class& m
     }
   }
   return true;
-}
-
-mpq_class Dyadic(long n, int e) {
-  mpq_class q(n, 1ul << e);
-  q.canonicalize();
-  return q;
 }
 
 }  // namespace

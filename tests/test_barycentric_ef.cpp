@@ -18,6 +18,7 @@
 #include "rational/barycentric.h"
 #include "support/caller_env.h"
 #include "support/gmp_exact_bridge.h"
+#include "support/hex_text.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
@@ -47,7 +48,7 @@ void Place(LVWorld& w, const EFPoints& g) {
 std::string Describe(const EFPoints& g) {
   std::string s;
   for (const auto& p : g.p) {
-    s += HexPoint(p) + " ";
+    s += HexBraced(p, 3) + " ";
   }
   return s;
 }

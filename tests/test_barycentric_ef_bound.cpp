@@ -26,6 +26,7 @@
 #include "support/caller_env.h"
 #include "support/error_search.h"
 #include "support/exact_reference.h"
+#include "support/hex_text.h"
 #include "support/test_seed.h"
 
 namespace {
@@ -135,15 +136,7 @@ Observed Observe(const Input& g, const Where& where) {
   return o;
 }
 
-std::string Describe(const Input& g) {
-  std::string s = "{";
-  for (size_t i = 0; i < g.size(); ++i) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%s%a", i == 0 ? "" : ", ", g[i]);
-    s += text;
-  }
-  return s + "}";
-}
+std::string Describe(const Input& g) { return HexBraced(g.data(), static_cast<int>(g.size())); }
 
 // Starting points: coordinates at the edges of a few binades around 1, some zero, some repeated, so
 // that many differences are exact zeros and the rest round by nearly a whole ulp.

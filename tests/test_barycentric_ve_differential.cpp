@@ -17,12 +17,10 @@
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
 #include "support/gmp_exact_bridge.h"
+#include "support/hex_text.h"
+#include "support/ve_reference.h"
 
 namespace {
-
-mpq_class ExactEdgeParameter(const std::array<double, 9>& p, int k) {
-  return (mpq_class(p[3 + k]) - mpq_class(p[6 + k])) / (mpq_class(p[3 + k]) - mpq_class(p[k]));
-}
 
 // The filter's axis: largest rounded extent, ties to the earlier axis.
 int FilterAxis(const std::array<double, 9>& p) {
@@ -46,16 +44,6 @@ int ExactAxis(const std::array<double, 9>& p) {
     }
   }
   return -1;
-}
-
-std::string Hex(const std::array<double, 9>& p) {
-  std::string text;
-  char buffer[40];
-  for (double x : p) {
-    std::snprintf(buffer, sizeof buffer, "%a, ", x);
-    text += buffer;
-  }
-  return text;
 }
 
 }  // namespace
@@ -126,16 +114,16 @@ TEST(VEDifferential, FilterEnclosesExact) {
     const int exactAxis = ExactAxis(p);
 
     // Exact object: exact t on the first axis with an extent, no error.
-    ASSERT_EQ(w.exact->ComputeBarycentricCoordinates(forExact.first, nullptr), 0) << Hex(p);
-    ASSERT_NE(forExact.second->BarycentricData, nullptr) << Hex(p);
-    ASSERT_NE(forExact.second->BarycentricData->RationalPair, nullptr) << Hex(p);
+    ASSERT_EQ(w.exact->ComputeBarycentricCoordinates(forExact.first, nullptr), 0) << Hex(p.data(), 9);
+    ASSERT_NE(forExact.second->BarycentricData, nullptr) << Hex(p.data(), 9);
+    ASSERT_NE(forExact.second->BarycentricData->RationalPair, nullptr) << Hex(p.data(), 9);
     const ZYLCldFloatFieldExtension& exactT = forExact.second->BarycentricData->RationalPair[0];
     const ZYLCldFloatFieldExtension d =
         ZYLCldFloatFieldExtension(p[3 + exactAxis]) - ZYLCldFloatFieldExtension(p[exactAxis]);
     const ZYLCldFloatFieldExtension n =
         ZYLCldFloatFieldExtension(p[3 + exactAxis]) - ZYLCldFloatFieldExtension(p[6 + exactAxis]);
-    EXPECT_EQ(compare(exactT * d, n), 0) << Hex(p);
-    EXPECT_EQ(w.exact->GetErrorFlag(), 0u) << Hex(p);
+    EXPECT_EQ(compare(exactT * d, n), 0) << Hex(p.data(), 9);
+    EXPECT_EQ(w.exact->GetErrorFlag(), 0u) << Hex(p.data(), 9);
 
     // Filter: an enclosure of the exact t on its own axis, or undecided.
     const int32_t filterResult = w.filter->ComputeBarycentricCoordinates(forFilter.first, nullptr);
@@ -143,17 +131,17 @@ TEST(VEDifferential, FilterEnclosesExact) {
       ++undecided;
       continue;
     }
-    ASSERT_EQ(filterResult, 0) << Hex(p);
+    ASSERT_EQ(filterResult, 0) << Hex(p.data(), 9);
     const ZYLCldInterval& filterT = forFilter.second->BarycentricData->FirstInterval;
     const int filterAxis = FilterAxis(p);
     EXPECT_TRUE(IntervalContains(filterT, ExactEdgeParameter(p, filterAxis)))
-        << Hex(p) << " axis " << filterAxis << " [" << filterT.Lower() << ", " << filterT.Upper() << "]";
+        << Hex(p.data(), 9) << " axis " << filterAxis << " [" << filterT.Lower() << ", " << filterT.Upper() << "]";
     if (filterAxis == exactAxis) {
       ++sameAxis;  // the enclosure above is then one of the exact object's own t
     }
     if (onEdge) {
-      EXPECT_TRUE(IntervalContains(filterT, trueT)) << Hex(p);
-      EXPECT_EQ(compare(exactT, ZYLCldFloatFieldExtension(trueT.get_d())), 0) << Hex(p);
+      EXPECT_TRUE(IntervalContains(filterT, trueT)) << Hex(p.data(), 9);
+      EXPECT_EQ(compare(exactT, ZYLCldFloatFieldExtension(trueT.get_d())), 0) << Hex(p.data(), 9);
     }
   }
   std::printf("%d cases, %d undecided by the filter, %d on the same axis\n", kCases, undecided, sameAxis);

@@ -14,7 +14,9 @@
 #include "frame/codes.h"
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
+#include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
+#include "support/hex_text.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
@@ -48,7 +50,7 @@ void Move(LVWorld& w, const VFPoints& g) {
 std::string Describe(const VFPoints& g) {
   std::string s;
   for (const auto& p : g.p) {
-    s += HexPoint(p) + " ";
+    s += HexBraced(p, 3) + " ";
   }
   return s;
 }
@@ -204,13 +206,6 @@ TEST(BarycentricVF, AllocatorFailures) {
 }
 
 namespace {
-
-// n / 2^e in canonical form (mpq_class(n, d) is not canonicalized).
-mpq_class Dyadic(long n, int e) {
-  mpq_class q(n, 1ul << e);
-  q.canonicalize();
-  return q;
-}
 
 enum class Family { Random, NearlyCollinear, NudgedCollinear, MixedMagnitude };
 

@@ -17,6 +17,7 @@
 #include "frame/rational_predicates.h"
 #include "interval/edges_around_vertex.h"
 #include "support/diagnostics_capture.h"
+#include "support/object_kinds.h"
 #include "support/rational_lv.h"
 #include "support/test_seed.h"
 
@@ -28,14 +29,6 @@ const std::string kNoOperand = "ZYLR3DPredicates2FromIntervalCoordinates::GetQua
 const std::string kDegenerate =
     "ZYLR3DPredicates2FromRationalCoordinates::CompareRationalInCyclicOrder :  degenerate edge?  can not be "
     "compared !!!";
-
-struct Objects {
-  ZYLR3DPredicates2FromIntervalCoordinates filter;
-  ZYLR3DPredicates2FromRationalCoordinates exact;  // stand-alone
-  ZYLR3DPredicates2FromRationalCoordinates& filterExact() {
-    return *static_cast<ZYLR3DPredicates2FromRationalCoordinates*>(filter.RationalPredicates);
-  }
-};
 
 std::string Describe(LVp lv) {
   const TestLV& r = TestLVSet::Of(lv);
@@ -88,7 +81,7 @@ TEST(QuadrantFromPositions, Rows) {
       // Q inside or without coordinates.
       {iv0, s.Make(InIT, 0.25, 0.25), 666}, {iv1, s.Make(PositionUndefined, 0.25, 0.25), 666},
   };
-  Objects o;
+  FilterAndExact o;
   DiagnosticsCapture capture;
   for (const Row& r : rows) {
     EXPECT_EQ(GetQuadrantForLVOnIVIE(o.filter, r.p, r.q), r.quadrant) << Describe(r.p) << " from " << Describe(r.q);
@@ -104,7 +97,7 @@ TEST(QuadrantFromPositions, Rows) {
 // A quadrant from positions is the exact quadrant of the direction, on every mode of configuration.
 TEST(QuadrantFromPositions, AgreesWithExactDirections) {
   const uint64_t seed = TestSeed("QuadrantFromPositions.AgreesWithExactDirections");
-  Objects o;
+  FilterAndExact o;
   int given = 0;
   for (int mode = 0; mode < 3; ++mode) {
     TestLVSet s;
@@ -175,7 +168,7 @@ TEST(EdgesAroundVertex, Rows) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    Objects o;
+    FilterAndExact o;
     DiagnosticsCapture capture;
     EXPECT_EQ(o.filter.CompareLEAroundLVonIT(r.a, r.b, r.c), r.filterResult);
     EXPECT_EQ(o.filter.CallCount, 1u);
@@ -212,7 +205,7 @@ TEST(EdgesAroundVertex, DifferentialAndSort) {
   for (int mode = 0; mode < 3; ++mode) {
     SCOPED_TRACE(modeNames[mode]);
     TestLVGenerator gen(seed + 10 + mode, mode);
-    Objects o;
+    FilterAndExact o;
     int pairs = 0;
     int handedOver = 0;
     int same = 0;
@@ -279,7 +272,7 @@ TEST(EdgesAroundVertex, AnyCallerRoundingMode) {
     SCOPED_TRACE(mode);
     TestLVGenerator gen(seed + 40, 2);
     TestLVSet s;
-    Objects o;
+    FilterAndExact o;
     for (int i = 0; i < 3000; ++i) {
       LVp a = gen.Any(s);
       LVp b = gen.Any(s);
@@ -309,7 +302,7 @@ TEST(EdgesAroundVertex, NonFiniteBlock) {
   broken->BarycentricData->FirstInterval = ZYLCldInterval(NAN);
   broken->BarycentricData->RationalPair[0] = ZYLCldFloatFieldExtension(HUGE_VAL);
   broken->BarycentricData->RationalPair[1] = ZYLCldFloatFieldExtension(NAN);
-  Objects o;
+  FilterAndExact o;
   DiagnosticsCapture capture;
   EXPECT_EQ(o.filter.CompareLEAroundLVonIT(s.Corner(OnIV2), broken, s.Corner(OnIV1)), 7);
   EXPECT_EQ(o.filterExact().CallCount, 1u);

@@ -157,7 +157,7 @@ class Generator {
 
   double Unit() { return std::uniform_real_distribution<double>(-1.0, 1.0)(rng_); }
   int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-  uint64_t Bits() { return rng_(); }
+  uint64_t BitsOf() { return rng_(); }
 
   // A point of the family (the constructions below then make the configuration).
   std::vector<double> Point(Family f) {
@@ -184,10 +184,10 @@ class Generator {
         // Integers of up to SpanBits() bits beside small odd ones (so the common scale is 1), often with
         // every significand bit set: the largest terms the width of the fixed-width path must hold.
         const int k = Int(0, 3) == 0 ? 1 : Int(spanBits_ - 2, spanBits_);
-        const uint64_t significand = Int(0, 1) == 0 ? (uint64_t{1} << 53) - 1 : (Bits() >> 11) | (uint64_t{1} << 52);
+        const uint64_t significand = Int(0, 1) == 0 ? (uint64_t{1} << 53) - 1 : (BitsOf() >> 11) | (uint64_t{1} << 52);
         const double magnitude = k >= 53 ? std::ldexp(static_cast<double>(significand), k - 53)
                                          : static_cast<double>(2 * Int(0, 20) + 1);
-        return (Bits() & 1) != 0 ? -magnitude : magnitude;
+        return (BitsOf() & 1) != 0 ? -magnitude : magnitude;
       }
       default:
         return Unit();
@@ -483,12 +483,6 @@ struct Observed {
 
 constexpr double kUntouched = -12345.678;
 
-uint64_t Bits(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
-
 Observed Run(World& w, const Step& s, bool reference, DiagnosticsCapture& diagnostics) {
   Observed o;
   diagnostics.Clear();
@@ -558,7 +552,7 @@ Observed Run(World& w, const Step& s, bool reference, DiagnosticsCapture& diagno
     o.rounding = CurrentRounding();
   }
   for (int i = 0; i < 3; ++i) {
-    o.out[i] = Bits(out[i]);
+    o.out[i] = BitsOf(out[i]);
   }
   o.lines = diagnostics.Lines();
   o.errorFlag = e.ErrorFlag;
@@ -578,8 +572,8 @@ std::string CompareRecords(World& x, World& y) {
     if (bx == nullptr) {
       continue;
     }
-    if (Bits(bx->FirstInterval.Lower()) != Bits(by->FirstInterval.Lower()) ||
-        Bits(bx->SecondInterval.Upper()) != Bits(by->SecondInterval.Upper())) {
+    if (BitsOf(bx->FirstInterval.Lower()) != BitsOf(by->FirstInterval.Lower()) ||
+        BitsOf(bx->SecondInterval.Upper()) != BitsOf(by->SecondInterval.Upper())) {
       return "intervals of record " + std::to_string(i);
     }
     if ((bx->RationalPair == nullptr) != (by->RationalPair == nullptr)) {
@@ -725,7 +719,7 @@ void RunFamily(Family family, int trials) {
       }
     }
     // Allocators that fail on some calls, the same calls in both worlds.
-    const uint64_t failMask = g.Int(0, 4) == 0 ? g.Bits() & g.Bits() & g.Bits() : 0;
+    const uint64_t failMask = g.Int(0, 4) == 0 ? g.BitsOf() & g.BitsOf() & g.BitsOf() : 0;
     World mine(failMask);
     World theirs(failMask);
     mine.Build(c.specs);
@@ -753,7 +747,7 @@ void RunFamily(Family family, int trials) {
       if ((s.op == 3 || s.op == 4) && (x.result == -1 || x.result == 1)) {
         ++decidedOrders;
       }
-      if ((s.op == 6 || s.op == 7) && x.out[0] != Bits(kUntouched)) {
+      if ((s.op == 6 || s.op == 7) && x.out[0] != BitsOf(kUntouched)) {
         ++rounded;
       }
     }

@@ -2,60 +2,16 @@
 // allocation functions replaced by counting ones (the exact integers and quotients take memory there, and
 // only there, beyond their inline limbs), operations 8, 9, 10, 11, 15, 20, 22 and 24 on every vertex kind
 // allocate nothing; inputs spread from 1e-200 to 1e200 do allocate, and operation 23 gives it all back.
-#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "frame/rational_predicates.h"
+#include "support/counting_gmp_memory.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 
 namespace {
-
-long gAllocations = 0;
-long gReleases = 0;
-
-void* CountedAllocate(size_t size) {
-  ++gAllocations;
-  void* p = std::malloc(size);
-  if (p == nullptr) {
-    std::abort();
-  }
-  return p;
-}
-void* CountedReallocate(void* p, size_t, size_t size) {
-  ++gAllocations;
-  ++gReleases;
-  void* q = std::realloc(p, size);
-  if (q == nullptr) {
-    std::abort();
-  }
-  return q;
-}
-void CountedFree(void* p, size_t) {
-  ++gReleases;
-  std::free(p);
-}
-
-// Counts GMP's allocations while alive.
-class CountingGmpMemory {
- public:
-  CountingGmpMemory() {
-    mp_get_memory_functions(&allocate_, &reallocate_, &free_);
-    mp_set_memory_functions(&CountedAllocate, &CountedReallocate, &CountedFree);
-    gAllocations = 0;
-    gReleases = 0;
-  }
-  ~CountingGmpMemory() { mp_set_memory_functions(allocate_, reallocate_, free_); }
-  CountingGmpMemory(const CountingGmpMemory&) = delete;
-  CountingGmpMemory& operator=(const CountingGmpMemory&) = delete;
-
- private:
-  void* (*allocate_)(size_t);
-  void* (*reallocate_)(void*, size_t, size_t);
-  void (*free_)(void*, size_t);
-};
 
 // One vertex of every kind, with corner records, over points of which the even ones are scaled by
 // `evenScale` and the odd ones by `oddScale` (both 1: common sizes).
@@ -131,7 +87,7 @@ TEST(ExactVerticesHeap, CommonSizesTakeNone) {
   {
     CountingGmpMemory counting;
     RunEverything(*w.exact, s);
-    allocations = gAllocations;
+    allocations = CountingGmpMemory::Allocations();
   }
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(w.exact->GetErrorFlag(), 0u);
@@ -150,8 +106,8 @@ TEST(ExactVerticesHeap, WideInputsTakeHeapAndGiveItBack) {
                    s.ef.second, s.ef2.first, s.ef2.second, s.ttt, s.nested, s.coplanar}) {
       w.exact->DeleteBarycentricCoordinates(lv);
     }
-    allocations = gAllocations;
-    releases = gReleases;
+    allocations = CountingGmpMemory::Allocations();
+    releases = CountingGmpMemory::Releases();
   }
   EXPECT_GT(allocations, 0);
   EXPECT_EQ(releases, allocations);

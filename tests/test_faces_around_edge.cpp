@@ -261,8 +261,8 @@ TEST(FacesAroundInitEdge, FanDifferential) {
     const Q3 d = QRoundedDifference(edge.End, edge.Start);
     const Fan fan = MakeFan(rng, edge.Start, edge.End, d, integerCoordinates, 7);
     const size_t n = fan.faces.size();
-    const std::string where = "seed " + std::to_string(seed) + "\nedge " + HexDoubles(edge.Start, 3) + " -> " +
-                              HexDoubles(edge.End, 3) + "\n";
+    const std::string where = "seed " + std::to_string(seed) + "\nedge " + HexBraced(edge.Start, 3) + " -> " +
+                              HexBraced(edge.End, 3) + "\n";
     ZYLR3DPredicates2FromIntervalCoordinates filter;
     ZYLR3DPredicates2FromRationalCoordinates exact;
     auto compare = [&](size_t i, size_t j, uint32_t* direction) {

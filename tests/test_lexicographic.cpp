@@ -15,6 +15,7 @@
 #include "frame/interval_predicates.h"
 #include "frame/rational_predicates.h"
 #include "support/diagnostics_capture.h"
+#include "support/object_kinds.h"
 #include "support/rational_lv.h"
 #include "support/test_seed.h"
 
@@ -23,14 +24,6 @@ namespace {
 using LVp = ZYLR3DLocalVertexDataForPredicates*;
 
 const std::string kNoGVs = "ZYLR3DPredicates2FromIntervalCoordinates::GiveLexicographicOrderInTriangle : no GVs !!!";
-
-struct Objects {
-  ZYLR3DPredicates2FromIntervalCoordinates filter;
-  ZYLR3DPredicates2FromRationalCoordinates exact;  // stand-alone
-  ZYLR3DPredicates2FromRationalCoordinates& filterExact() {
-    return *static_cast<ZYLR3DPredicates2FromRationalCoordinates*>(filter.RationalPredicates);
-  }
-};
 
 std::string Describe(LVp lv) {
   if (lv == nullptr || lv->CallerData == nullptr) {
@@ -111,7 +104,7 @@ TEST(Lexicographic, Rows) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    Objects o;
+    FilterAndExact o;
     DiagnosticsCapture capture;
     EXPECT_EQ(o.filter.GiveLexicographicOrderInTriangle(r.a, r.b), r.filterResult);
     EXPECT_EQ(o.filter.CallCount, r.filterCalls);
@@ -156,7 +149,7 @@ TEST(Lexicographic, DecidedOrHandedOver) {
     const TestLV& eb = TestLVSet::Of(exactValues.Make(r.positionB, r.exactUB, r.exactVB));
     a->BarycentricData->RationalPair = const_cast<ZYLCldExactQuotient*>(ea.pair);
     b->BarycentricData->RationalPair = const_cast<ZYLCldExactQuotient*>(eb.pair);
-    Objects o;
+    FilterAndExact o;
     EXPECT_EQ(o.filter.GiveLexicographicOrderInTriangle(a, b), r.result);
   }
 }
@@ -181,7 +174,7 @@ TEST(Lexicographic, DifferentialAndSort) {
   for (int mode = 0; mode < 3; ++mode) {
     SCOPED_TRACE(mode);
     TestLVGenerator gen(seed + 20 + mode, mode);
-    Objects o;
+    FilterAndExact o;
     int equal = 0;
     for (int round = 0; round < 100; ++round) {
       TestLVSet s;
@@ -247,7 +240,7 @@ TEST(Orientation, Rows) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    Objects o;
+    FilterAndExact o;
     EXPECT_EQ(o.filter.SignOfOrientationOfLVs(r.a, r.b, r.c, r.d), r.filterResult);
     EXPECT_EQ(o.filter.CallCount, 1u);
     EXPECT_EQ(o.filterExact().CallCount, r.handedOver ? 1u : 0u);
@@ -265,7 +258,7 @@ TEST(Orientation, Differential) {
   for (int mode = 0; mode < 3; ++mode) {
     SCOPED_TRACE(mode);
     TestLVGenerator gen(seed + 30 + mode, mode);
-    Objects o;
+    FilterAndExact o;
     TestLVSet s;
     int zeros = 0;
     int handedOver = 0;
@@ -305,7 +298,7 @@ TEST(LexicographicAndOrientation, AnyCallerRoundingMode) {
     SCOPED_TRACE(mode);
     TestLVGenerator gen(seed + 50, 2);
     TestLVSet s;
-    Objects o;
+    FilterAndExact o;
     for (int i = 0; i < 3000; ++i) {
       LVp lv[4];
       for (LVp& x : lv) {

@@ -16,6 +16,7 @@
 #include "interval/local_coords.h"
 #include "rational/local_coords.h"
 #include "support/lv_fixture.h"
+#include "support/object_kinds.h"
 #include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
 #include "support/gmp_exact_bridge.h"
@@ -45,12 +46,6 @@ ZYLR3DLocalVertexDataForPredicates MakeLV(int32_t position, ZYLR3DBarycentricBlo
   return lv;
 }
 
-struct Objects {
-  ZYLR3DPredicates2FromIntervalCoordinates filter;
-  ZYLR3DPredicates2FromRationalCoordinates& exact() {
-    return *static_cast<ZYLR3DPredicates2FromRationalCoordinates*>(filter.RationalPredicates);
-  }
-};
 
 }  // namespace
 
@@ -69,7 +64,7 @@ TEST(LocalCoords, PositionTable) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.position);
-    Objects o;
+    FilterAndExact o;
     TestBlock tb(row.t, row.s);
     ZYLR3DLocalVertexDataForPredicates lv = MakeLV(row.position, &tb.block);
     ZYLCldInterval u(-7.0), v(-7.0);
@@ -77,7 +72,7 @@ TEST(LocalCoords, PositionTable) {
     EXPECT_TRUE(IntervalContains(u, mpq_class(row.u)));
     EXPECT_TRUE(IntervalContains(v, mpq_class(row.v)));
     ZYLCldFloatFieldExtension eu, ev;
-    ASSERT_EQ(GetRationalLocalCoords(o.exact(), &lv, &eu, &ev), 0);
+    ASSERT_EQ(GetRationalLocalCoords(o.filterExact(), &lv, &eu, &ev), 0);
     EXPECT_EQ(compare(eu, ZYLCldFloatFieldExtension(row.u)), 0);
     EXPECT_EQ(compare(ev, ZYLCldFloatFieldExtension(row.v)), 0);
     double out[2] = {9.0, 9.0};
@@ -85,9 +80,9 @@ TEST(LocalCoords, PositionTable) {
     EXPECT_EQ(out[0], row.u);
     EXPECT_EQ(out[1], row.v);
     EXPECT_EQ(o.filter.ErrorFlag, 0u);
-    EXPECT_EQ(o.exact().ErrorFlag, 0u);
+    EXPECT_EQ(o.filterExact().ErrorFlag, 0u);
     EXPECT_EQ(o.filter.CallCount, 0u);
-    EXPECT_EQ(o.exact().CallCount, 0u);
+    EXPECT_EQ(o.filterExact().CallCount, 0u);
   }
 }
 
@@ -99,7 +94,7 @@ TEST(LocalCoords, CornersNeedNoBlock) {
   } rows[] = {{OnIV0, 1.0, 0.0}, {OnIV1, 0.0, 1.0}, {OnIV2, 0.0, 0.0}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.position);
-    Objects o;
+    FilterAndExact o;
     ZYLR3DLocalVertexDataForPredicates lv = MakeLV(row.position, nullptr);
     lv.VertexType = EV;  // a computation would be attempted (and fail) if the block were asked for
     ZYLCldInterval u(-7.0), v(-7.0);
@@ -109,12 +104,12 @@ TEST(LocalCoords, CornersNeedNoBlock) {
     EXPECT_EQ(v.Lower(), row.v);
     EXPECT_EQ(v.Upper(), row.v);
     ZYLCldFloatFieldExtension eu(5.0), ev(5.0);
-    ASSERT_EQ(GetRationalLocalCoords(o.exact(), &lv, &eu, &ev), 0);
+    ASSERT_EQ(GetRationalLocalCoords(o.filterExact(), &lv, &eu, &ev), 0);
     EXPECT_EQ(compare(eu, ZYLCldFloatFieldExtension(row.u)), 0);
     EXPECT_EQ(compare(ev, ZYLCldFloatFieldExtension(row.v)), 0);
     EXPECT_EQ(lv.BarycentricData, nullptr);
     EXPECT_EQ(o.filter.ErrorFlag, 0u);
-    EXPECT_EQ(o.exact().ErrorFlag, 0u);
+    EXPECT_EQ(o.filterExact().ErrorFlag, 0u);
   }
 }
 
@@ -143,7 +138,7 @@ TEST(LocalCoords, Failures) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Objects o;
+    FilterAndExact o;
     TestBlock tb(0.25, 0.5);
     if (row.markerIntervals) {
       tb.block.FirstInterval = marker;
@@ -159,12 +154,12 @@ TEST(LocalCoords, Failures) {
     }
     EXPECT_EQ(o.filter.ErrorFlag, row.intervalErrorFlag);
     ZYLCldFloatFieldExtension eu(5.0), ev(5.0);
-    EXPECT_EQ(GetRationalLocalCoords(o.exact(), record, &eu, &ev), row.rationalResult);
+    EXPECT_EQ(GetRationalLocalCoords(o.filterExact(), record, &eu, &ev), row.rationalResult);
     if (row.rationalResult != 0) {
       EXPECT_EQ(compare(eu, ZYLCldFloatFieldExtension(5.0)), 0);
       EXPECT_EQ(compare(ev, ZYLCldFloatFieldExtension(5.0)), 0);
     }
-    EXPECT_EQ(o.exact().ErrorFlag, row.intervalErrorFlag);
+    EXPECT_EQ(o.filterExact().ErrorFlag, row.intervalErrorFlag);
   }
 }
 
@@ -200,7 +195,7 @@ TEST(LocalCoords, ApproximateHandOver) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Objects o;
+    FilterAndExact o;
     if (!row.withExactObject) {
       o.filter.SetRationalPredicates(nullptr);
     }
@@ -215,7 +210,7 @@ TEST(LocalCoords, ApproximateHandOver) {
     EXPECT_EQ(out[1], row.v);
     EXPECT_EQ(o.filter.CallCount, 0u);
     if (row.withExactObject) {
-      EXPECT_EQ(o.exact().CallCount, 0u);
+      EXPECT_EQ(o.filterExact().CallCount, 0u);
     }
   }
 }
@@ -247,7 +242,7 @@ TEST(LocalCoords, CallerRoundingModeIsKept) {
   const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
   for (int mode : modes) {
     SCOPED_TRACE(mode);
-    Objects o;
+    FilterAndExact o;
     const double t = 0.1;
     TestBlock tb(t, 0.2);
     ZYLR3DLocalVertexDataForPredicates lv = MakeLV(OnIE1, &tb.block);
@@ -255,7 +250,7 @@ TEST(LocalCoords, CallerRoundingModeIsKept) {
     double exactOut[2] = {9.0, 9.0};
     ASSERT_EQ(std::fesetround(mode), 0);
     o.filter.GetApproximateLocalCoordinates(&lv, filterOut, false);
-    o.exact().GetApproximateLocalCoordinates(&lv, exactOut, false);
+    o.filterExact().GetApproximateLocalCoordinates(&lv, exactOut, false);
     const int after = std::fegetround();
     std::fesetround(FE_TONEAREST);
     EXPECT_EQ(after, mode);
@@ -295,7 +290,7 @@ TEST(LocalCoords, DifferentialAgainstExact) {
     const mpq_class expected[7][2] = {{zero, qt}, {one - qt, zero}, {qt, one - qt}, {zero, one - qt},
                                       {qt, zero}, {one - qt, qt},   {qt, qs}};
     for (int32_t position = OnIE0; position <= InIT; ++position) {
-      Objects o;
+      FilterAndExact o;
       ZYLR3DLocalVertexDataForPredicates lv = MakeLV(position, &tb.block);
       ZYLCldInterval u, v;
       ASSERT_EQ(GetIntervalLocalCoords(o.filter, &lv, &u, &v), 0);
@@ -305,7 +300,7 @@ TEST(LocalCoords, DifferentialAgainstExact) {
         ADD_FAILURE() << "position " << position << " t " << std::hexfloat << t << " s " << s;
       }
       ZYLCldFloatFieldExtension ru, rv;
-      ASSERT_EQ(GetRationalLocalCoords(o.exact(), &lv, &ru, &rv), 0);
+      ASSERT_EQ(GetRationalLocalCoords(o.filterExact(), &lv, &ru, &rv), 0);
       EXPECT_EQ(to_double(ru), NearestDouble(eu));
       EXPECT_EQ(to_double(rv), NearestDouble(ev));
     }

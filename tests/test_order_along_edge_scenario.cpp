@@ -16,33 +16,27 @@
 #include <random>
 #include <vector>
 
+#include "support/exact_vector.h"
 #include "support/lv_fixture.h"
 #include "support/test_seed.h"
 
 namespace {
 
 using Point3 = std::array<double, 3>;
-using Exact3 = std::array<mpq_class, 3>;
-
-Exact3 Sub(const Point3& a, const Point3& b) {
-  return {mpq_class(a[0]) - mpq_class(b[0]), mpq_class(a[1]) - mpq_class(b[1]), mpq_class(a[2]) - mpq_class(b[2])};
-}
-Exact3 Cross(const Exact3& a, const Exact3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-mpq_class Dot(const Exact3& a, const Exact3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+// a - b on the exact values.
+Q3 Sub(const Point3& a, const Point3& b) { return QDifference(a.data(), b.data()); }
 
 // t with t A + (1 - t) B in the plane of the triangle (T0, T1, T2).
 mpq_class EdgeTriangleParameter(const Point3& a, const Point3& b, const Point3& t0, const Point3& t1,
                                 const Point3& t2) {
-  const Exact3 n = Cross(Sub(t1, t0), Sub(t2, t0));
-  return Dot(n, Sub(t0, b)) / Dot(n, Sub(a, b));
+  const Q3 n = QCross(Sub(t1, t0), Sub(t2, t0));
+  return QDot(n, Sub(t0, b)) / QDot(n, Sub(a, b));
 }
 
 // t with t A + (1 - t) B on the line of the coplanar edge (C, D).
 mpq_class EdgeEdgeParameter(const Point3& a, const Point3& b, const Point3& c, const Point3& d) {
-  const Exact3 denominator = Cross(Sub(a, b), Sub(c, d));
-  const Exact3 numerator = Cross(Sub(d, b), Sub(c, d));
+  const Q3 denominator = QCross(Sub(a, b), Sub(c, d));
+  const Q3 numerator = QCross(Sub(d, b), Sub(c, d));
   for (int k = 0; k < 3; ++k) {
     if (sgn(denominator[k]) != 0) {
       return numerator[k] / denominator[k];
@@ -238,8 +232,8 @@ TEST(OrderAlongEdgeScenario, ClusteredPiercingsDifferential) {
         world.AddPoint(base + k, t[k][0], t[k][1], t[k][2]);
       }
       world.AddTriangle(base + 3, base, base + 1, base + 2);
-      const Exact3 n = Cross(Sub(t[1], t[0]), Sub(t[2], t[0]));
-      if (sgn(Dot(n, Sub(e0, e1))) == 0) {
+      const Q3 n = QCross(Sub(t[1], t[0]), Sub(t[2], t[0]));
+      if (sgn(QDot(n, Sub(e0, e1))) == 0) {
         continue;  // the edge is parallel to this triangle's plane
       }
       LV* ef = world.MakeEF(3, base + 3, OnIE0, InIT).first;

@@ -1,75 +1,27 @@
 // The exact object's integer arithmetic against GMP's C++ classes: integers of any size (sums,
-// differences, products, comparisons, scaling of doubles, undefined values), fixed-width integers,
-// products compared, quotient keys and their bound, quotients rounded to doubles, and exact quotients
-// (comparison by cross multiplication, 1 - t, conversion to and from the exact number). Common sizes
-// take no memory from the heap.
-#include <gmp.h>
+// differences, products, comparisons, scaling of doubles, undefined values), products compared,
+// quotient keys and their bound, and quotients rounded to doubles. Common sizes take no memory from the
+// heap.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "platform/exact_integer.h"
 #include "platform/exact_quotient.h"
-#include "platform/fixed_integer.h"
+#include "support/counting_gmp_memory.h"
 #include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/quotient_reference.h"
 #include "support/test_seed.h"
 
 namespace {
-
-template <int K>
-mpz_class MpzOf(const ZYLCldFixedInteger<K>& x) {
-  uint64_t magnitude[K];
-  return MpzOf(ZYLMagnitudeSpan(x, magnitude));
-}
-
-ZYLCldExactInteger IntegerOf(const mpz_class& z) {
-  const std::vector<uint64_t> limbs = LimbsOf(z);
-  return ZYLCldExactInteger::FromSpan({limbs.data(), static_cast<int32_t>(limbs.size()), z < 0});
-}
-
-ZYLCldExactQuotient QuotientOf(const mpz_class& num, const mpz_class& den) {
-  return ZYLCldExactQuotient(IntegerOf(num), IntegerOf(den));
-}
-
-// A random integer of 0 to `maxLimbs` limbs, either sign; often with long runs of zero or one bits,
-// which is where carries and borrows go wrong.
-mpz_class RandomInteger(std::mt19937_64& rng, int maxLimbs) {
-  const int limbs = static_cast<int>(rng() % static_cast<uint64_t>(maxLimbs + 1));
-  mpz_class z = 0;
-  for (int i = 0; i < limbs; ++i) {
-    uint64_t w = rng();
-    switch (rng() % 4) {
-      case 0:
-        w = 0;
-        break;
-      case 1:
-        w = ~uint64_t{0};
-        break;
-      default:
-        break;
-    }
-    z <<= 64;
-    z += mpz_class(static_cast<unsigned long>(w));
-  }
-  return (rng() & 1) != 0 ? mpz_class(-z) : z;
-}
-
-uint64_t BitsOf(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
 
 TEST(ExactInteger, ArithmeticAgainstGmp) {
   std::mt19937_64 rng(TestSeed("ExactInteger.ArithmeticAgainstGmp"));
@@ -357,216 +309,11 @@ TEST(ExactInteger, RoundedQuotientsAgainstNearestDouble) {
   check(0, 5, 100);
 }
 
-template <int K, int L>
-void CheckFixedProduct(std::mt19937_64& rng) {
-  // Values across the whole width, the extremes included.
-  auto draw = [&](int limbs) -> mpz_class {
-    mpz_class z = 0;
-    for (int i = 0; i < limbs; ++i) {
-      z <<= 64;
-      z += mpz_class(static_cast<unsigned long>(rng()));
-    }
-    return z - (mpz_class(1) << (64 * limbs - 1));  // [-2^(64 limbs - 1), 2^(64 limbs - 1))
-  };
-  for (int i = 0; i < 3000; ++i) {
-    mpz_class a = draw(K);
-    mpz_class b = draw(L);
-    if (i == 0) {
-      a = -(mpz_class(1) << (64 * K - 1));
-      b = -(mpz_class(1) << (64 * L - 1));
-    }
-    ZYLCldFixedInteger<K> x;
-    ZYLCldFixedInteger<L> y;
-    const mpz_class ua = a < 0 ? mpz_class(a + (mpz_class(1) << (64 * K))) : a;
-    const mpz_class ub = b < 0 ? mpz_class(b + (mpz_class(1) << (64 * L))) : b;
-    const std::vector<uint64_t> la = LimbsOf(ua);
-    const std::vector<uint64_t> lb = LimbsOf(ub);
-    for (int j = 0; j < K; ++j) {
-      x.limb[j] = j < static_cast<int>(la.size()) ? la[j] : 0;
-    }
-    for (int j = 0; j < L; ++j) {
-      y.limb[j] = j < static_cast<int>(lb.size()) ? lb[j] : 0;
-    }
-    ASSERT_EQ(MpzOf(x), a);
-    ASSERT_EQ(MpzOf(x * y), a * b) << a << " * " << b;
-    ASSERT_EQ(x.Sign(), sgn(a));
-    // Sums and differences that fit the width.
-    const ZYLCldFixedInteger<K> half = x;
-    ZYLCldFixedInteger<K> other;
-    const mpz_class c = draw(K) / 2;
-    const mpz_class uc = c < 0 ? mpz_class(c + (mpz_class(1) << (64 * K))) : c;
-    const std::vector<uint64_t> lc = LimbsOf(uc);
-    for (int j = 0; j < K; ++j) {
-      other.limb[j] = j < static_cast<int>(lc.size()) ? lc[j] : 0;
-    }
-    const mpz_class a2 = a / 2;
-    ZYLCldFixedInteger<K> halfA = half;
-    if (a2 != a) {
-      const mpz_class ua2 = a2 < 0 ? mpz_class(a2 + (mpz_class(1) << (64 * K))) : a2;
-      const std::vector<uint64_t> la2 = LimbsOf(ua2);
-      for (int j = 0; j < K; ++j) {
-        halfA.limb[j] = j < static_cast<int>(la2.size()) ? la2[j] : 0;
-      }
-    }
-    ASSERT_EQ(MpzOf(halfA + other), a2 + c);
-    ASSERT_EQ(MpzOf(halfA - other), a2 - c);
-    ASSERT_EQ(MpzOf(-halfA), -a2);
-  }
-}
-
-TEST(FixedInteger, ProductsSumsAndSignsAgainstGmp) {
-  std::mt19937_64 rng(TestSeed("FixedInteger.ProductsSumsAndSignsAgainstGmp"));
-  CheckFixedProduct<1, 1>(rng);
-  CheckFixedProduct<2, 1>(rng);
-  CheckFixedProduct<1, 2>(rng);
-  CheckFixedProduct<2, 2>(rng);
-  CheckFixedProduct<3, 3>(rng);
-  EXPECT_EQ(ZYLCldFixedInteger<3>(0).Sign(), 0);
-  EXPECT_EQ(MpzOf(ZYLCldFixedInteger<3>(-5)), -5);
-}
-
-TEST(FixedInteger, SmallScaledIntegersMatchTheGeneralScaling) {
-  std::mt19937_64 rng(TestSeed("FixedInteger.SmallScaledIntegersMatchTheGeneralScaling"));
-  int accepted = 0;
-  for (int i = 0; i < 5000; ++i) {
-    double values[9];
-    for (double& v : values) {
-      v = i % 4 == 0 ? RandomMixedDouble(rng) : RandomDoubleInBinades(rng, -3, 3);
-    }
-    if (i % 5 == 0) {
-      values[4] = 0.0;
-    }
-    const int bits = 40 + static_cast<int>(rng() % 24);
-    int64_t small[9];
-    const bool fits = ZYLScaleToSmallIntegers(values, 9, bits, small);
-    const int32_t scale = ZYLCommonScaleExponent(values, 9);
-    bool expectFits = true;
-    for (int j = 0; j < 9; ++j) {
-      const mpz_class x = MpzOf(ZYLCldExactInteger::FromScaledDouble(values[j], scale));
-      expectFits = expectFits && abs(x) < (mpz_class(1) << bits);
-      if (fits) {
-        ASSERT_EQ(mpz_class(static_cast<long>(small[j])), x);
-      }
-    }
-    ASSERT_EQ(fits, expectFits) << "bits " << bits;
-    accepted += fits ? 1 : 0;
-  }
-  EXPECT_GT(accepted, 1000);
-  const double withNaN[3] = {1.0, NAN, 2.0};
-  int64_t out[3];
-  EXPECT_FALSE(ZYLScaleToSmallIntegers(withNaN, 3, 62, out));
-  const double zeros[3] = {0.0, -0.0, 0.0};
-  ASSERT_TRUE(ZYLScaleToSmallIntegers(zeros, 3, 1, out));
-  EXPECT_EQ(out[0] | out[1] | out[2], 0);
-}
-
-TEST(ExactQuotient, CompareSubtractRoundAndReduceAgainstGmp) {
-  std::mt19937_64 rng(TestSeed("ExactQuotient.CompareSubtractRoundAndReduceAgainstGmp"));
-  for (int i = 0; i < 20000; ++i) {
-    const int maxLimbs = i % 10 == 0 ? 12 : 3;
-    mpz_class n1 = RandomInteger(rng, maxLimbs);
-    mpz_class d1 = RandomInteger(rng, maxLimbs);
-    if (d1 == 0) {
-      d1 = -3;
-    }
-    mpz_class n2 = RandomInteger(rng, maxLimbs);
-    mpz_class d2 = RandomInteger(rng, maxLimbs);
-    if (d2 == 0) {
-      d2 = 5;
-    }
-    switch (i % 5) {
-      case 0:  // equal values, other representations
-        n2 = n1 * 7;
-        d2 = d1 * 7;
-        break;
-      case 1:  // the same denominator
-        d2 = d1;
-        break;
-      case 2:  // the constant 1, as in 1 - t
-        n1 = 1;
-        d1 = 1;
-        break;
-      default:
-        break;
-    }
-    const ZYLCldExactQuotient a = QuotientOf(n1, d1);
-    const ZYLCldExactQuotient b = QuotientOf(n2, d2);
-    const mpq_class qa = Fraction(n1, d1);
-    const mpq_class qb = Fraction(n2, d2);
-    ASSERT_EQ(MpqOf(a), qa);
-    ASSERT_GT(MpzOf(a.DenominatorSpan()), 0);
-    ASSERT_EQ(compare(a, b), sgn(qa - qb)) << qa << " vs " << qb;
-    ASSERT_EQ(compare(b, a), sgn(qb - qa));
-    ASSERT_EQ(compare(a, a), 0);
-    ASSERT_EQ(a.Sign(), sgn(qa));
-    ASSERT_EQ(MpqOf(a - b), qa - qb);
-    ASSERT_EQ(BitsOf(to_double(a)), BitsOf(NearestDouble(qa)));
-    mpq_class reduced = qa;
-    reduced.canonicalize();
-    ASSERT_EQ(a.ToFractionString(), reduced.get_str());
-    ASSERT_TRUE(ExactEquals(a.Exact(), qa));
-    // From the exact number and back.
-    ZYLCldExactQuotient fromExact;
-    fromExact = ExactFromMpq(qa);
-    ASSERT_EQ(MpqOf(fromExact), qa);
-    ASSERT_EQ(compare(fromExact, a), 0);
-    const ZYLCldExactQuotient copy(a);
-    ASSERT_EQ(MpqOf(copy), qa);
-  }
-}
-
-TEST(ExactQuotient, UndefinedValues) {
-  const ZYLCldExactQuotient undefined(ZYLCldFloatFieldExtension(NAN));
-  const ZYLCldExactQuotient byZero(ZYLCldExactInteger(3), ZYLCldExactInteger(0));
-  const ZYLCldExactQuotient fromUndefined(ZYLCldExactInteger::Undefined(), ZYLCldExactInteger(2));
-  const ZYLCldExactQuotient two(2);
-  for (const ZYLCldExactQuotient* q : {&undefined, &byZero, &fromUndefined}) {
-    EXPECT_TRUE(q->IsUndefined());
-    EXPECT_EQ(q->Sign(), 0);
-    EXPECT_EQ(compare(*q, two), 0);
-    EXPECT_EQ(compare(two, *q), 0);
-    EXPECT_TRUE(std::isnan(to_double(*q)));
-    EXPECT_EQ(q->ToFractionString(), "undefined");
-    EXPECT_TRUE(q->Exact().IsUndefined());
-    EXPECT_TRUE((two - *q).IsUndefined());
-    EXPECT_TRUE(q->Numerator().IsUndefined());
-  }
-  EXPECT_EQ(MpqOf(ZYLCldExactQuotient(-1)), -1);
-  EXPECT_EQ(MpqOf(ZYLCldExactQuotient()), 0);
-}
-
-// Counting GMP's allocation functions (which the exact integers use beyond their inline limbs).
-std::atomic<long> gAllocations{0};
-std::atomic<long> gReleases{0};
-void* CountedAllocate(size_t size) {
-  gAllocations.fetch_add(1);
-  void* p = std::malloc(size);
-  if (p == nullptr) {
-    std::abort();
-  }
-  return p;
-}
-void* CountedReallocate(void* p, size_t, size_t size) {
-  void* q = std::realloc(p, size);
-  if (q == nullptr) {
-    std::abort();
-  }
-  return q;
-}
-void CountedFree(void* p, size_t) {
-  gReleases.fetch_add(1);
-  std::free(p);
-}
-
 TEST(ExactInteger, CommonSizesTakeNoHeapAndLargeOnesGiveItBack) {
-  void* (*savedAllocate)(size_t);
-  void* (*savedReallocate)(void*, size_t, size_t);
-  void (*savedFree)(void*, size_t);
-  mp_get_memory_functions(&savedAllocate, &savedReallocate, &savedFree);
   const ZYLCldExactInteger small(1234567);
   const ZYLCldExactInteger big = IntegerOf(mpz_class(1) << 2000);
-  mp_set_memory_functions(&CountedAllocate, &CountedReallocate, &CountedFree);
-  const long allocationsBefore = gAllocations.load();
+  CountingGmpMemory counting;
+  const long allocationsBefore = CountingGmpMemory::Allocations();
   {
     // Degree-3 terms of 64-bit inputs: at most 4 limbs, inline.
     ZYLCldExactInteger x = small * small * small * small;
@@ -576,16 +323,15 @@ TEST(ExactInteger, CommonSizesTakeNoHeapAndLargeOnesGiveItBack) {
     EXPECT_NE(compare(q, r), 2);
     EXPECT_GT(to_double(q), 0.0);
   }
-  EXPECT_EQ(gAllocations.load(), allocationsBefore);
-  const long releasesBefore = gReleases.load();
+  EXPECT_EQ(CountingGmpMemory::Allocations(), allocationsBefore);
+  const long releasesBefore = CountingGmpMemory::Releases();
   {
     const ZYLCldExactInteger huge = big * big;
     const ZYLCldExactQuotient q(huge, small);
     EXPECT_GT(q.Sign(), 0);
   }
-  EXPECT_GT(gAllocations.load(), allocationsBefore);
-  EXPECT_EQ(gReleases.load() - releasesBefore, gAllocations.load() - allocationsBefore);
-  mp_set_memory_functions(savedAllocate, savedReallocate, savedFree);
+  EXPECT_GT(CountingGmpMemory::Allocations(), allocationsBefore);
+  EXPECT_EQ(CountingGmpMemory::Releases() - releasesBefore, CountingGmpMemory::Allocations() - allocationsBefore);
 }
 
 }  // namespace

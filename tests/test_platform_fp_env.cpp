@@ -18,6 +18,7 @@
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
 #include "support/caller_env.h"
 #include "support/exact_reference.h"
+#include "support/hex_text.h"
 #include "support/lv_fixture.h"
 
 namespace {
@@ -53,12 +54,6 @@ __attribute__((noinline)) int SignOfDifferenceInScope(double a, double b) {
   int s = (d > 0.0) - (d < 0.0);
   ZYLFpBarrier(s);
   return s;
-}
-
-std::string Hex(double x) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%a", x);
-  return buf;
 }
 
 // The shapes in which compilers do move arithmetic across the scope's calls: the same product computed

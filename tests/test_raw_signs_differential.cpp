@@ -8,28 +8,11 @@
 #include <memory>
 
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
+#include "support/object_kinds.h"
 #include "support/raw_reference.h"
 #include "support/test_seed.h"
 
 namespace {
-
-struct Objects {
-  std::unique_ptr<ZYLIR3DPredicates2> filter{
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates()};
-  std::unique_ptr<ZYLIR3DPredicates2> exact{
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates()};
-};
-
-// Flattens the first n points for the hex-float trace of a failing case.
-std::string Points(const rawref::PointCase& c, int n) {
-  double flat[18];
-  for (int i = 0; i < n; ++i) {
-    for (int k = 0; k < 3; ++k) {
-      flat[3 * i + k] = c.p[i][k];
-    }
-  }
-  return rawref::Hex(flat, 3 * n);
-}
 
 // Agreement of the three answers on one case; returns false (with the inputs) on disagreement.
 bool Agree(const char* op, int filter, int exact, int reference, const std::string& inputs) {
@@ -46,7 +29,7 @@ constexpr int kCasesPerFamily = 3000;
 TEST(RawSignsDifferential, Orientation3DAndMixedProductOnEveryFamily) {
   const uint64_t seed = TestSeed("RawSignsDifferential.Orientation3DAndMixedProductOnEveryFamily");
   rawref::Generator gen(seed);
-  Objects o;
+  KindObjects o;
   for (rawref::Family f : rawref::kAllFamilies) {
     SCOPED_TRACE(rawref::Name(f));
     int failures = 0;
@@ -60,11 +43,11 @@ TEST(RawSignsDifferential, Orientation3DAndMixedProductOnEveryFamily) {
       // (p, q, r, s) = points 0, 1, 3, 5: the six points are (p, q, p, r, p, s) in degenerate families.
       const int ref25 = rawref::Orientation3DSign(p[0], p[1], p[3], p[5]);
       failures += !Agree("25", o.filter->SignOfOrientation3D(p[0], p[1], p[3], p[5]),
-                         o.exact->SignOfOrientation3D(p[0], p[1], p[3], p[5]), ref25, Points(c, 6));
+                         o.exact->SignOfOrientation3D(p[0], p[1], p[3], p[5]), ref25, rawref::HexPoints(c, 6));
       const int ref26 = rawref::MixedProductSign(p[0], p[1], p[2], p[3], p[4], p[5]);
       failures += !Agree("26", o.filter->SignOfMixedProductOfSegments3D(p[0], p[1], p[2], p[3], p[4], p[5]),
                          o.exact->SignOfMixedProductOfSegments3D(p[0], p[1], p[2], p[3], p[4], p[5]), ref26,
-                         Points(c, 6));
+                         rawref::HexPoints(c, 6));
       zeros += ref25 == 0;
       // The sign of the same formula on the differences rounded to double, where it is finite.
       double d[3][3];
@@ -103,7 +86,7 @@ TEST(RawSignsDifferential, Orientation3DAndMixedProductOnEveryFamily) {
 TEST(RawSignsDifferential, PlaneSignsOnEveryFamily) {
   const uint64_t seed = TestSeed("RawSignsDifferential.PlaneSignsOnEveryFamily");
   rawref::Generator gen(seed);
-  Objects o;
+  KindObjects o;
   for (rawref::Family f : rawref::kAllFamilies) {
     SCOPED_TRACE(rawref::Name(f));
     int failures = 0;
@@ -115,14 +98,14 @@ TEST(RawSignsDifferential, PlaneSignsOnEveryFamily) {
       const int ref30 = rawref::Orientation2DRoundedSign(p[0], p[1], p[3]);
       zeros += ref30 == 0;
       failures += !Agree("30", o.filter->SignOfOrientation2D(p[0], p[1], p[3]),
-                         o.exact->SignOfOrientation2D(p[0], p[1], p[3]), ref30, Points(c, 4));
+                         o.exact->SignOfOrientation2D(p[0], p[1], p[3]), ref30, rawref::HexPoints(c, 4));
       const int ref28 = rawref::Determinant2x2Sign(p[1][0] - p[0][0], p[1][1] - p[0][1], p[3][0] - p[2][0],
                                                    p[3][1] - p[2][1]);
       failures += !Agree("28", o.filter->SignOfCrossProductOfSegments2D(p[0], p[1], p[2], p[3]),
-                         o.exact->SignOfCrossProductOfSegments2D(p[0], p[1], p[2], p[3]), ref28, Points(c, 4));
+                         o.exact->SignOfCrossProductOfSegments2D(p[0], p[1], p[2], p[3]), ref28, rawref::HexPoints(c, 4));
       const int ref29 = rawref::Determinant2x2Sign(p[0][0], p[0][1], p[1][0], p[1][1]);
       failures += !Agree("29", o.filter->SignOfDeterminant2x2(p[0][0], p[0][1], p[1][0], p[1][1]),
-                         o.exact->SignOfDeterminant2x2(p[0][0], p[0][1], p[1][0], p[1][1]), ref29, Points(c, 2));
+                         o.exact->SignOfDeterminant2x2(p[0][0], p[0][1], p[1][0], p[1][1]), ref29, rawref::HexPoints(c, 2));
     }
     EXPECT_EQ(failures, 0);
     std::printf("%-28s rounded-difference zeros %5d of %d\n", rawref::Name(f), zeros, kCasesPerFamily);
@@ -136,7 +119,7 @@ TEST(RawSignsDifferential, PlaneSignsOnEveryFamily) {
 // "Classroom examples of robustness problems in geometric computations"). 30 and 28 give the sign for
 // the rounded differences; 25 on the points lifted to z = 0 with s = (0, 0, 1) gives the true one.
 TEST(RawSignsDifferential, KettnerGrid) {
-  Objects o;
+  KindObjects o;
   const double q[3] = {12, 12, 0};
   const double r[3] = {24, 24, 0};
   const double up[3] = {0, 0, 1};

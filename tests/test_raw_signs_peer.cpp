@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
+#include "support/object_kinds.h"
 #include "support/raw_reference.h"
 
 namespace {
@@ -52,13 +53,6 @@ std::vector<PeerRow> Read(const std::string& name, std::size_t coordinates) {
   return rows;
 }
 
-struct Objects {
-  std::unique_ptr<ZYLIR3DPredicates2> filter{
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates()};
-  std::unique_ptr<ZYLIR3DPredicates2> exact{
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates()};
-};
-
 // +1 or -1: the factor that turns the suite's sign into ours, from the rows where both are non-zero.
 int Mapping(const std::vector<PeerRow>& rows, const std::vector<int>& ours) {
   int plus = 0;
@@ -80,7 +74,7 @@ void CheckOrientation3D(const char* file) {
     ADD_FAILURE() << "no rows";
     return;
   }
-  Objects o;
+  KindObjects o;
   std::vector<int> ours;
   for (const PeerRow& r : rows) {
     ours.push_back(o.exact->SignOfOrientation3D(&r.v[0], &r.v[3], &r.v[6], &r.v[9]));
@@ -108,7 +102,7 @@ void CheckOrientation2D(const char* file) {
     ADD_FAILURE() << "no rows";
     return;
   }
-  Objects o;
+  KindObjects o;
   const double up[3] = {0, 0, 1};
   std::vector<int> ours;
   for (const PeerRow& r : rows) {

@@ -20,6 +20,7 @@
 #include "platform/fp_env.h"
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
 #include "support/caller_env.h"
+#include "support/object_kinds.h"
 #include "support/raw_reference.h"
 #include "support/test_seed.h"
 
@@ -36,21 +37,6 @@ extern "C" void CountingScopeConstructor(ZYLFpEnvScope* scope) {
 }
 
 namespace {
-
-std::unique_ptr<ZYLIR3DPredicates2> MakeFilter() {
-  return std::unique_ptr<ZYLIR3DPredicates2>(
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates());
-}
-
-std::string Points(const rawref::PointCase& c, int n) {
-  double flat[18];
-  for (int i = 0; i < n; ++i) {
-    for (int k = 0; k < 3; ++k) {
-      flat[3 * i + k] = c.p[i][k];
-    }
-  }
-  return rawref::Hex(flat, 3 * n);
-}
 
 // The families of the static stage: those of the other differential tests, plus points of every
 // magnitude inside the stage's range, and exactly coplanar (collinear) points of any scale nudged by
@@ -117,7 +103,7 @@ struct EnvWatch {
 TEST(RawSignsStatic, MixedProductStageInEveryCallerEnvironment) {
   const uint64_t seed = TestSeed("RawSignsStatic.MixedProductStageInEveryCallerEnvironment");
   rawref::Generator gen(seed);
-  std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
+  std::unique_ptr<ZYLIR3DPredicates2> filter = Make(Kind::kFilter);
   for (const FamilyDraw& f : AllFamilies()) {
     SCOPED_TRACE(f.name);
     int failures = 0;
@@ -151,7 +137,7 @@ TEST(RawSignsStatic, MixedProductStageInEveryCallerEnvironment) {
           ++failures;
           ADD_FAILURE() << env.Name() << ": stage 26 " << stage26 << ", stage 25 " << stage25 << ", op 26 " << op26
                         << ", op 25 " << op25 << ", references " << ref26 << " / " << ref25
-                        << (unchanged ? "" : ", environment changed") << " on {" << Points(c, 6) << "}";
+                        << (unchanged ? "" : ", environment changed") << " on {" << rawref::HexPoints(c, 6) << "}";
           break;
         }
       }
@@ -182,7 +168,7 @@ TEST(RawSignsStatic, RoundedDeterminantStageInEveryCallerEnvironment) {
   ASSERT_EQ(CurrentRounding(), FE_TONEAREST);
   const uint64_t seed = TestSeed("RawSignsStatic.RoundedDeterminantStageInEveryCallerEnvironment");
   rawref::Generator gen(seed);
-  std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
+  std::unique_ptr<ZYLIR3DPredicates2> filter = Make(Kind::kFilter);
   for (const FamilyDraw& f : AllFamilies()) {
     SCOPED_TRACE(f.name);
     int failures = 0;
@@ -217,7 +203,7 @@ TEST(RawSignsStatic, RoundedDeterminantStageInEveryCallerEnvironment) {
           ++failures;
           ADD_FAILURE() << env.Name() << ": stage 30 " << stage30 << ", stage 28 " << stage28 << ", op 30 " << op30
                         << ", op 28 " << op28 << ", references " << ref30 << " / " << ref28
-                        << (unchanged ? "" : ", environment changed") << " on {" << Points(c, 4) << "}";
+                        << (unchanged ? "" : ", environment changed") << " on {" << rawref::HexPoints(c, 4) << "}";
           break;
         }
       }
@@ -236,7 +222,7 @@ TEST(RawSignsStatic, RoundedDeterminantStageInEveryCallerEnvironment) {
 // differences round, and differently in each rounding mode, while 30 answers for those rounded to
 // nearest. The stage may decide only that sign, in every environment.
 TEST(RawSignsStatic, RoundedDeterminantStageOnTheKettnerGrid) {
-  std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
+  std::unique_ptr<ZYLIR3DPredicates2> filter = Make(Kind::kFilter);
   const double q[2] = {12, 12};
   const double r[2] = {24, 24};
   for (double step : {0x1p-53, 0x1p-48}) {
@@ -356,7 +342,7 @@ const EdgeRow kEdgeRows[] = {
 };
 
 TEST(RawSignsStatic, EdgeRowsInEveryCallerEnvironment) {
-  std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
+  std::unique_ptr<ZYLIR3DPredicates2> filter = Make(Kind::kFilter);
   for (const EdgeRow& row : kEdgeRows) {
     SCOPED_TRACE(row.name);
     const auto& v = row.v;
@@ -445,17 +431,17 @@ TEST(RawSignsStatic, PairedAndPortableStagesAgreeBitForBit) {
           ++failures;
           ADD_FAILURE() << f.name << " in " << env.Name() << ": 2x2 " << rawref::Hex(e2, 2) << " / "
                         << rawref::Hex(f2, 2) << ", " << rawref::Hex(g2, 2) << " / " << rawref::Hex(h2, 2) << " on {"
-                        << Points(c, 6) << "}";
+                        << rawref::HexPoints(c, 6) << "}";
         }
         if (okC != okD || (okC && std::memcmp(c4, d4, sizeof c4) != 0)) {
           ++failures;
           ADD_FAILURE() << f.name << " in " << env.Name() << ": orientation " << okC << " " << rawref::Hex(c4, 4)
-                        << " against " << okD << " " << rawref::Hex(d4, 4) << " on {" << Points(c, 6) << "}";
+                        << " against " << okD << " " << rawref::Hex(d4, 4) << " on {" << rawref::HexPoints(c, 6) << "}";
         }
         if (okA != okB || (okA && std::memcmp(a, b, sizeof a) != 0)) {
           ++failures;
           ADD_FAILURE() << f.name << " in " << env.Name() << ": " << okA << " " << rawref::Hex(a, 4) << " against "
-                        << okB << " " << rawref::Hex(b, 4) << " on {" << Points(c, 6) << "}";
+                        << okB << " " << rawref::Hex(b, 4) << " on {" << rawref::HexPoints(c, 6) << "}";
         }
       }
     }
@@ -510,7 +496,7 @@ TEST(RawSignsStatic, PairedIntervalEnclosureMatchesTheTemplates) {
       if (std::memcmp(pairedBounds, genericBounds, sizeof pairedBounds) != 0) {
         ++failures;
         ADD_FAILURE() << f.name << ": paired " << rawref::Hex(pairedBounds, 2) << ", templates "
-                      << rawref::Hex(genericBounds, 2) << " on {" << Points(c, 6) << "}";
+                      << rawref::Hex(genericBounds, 2) << " on {" << rawref::HexPoints(c, 6) << "}";
       }
     }
   }
@@ -536,8 +522,8 @@ TEST(RawSignsStatic, RandomCallsDecidedWithoutTheScope) {
   for (auto& c : coplanar) {
     c = gen.Draw(rawref::Family::kCoplanarIntegers, false);
   }
-  std::unique_ptr<ZYLIR3DPredicates2> filter = MakeFilter();
-  std::unique_ptr<ZYLIR3DPredicates2> linked = MakeFilter();
+  std::unique_ptr<ZYLIR3DPredicates2> filter = Make(Kind::kFilter);
+  std::unique_ptr<ZYLIR3DPredicates2> linked = Make(Kind::kFilter);
   linked->SetRationalPredicates(ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates());
   for (const CallerEnv& env : AllCallerEnvs()) {
     SCOPED_TRACE(env.Name());

@@ -2,12 +2,10 @@
 // nor of a filter without exact object, may stop them with SIGFPE, whatever the input - the static stages
 // that run in the caller's environment before any rounding scope included - and each gives the same
 // answer as with every exception masked and hands the caller's masks back. A SIGFPE is caught and
-// reported with its case instead of killing the program. The inexact trap is not supported (the static
+// reported with its case instead of killing the program (support/fp_state.h catches it). The inexact trap is not supported (the static
 // stages raise inexact on nearly every call), so it is never unmasked here.
 #include <fenv.h>
 #include <gtest/gtest.h>
-#include <setjmp.h>
-#include <signal.h>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -23,14 +21,12 @@
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
 #include "support/caller_env.h"
 #include "support/diagnostics_capture.h"
+#include "support/fp_state.h"
+#include "support/object_kinds.h"
 #include "support/raw_reference.h"
 #include "support/test_seed.h"
 
 namespace {
-
-sigjmp_buf gJump;
-
-void OnFloatingPointTrap(int) { siglongjmp(gJump, 1); }
 
 double SignalingNaN() {
   const uint64_t bits = 0x7FF0000000000001u;
@@ -182,38 +178,31 @@ void Answer(ZYLIR3DPredicates2* o, const TrapCase& c, int32_t* out) {
   out[n++] = o->SignOfCrossProductOfSegments2D(p[4], p[5], p[0], p[1]);
 }
 
-struct Objects {
-  std::unique_ptr<ZYLIR3DPredicates2> filter{
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates()};
-  std::unique_ptr<ZYLIR3DPredicates2> exact{
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates()};
-  std::unique_ptr<ZYLIR3DPredicates2> alone{
-      ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates()};
-  Objects() { alone->SetRationalPredicates(nullptr); }
-  ZYLIR3DPredicates2* Get(int i) const { return i == 0 ? filter.get() : (i == 1 ? exact.get() : alone.get()); }
-};
-
+// The objects in the order of their names.
+const Kind kObjectKinds[] = {Kind::kFilter, Kind::kExact, Kind::kFilterWithoutExact};
 const char* const kObjectNames[] = {"filter", "exact object", "filter without exact object"};
 
 // Answers the case with the traps unmasked; false when a SIGFPE interrupted it. Everything that lives
 // across the jump is in memory reached through the pointers.
-__attribute__((noinline)) bool AnswerWithTraps(ZYLIR3DPredicates2* o, const TrapCase* c, const TrapSet* traps,
-                                               int32_t* answers, uint32_t* masks) {
-  if (sigsetjmp(gJump, 1) != 0) {
+bool AnswerWithTraps(ZYLIR3DPredicates2* o, const TrapCase* c, const TrapSet* traps, int32_t* answers,
+                     uint32_t* masks) {
+  auto call = [o, c, traps, answers, masks] {
+    Unmask(*traps);
+    masks[0] = Masks();
+    Answer(o, *c, answers);
+    masks[1] = Masks();
+    MaskAll();
+  };
+  if (CatchingFpTrap(call)) {
     MaskAll();
     return false;
   }
-  Unmask(*traps);
-  masks[0] = Masks();
-  Answer(o, *c, answers);
-  masks[1] = Masks();
-  MaskAll();
   return true;
 }
 
 TEST(RawSignsTraps, NoOperationTrapsAndAnswersStayTheSame) {
   DiagnosticsCapture quiet;  // coinciding points write the null-area message on every call
-  Objects objects;
+  KindObjects objects;
   std::vector<TrapCase> cases;
   {
     // Built with every trap masked (the families' generators compute).
@@ -222,17 +211,12 @@ TEST(RawSignsTraps, NoOperationTrapsAndAnswersStayTheSame) {
   // The caller environments: round to nearest and upward, each with and without FTZ/DAZ.
   const std::vector<CallerEnv> envs = {
       {FE_TONEAREST, false, false}, {FE_UPWARD, false, false}, {FE_TOWARDZERO, true, true}, {FE_DOWNWARD, true, false}};
-  struct sigaction trap = {};
-  trap.sa_handler = OnFloatingPointTrap;
-  sigemptyset(&trap.sa_mask);
-  struct sigaction previous = {};
-  ASSERT_EQ(sigaction(SIGFPE, &trap, &previous), 0);
   int failures = 0;
   for (const TrapCase& c : cases) {
     // The loop variables live across sigsetjmp: volatile, so that a jump back cannot clobber them.
     for (volatile int o = 0; o < 3 && failures < 10; ++o) {
       int32_t masked[kAnswers];
-      Answer(objects.Get(o), c, masked);
+      Answer(objects.Get(kObjectKinds[o]), c, masked);
       for (const CallerEnv& env : envs) {
         for (volatile size_t t = 0; t < sizeof kTrapSets / sizeof kTrapSets[0]; ++t) {
           const TrapSet& traps = kTrapSets[t];
@@ -241,7 +225,7 @@ TEST(RawSignsTraps, NoOperationTrapsAndAnswersStayTheSame) {
           bool trapped;
           {
             CallerEnvGuard guard(env);
-            trapped = !AnswerWithTraps(objects.Get(o), &c, &traps, answers, masks);
+            trapped = !AnswerWithTraps(objects.Get(kObjectKinds[o]), &c, &traps, answers, masks);
           }
           const uint32_t masksBefore = masks[0];
           const uint32_t masksAfter = masks[1];
@@ -259,7 +243,6 @@ TEST(RawSignsTraps, NoOperationTrapsAndAnswersStayTheSame) {
       }
     }
   }
-  sigaction(SIGFPE, &previous, nullptr);
   EXPECT_EQ(failures, 0);
 }
 

@@ -20,18 +20,13 @@
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
 #include "support/caller_env.h"
 #include "support/exact_reference.h"
+#include "support/hex_text.h"
 #include "support/lv_fixture.h"
 
 namespace {
 
 constexpr int kThreads = 8;
 constexpr int kRounds = 8;
-
-std::string Hex(double x) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%a", x);
-  return buf;
-}
 
 // The diagnostic lines this work writes, by text: a point triangle (the exact object's null-area
 // message) and an unknown SOS contribution (the filter's message).

@@ -13,6 +13,7 @@
 
 #include "frame/codes.h"
 #include "interval/local_coords.h"
+#include "support/block_access.h"
 #include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/lv_fixture.h"
@@ -22,10 +23,6 @@
 namespace {
 
 enum : uint64_t { kA = 1, kB, kC, kD, kE, kEdge = 100, kOtherEdge = 101, kTriangle = 200, kSecond = 201, kThird = 202 };
-
-bool IsMarker(const ZYLCldInterval& a) {
-  return a.Lower() == kZYLNotComputedMarker && a.Upper() == kZYLNotComputedMarker;
-}
 
 enum class Kind { EV, FV, EE, EF, FE, TTT, Coplanar };
 

@@ -44,6 +44,7 @@
 #include "support/exact_reference.h"
 #include "support/fp_state.h"
 #include "support/gmp_exact_bridge.h"
+#include "support/hex_text.h"
 #include "support/lv_fixture.h"
 #include "support/lv_values_reference.h"
 #include "support/object_kinds.h"
@@ -135,25 +136,6 @@ Element OtherElement(int32_t type) {
       return Element::kEdge;
     default:
       return Element::kTriangle;
-  }
-}
-
-int32_t MirrorType(int32_t type) {
-  switch (type) {
-    case VE:
-      return EV;
-    case EV:
-      return VE;
-    case VF:
-      return FV;
-    case FV:
-      return VF;
-    case EF:
-      return FE;
-    case FE:
-      return EF;
-    default:
-      return type;  // VV, EE; others have no twin type
   }
 }
 
@@ -674,7 +656,7 @@ bool Run::AllocatorsHeld(int k) const {
 std::string Run::Describe() const {
   std::string s = "points:";
   for (size_t i = 0; i < c_.points.size(); ++i) {
-    s += "\n  " + std::to_string(PointId(static_cast<int>(i))) + " " + HexPoint(c_.points[i].data());
+    s += "\n  " + std::to_string(PointId(static_cast<int>(i))) + " " + HexBraced(c_.points[i].data(), 3);
   }
   for (size_t i = 0; i < c_.edges.size(); ++i) {
     s += "\n  edge " + std::to_string(kEdgeBase + i) + " = " + std::to_string(PointId(c_.edges[i][0])) + " " +

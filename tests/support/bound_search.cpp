@@ -2,12 +2,15 @@
 
 #include <gmpxx.h>
 
+#include <array>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <random>
 
 #include "interval/raw_signs.h"
+#include "support/error_search.h"
+#include "support/hex_text.h"
 
 namespace boundsearch {
 
@@ -143,32 +146,19 @@ class Searcher {
         (stage == Stage::kStaticMixedProduct || stage == Stage::kStaticDeterminant2x2) ? env.Rounding : FE_TONEAREST;
   }
 
-  Case Run(int restarts, int steps) {
-    Case best;
-    best.ratio = -1e300;
-    for (int r = 0; r < restarts; ++r) {
-      double e[9];
-      Start(e, r);
-      Case current = Build(e);
-      for (int s = 0; s < steps; ++s) {
-        double next[9];
-        for (int k = 0; k < 9; ++k) {
-          next[k] = e[k];
-        }
-        Mutate(next);
-        const Case candidate = Build(next);
-        if (candidate.ratio >= current.ratio) {
-          current = candidate;
-          for (int k = 0; k < 9; ++k) {
-            e[k] = next[k];
-          }
-        }
-      }
-      if (current.ratio > best.ratio) {
-        best = current;
-      }
-    }
-    return best;
+  // The climb over the stage's entries (the first Entries() of nine), from Start and by Mutate; the
+  // honest cases it meets are kept by Objective.
+  void Run(int restarts, int steps) {
+    int restart = 0;
+    ClimbErrorRatio<9>(
+        rng_, restarts, steps,
+        [&](std::mt19937_64&) {
+          std::array<double, 9> e{};
+          Start(e.data(), restart++);
+          return e;
+        },
+        [&](const std::array<double, 9>& e) { return Build(e.data()).ratio; },
+        [&](std::mt19937_64&, std::array<double, 9>& e) { Mutate(e.data()); });
   }
 
  private:
@@ -485,14 +475,6 @@ Case Search(Stage stage, const CallerEnv& env, uint64_t seed, int restarts, int 
   return best;
 }
 
-std::string HexInputs(Stage stage, const double* inputs) {
-  std::string out = "{";
-  char text[40];
-  for (int i = 0; i < InputCount(stage); ++i) {
-    std::snprintf(text, sizeof text, "%s%a", i == 0 ? "" : ", ", inputs[i]);
-    out += text;
-  }
-  return out + "}";
-}
+std::string HexInputs(Stage stage, const double* inputs) { return HexBraced(inputs, InputCount(stage)); }
 
 }  // namespace boundsearch

@@ -7,7 +7,8 @@
 //
 // The searches build their cases by construction: they choose the doubles the stage will compute as its
 // entries, then the exact differences inside the rounding cells of those entries (for the caller's
-// rounding mode) so as to push the exact value across zero, and climb from there by ulp steps.
+// rounding mode) so as to push the exact value across zero, and climb from there by ulp steps (the
+// climb of support/error_search.h, with mutations of their own).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Adversarial search for the inputs that push an a-priori error bound hardest: hill climbing over a
 // fixed number of doubles, keeping the input whose observed error ratio (|computed - exact| divided by
-// the quantity the bound scales, as the caller measures it) is largest. The mutations favour what makes
+// the quantity the bound scales, as the caller measures it) is largest. The climb takes its starts, its
+// ratio and, if it wants, its mutations from the caller (the raw-sign bound searches climb over a stage's
+// entries with mutations of their own, support/bound_search.cpp); the mutations here favour what makes
 // roundings large and lined up: mantissas just above a power of two, values a few ulps apart, exact
 // zeros and repeated coordinates (zero differences), sign flips.
 #pragma once
@@ -74,17 +76,18 @@ void MutateForErrorSearch(std::mt19937_64& rng, std::array<double, N>& x) {
   }
 }
 
-// `restarts` climbs of `steps` mutations each from `start(rng)`; a mutation is kept when `ratio` does
-// not decrease. `ratio(input)` is negative for inputs the stage rejects.
-template <size_t N, class Start, class Ratio>
-ErrorSearchResult<N> ClimbErrorRatio(std::mt19937_64& rng, int restarts, int steps, Start start, Ratio ratio) {
+// `restarts` climbs of `steps` mutations each from `start(rng)`; a mutation `mutate(rng, input)` is kept
+// when `ratio` does not decrease. `ratio(input)` is negative for inputs the stage rejects.
+template <size_t N, class Start, class Ratio, class Mutate>
+ErrorSearchResult<N> ClimbErrorRatio(std::mt19937_64& rng, int restarts, int steps, Start start, Ratio ratio,
+                                     Mutate mutate) {
   ErrorSearchResult<N> best;
   for (int r = 0; r < restarts; ++r) {
     std::array<double, N> current = start(rng);
     double currentRatio = ratio(current);
     for (int s = 0; s < steps; ++s) {
       std::array<double, N> candidate = current;
-      MutateForErrorSearch(rng, candidate);
+      mutate(rng, candidate);
       const double candidateRatio = ratio(candidate);
       if (candidateRatio >= currentRatio) {
         current = candidate;
@@ -97,4 +100,11 @@ ErrorSearchResult<N> ClimbErrorRatio(std::mt19937_64& rng, int restarts, int ste
     }
   }
   return best;
+}
+
+// The same climb with the mutations above.
+template <size_t N, class Start, class Ratio>
+ErrorSearchResult<N> ClimbErrorRatio(std::mt19937_64& rng, int restarts, int steps, Start start, Ratio ratio) {
+  return ClimbErrorRatio<N>(rng, restarts, steps, start, ratio,
+                            [](std::mt19937_64& g, std::array<double, N>& x) { MutateForErrorSearch(g, x); });
 }

@@ -6,6 +6,7 @@
 #include <gmpxx.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 
 #include "support/test_seed.h"
@@ -21,3 +22,17 @@ double NearestDouble(const mpq_class& q);
 double RandomMixedDouble(std::mt19937_64& rng);
 // A random double with |x| in [2^lowExp, 2^highExp).
 double RandomDoubleInBinades(std::mt19937_64& rng, int lowExp, int highExp);
+
+// The bits of a double, to compare results bit for bit (signed zeros and NaN payloads included).
+inline uint64_t BitsOf(double x) {
+  uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+
+// n / 2^e in canonical form (mpq_class(n, d) is not canonicalized).
+inline mpq_class Dyadic(long n, int e) {
+  mpq_class q(n, 1ul << e);
+  q.canonicalize();
+  return q;
+}

@@ -18,25 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "support/exact_vector.h"
+#include "support/hex_text.h"
 #include "support/test_seed.h"
-
-struct Q3 {
-  mpq_class x;
-  mpq_class y;
-  mpq_class z;
-};
-
-inline Q3 QPoint(const double* p) { return {mpq_class(p[0]), mpq_class(p[1]), mpq_class(p[2])}; }
-
-inline Q3 QSub(const Q3& a, const Q3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
-inline Q3 QCross(const Q3& a, const Q3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-inline mpq_class QDot(const Q3& a, const Q3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-inline bool QIsZero(const Q3& a) { return sgn(a.x) == 0 && sgn(a.y) == 0 && sgn(a.z) == 0; }
 
 inline Q3 QAxis(uint32_t k) { return {mpq_class(k == 1 ? 1 : 0), mpq_class(k == 2 ? 1 : 0), mpq_class(k == 3 ? 1 : 0)}; }
 
@@ -81,22 +65,6 @@ inline int QFaceOrder(const Q3& d, uint32_t k, const Q3& n1, int32_t s1, const Q
   const QProjection a = QProject(d, k, n1, s1);
   const QProjection b = QProject(d, k, n2, s2);
   return QAngleOrder(a.x, a.y, b.x, b.y);
-}
-
-// Hex-float literal of a double, for keeping failing inputs.
-inline std::string HexDouble(double v) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%a", v);
-  return buffer;
-}
-
-inline std::string HexDoubles(const double* v, int n) {
-  std::string s = "{";
-  for (int i = 0; i < n; ++i) {
-    s += HexDouble(v[i]);
-    s += i + 1 < n ? ", " : "}";
-  }
-  return s;
 }
 
 struct Triangle {
@@ -166,8 +134,8 @@ inline Fan MakeFan(std::mt19937_64& rng, const double* s, const double* e, const
 }
 
 inline std::string DescribeFaces(const Fan& fan, size_t i, size_t j) {
-  return "face i " + HexDoubles(fan.faces[i].q, 9) + " s " + std::to_string(fan.factors[i]) + "\nface j " +
-         HexDoubles(fan.faces[j].q, 9) + " s " + std::to_string(fan.factors[j]);
+  return "face i " + HexBraced(fan.faces[i].q, 9) + " s " + std::to_string(fan.factors[i]) + "\nface j " +
+         HexBraced(fan.faces[j].q, 9) + " s " + std::to_string(fan.factors[j]);
 }
 
 // Indices 0..n-1 sorted by insertion with `comesFirst(i, j)`; terminates for any comparator.

@@ -1,5 +1,6 @@
-// Bridges from plain GMP rationals (mpq_class) to the library's types for tests: the library's exact number
-// equal to a rational, exact equality and interval containment of a rational, hex-float printing.
+// Bridges between plain GMP rationals (mpq_class) and the library's types for tests: the library's exact
+// number equal to a rational and the rational of an exact number, exact equality and interval
+// containment of a rational.
 #pragma once
 
 #include <gmpxx.h>
@@ -33,6 +34,10 @@ inline ZYLCldFloatFieldExtension ExactFromMpq(const mpq_class& q) {
   return ExactFromMpz(q.get_num()) / ExactFromMpz(q.get_den());
 }
 
+// The rational a defined exact number stands for, read from its fraction text (an undefined one has no
+// such text: mpq_class throws).
+inline mpq_class MpqFromExact(const ZYLCldFloatFieldExtension& x) { return mpq_class(x.ToFractionString()); }
+
 // True when the library's exact number is defined and equals q.
 inline bool ExactEquals(const ZYLCldFloatFieldExtension& value, const mpq_class& q) {
   return !value.IsUndefined() && compare(value, ExactFromMpq(q)) == 0;
@@ -48,11 +53,4 @@ inline bool IntervalContains(const ZYLCldInterval& a, const mpq_class& q) {
   const bool aboveLow = std::isinf(lo) ? lo < 0 : mpq_class(lo) <= q;
   const bool belowHigh = std::isinf(hi) ? hi > 0 : q <= mpq_class(hi);
   return aboveLow && belowHigh;
-}
-
-// "{x, y, z}" in hex-float literals, for keeping failing inputs bit-exact.
-inline std::string HexPoint(const double* p) {
-  char text[128];
-  std::snprintf(text, sizeof text, "{%a, %a, %a}", p[0], p[1], p[2]);
-  return text;
 }

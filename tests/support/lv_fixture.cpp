@@ -52,6 +52,41 @@ int AllPointCount(int32_t vertexType) {
 
 }  // namespace
 
+int32_t MirrorType(int32_t vertexType) {
+  switch (vertexType) {
+    case VE:
+      return EV;
+    case EV:
+      return VE;
+    case VF:
+      return FV;
+    case FV:
+      return VF;
+    case EF:
+      return FE;
+    case FE:
+      return EF;
+    default:
+      return vertexType;  // VV, EE; others have no twin type
+  }
+}
+
+bool HasTwinType(int32_t vertexType) {
+  switch (vertexType) {
+    case VV:
+    case VE:
+    case EV:
+    case VF:
+    case FV:
+    case EE:
+    case EF:
+    case FE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 LVWorld::LVWorld(bool captureDiagnostics) : diagnostics(captureDiagnostics), previous_(g_current) {
   g_current = this;
   filter = new ZYLR3DPredicates2FromIntervalCoordinates();
@@ -142,6 +177,36 @@ LV* LVWorld::MakeTTT(uint64_t triangle, uint64_t second, uint64_t third, int32_t
 LV* LVWorld::MakeCoplanarIE(uint64_t triangle, uint64_t edge, LV* nested, int32_t position) {
   return Make(CoplanarIE, triangle, edge, 0, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(nested)),
               position);
+}
+
+LV* LVWorld::MakeOver(int32_t vertexType, uint64_t key, const std::vector<double>& xyz, int32_t position) {
+  // Points of each element: the own element's, then the others' (TTT: two more triangles).
+  std::vector<int> sizes = {OwnPointCount(vertexType)};
+  for (int rest = AllPointCount(vertexType) - sizes[0]; rest > 0;) {
+    const int size = vertexType == TTT ? 3 : rest;
+    sizes.push_back(size);
+    rest -= size;
+  }
+  uint64_t keys[3] = {0, 0, 0};
+  uint64_t nextPoint = 16 * key;
+  uint64_t nextElement = 16 * key + 9;
+  size_t read = 0;
+  for (size_t e = 0; e < sizes.size(); ++e) {
+    std::vector<uint64_t> ids;
+    for (int i = 0; i < sizes[e]; ++i, read += 3) {
+      const uint64_t id = nextPoint++;
+      if (read + 2 < xyz.size()) {
+        AddPoint(id, xyz[read], xyz[read + 1], xyz[read + 2]);
+      }
+      ids.push_back(id);
+    }
+    // A vertex is its point's own element; an edge or a triangle gets an element of its points.
+    keys[e] = sizes[e] == 1 ? ids[0] : nextElement++;
+    if (sizes[e] != 1) {
+      elements_[keys[e]] = ids;
+    }
+  }
+  return Make(vertexType, keys[0], keys[1], keys[2], 0, position);
 }
 
 void LVWorld::Release(LV* lv) { filter->DeleteBarycentricCoordinates(lv); }

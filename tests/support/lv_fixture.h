@@ -31,6 +31,11 @@
 
 using LV = ZYLR3DLocalVertexDataForPredicates;
 
+// The type of a record's twin: VE and EV, VF and FV, EF and FE mirror each other, VV and EE are their own
+// mirrors. Other types have no twin type and come back unchanged (HasTwinType tells them apart).
+int32_t MirrorType(int32_t vertexType);
+bool HasTwinType(int32_t vertexType);
+
 // A record and its twin, linked both ways.
 struct LVPair {
   LV* first;
@@ -64,6 +69,11 @@ class LVWorld {
                 int32_t fePosition = InIT);  // {EF, FE}
   LV* MakeTTT(uint64_t triangle, uint64_t second, uint64_t third, int32_t position = InIT);
   LV* MakeCoplanarIE(uint64_t triangle, uint64_t edge, LV* nested, int32_t position = InIT);
+  // A record of `vertexType` (no twin) over a list of points `xyz` (x, y, z each) in the order the
+  // callback writes them for that type: the points become the record's elements (own element first),
+  // under ids 16 key to 16 key + 11, so that records of different keys share no point. Points beyond
+  // the type's count are left out; missing ones write nothing.
+  LV* MakeOver(int32_t vertexType, uint64_t key, const std::vector<double>& xyz, int32_t position = InIT);
 
   // Releases a record's cached data through the filter (and so its exact object), as the caller would.
   void Release(LV* lv);

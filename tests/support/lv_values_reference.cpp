@@ -219,7 +219,7 @@ RefValues CoplanarEdgeValues(const double* points, const RefValues& nested) {
   return Known(l * ends[0].value[0] + (1 - l) * ends[1].value[0], l * ends[0].value[1] + (1 - l) * ends[1].value[1]);
 }
 
-bool LocalCoordinates(int32_t position, const RefValues& values, mpq_class* u, mpq_class* v) {
+bool PositionLocalCoordinates(int32_t position, const mpq_class& t, const mpq_class& s, mpq_class* u, mpq_class* v) {
   switch (position) {
     case OnIV0:
       *u = 1;
@@ -233,14 +233,6 @@ bool LocalCoordinates(int32_t position, const RefValues& values, mpq_class* u, m
       *u = 0;
       *v = 0;
       return true;
-    default:
-      break;
-  }
-  if (values.status != RefStatus::kKnown) {
-    return false;
-  }
-  const mpq_class& t = values.value[0];
-  switch (position) {
     case OnIE0:
       *u = 0;
       *v = t;
@@ -266,18 +258,28 @@ bool LocalCoordinates(int32_t position, const RefValues& values, mpq_class* u, m
       *v = t;
       return true;
     case InIT:
-      if (values.count < 2) {
-        // An edge-owned record inside: its second value is the marker -1 in both objects.
-        *u = t;
-        *v = -1;
-        return true;
-      }
       *u = t;
-      *v = values.value[1];
+      *v = s;
       return true;
     default:
       return false;
   }
+}
+
+bool LocalCoordinates(int32_t position, const RefValues& values, mpq_class* u, mpq_class* v) {
+  if (position == OnIV0 || position == OnIV1 || position == OnIV2) {
+    return PositionLocalCoordinates(position, 0, 0, u, v);
+  }
+  if (values.status != RefStatus::kKnown) {
+    return false;
+  }
+  if (position == InIT && values.count < 2) {
+    // An edge-owned record inside: its second value is the marker -1 in both objects.
+    *u = values.value[0];
+    *v = -1;
+    return true;
+  }
+  return PositionLocalCoordinates(position, values.value[0], values.value[1], u, v);
 }
 
 bool PositionIsTruthful(int32_t position, const mpq_class& u, const mpq_class& v) {

@@ -40,6 +40,11 @@ RefValues TTTValues(const double* points);
 // (its point lambda D + (1 - lambda) E).
 RefValues CoplanarEdgeValues(const double* points, const RefValues& nested);
 
+// The values (u, v) in the triangle's local frame of a position whose block values are t (and s inside
+// the triangle): (1, 0), (0, 1), (0, 0) at the corners, t or 1 - t on the edges, (t, s) inside; false
+// for positions without local coordinates.
+bool PositionLocalCoordinates(int32_t position, const mpq_class& t, const mpq_class& s, mpq_class* u, mpq_class* v);
+
 // The values (u, v) in the triangle's local frame of a record at `position` with block values `values`
 // (corners need none); false for positions without local coordinates or unknown values.
 bool LocalCoordinates(int32_t position, const RefValues& values, mpq_class* u, mpq_class* v);

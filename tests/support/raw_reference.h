@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/hex_text.h"
+
 namespace rawref {
 
 inline mpq_class Q(double x) { return mpq_class(x); }
@@ -218,21 +220,16 @@ inline const double kHostileValues[] = {
     DBL_MAX, -DBL_MAX, -0.0,     0.0,       1.0,       -1.0,       1e17,        1e17 + 16.0, 0x1p-60, 3.0,
 };
 
-// Hex-float text of n doubles, to keep failing inputs bit-exact.
-inline std::string Hex(const double* v, int n) {
-  std::string out;
-  char buf[64];
-  for (int i = 0; i < n; ++i) {
-    std::snprintf(buf, sizeof buf, "%s%a", i == 0 ? "" : ", ", v[i]);
-    out += buf;
-  }
-  return out;
-}
+// Hex-float text of n doubles, to keep failing inputs bit-exact (support/hex_text.h).
+using ::Hex;
 
 // The point families of the differential tests. Each case is up to six 3D points (2D cases use x, y).
 struct PointCase {
   double p[6][3];
 };
+
+// Hex-float text of the first n points of a case, for the trace of a failing one.
+inline std::string HexPoints(const PointCase& c, int n) { return Hex(&c.p[0][0], 3 * n); }
 
 enum class Family {
   kRandomUnit,        // general position, magnitude 1

@@ -1,6 +1,7 @@
 // The shared test world: the geometry callback writes the layouts the library relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "support/lv_fixture.h"
@@ -57,4 +58,40 @@ TEST(LVWorld, CallbackLayoutsByTypeAndFlag) {
   LV* ev = w.MakeVE(4, 20).second;
   ev->GeometryCallback(ev->SupportKeys, EV, out.data(), true);
   EXPECT_EQ(out, (std::vector<double>{-1, -2, -3, 21, 22, 23}));
+}
+
+// Records over point lists: the callback writes the list's first points, as many as the type reads, in
+// the list's order; points the list lacks stay zero, and records of other keys keep their own points.
+TEST(LVWorld, RecordsOverPointLists) {
+  LVWorld w;
+  std::vector<double> xyz(27);
+  for (size_t i = 0; i < xyz.size(); ++i) {
+    xyz[i] = 100.0 * static_cast<double>(i / 3) + static_cast<double>(i % 3) + 1;
+  }
+  struct Row {
+    int32_t type;
+    size_t own;  // points written with own element only
+    size_t all;  // points written with all elements
+  };
+  const Row rows[] = {{VV, 1, 1}, {VE, 1, 1}, {VF, 1, 1}, {EV, 2, 3}, {FV, 3, 4},        {EE, 2, 4},
+                      {EF, 2, 5}, {FE, 3, 5}, {TTT, 3, 9}, {CoplanarIE, 3, 5}, {12, 3, 3}};
+  uint64_t key = 1;
+  for (const Row& row : rows) {
+    LV* lv = w.MakeOver(row.type, key++, xyz);
+    EXPECT_EQ(lv->Position, InIT);
+    EXPECT_EQ(lv->Twin, nullptr);
+    for (bool own : {true, false}) {
+      std::vector<double> out(27 + 3, 0.0);
+      lv->GeometryCallback(lv->SupportKeys, lv->VertexType, out.data(), own);
+      std::vector<double> expected(out.size(), 0.0);
+      std::copy(xyz.begin(), xyz.begin() + 3 * static_cast<long>(own ? row.own : row.all), expected.begin());
+      EXPECT_EQ(out, expected) << "type " << row.type << " own " << own;
+    }
+  }
+  // Two points of an EV's three: the vertex writes nothing.
+  LV* ev = w.MakeOver(EV, key++, {1, 2, 3, 4, 5, 6}, OnIE0);
+  EXPECT_EQ(ev->Position, OnIE0);
+  std::vector<double> out(9, -1.0);
+  ev->GeometryCallback(ev->SupportKeys, EV, out.data(), false);
+  EXPECT_EQ(out, (std::vector<double>{1, 2, 3, 4, 5, 6, -1, -1, -1}));
 }

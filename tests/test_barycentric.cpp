@@ -11,10 +11,12 @@
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
 #include "support/lv_fixture.h"
+#include "support/plane_vertex_examples.h"
 #include "vertex/barycentric_block.h"
 #include "support/block_access.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/exact_reference.h"
+#include "support/ve_reference.h"
 
 namespace {
 
@@ -26,11 +28,6 @@ const std::string kExactZeroLength =
     "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVEE  : Error: zero length edge !!! ";
 
 using Lines = std::vector<std::string>;
-
-// t = (P1_k - V_k) / (P1_k - P0_k) on exact differences.
-mpq_class ExactEdgeParameter(const std::array<double, 9>& p, int k) {
-  return (mpq_class(p[3 + k]) - mpq_class(p[6 + k])) / (mpq_class(p[3 + k]) - mpq_class(p[k]));
-}
 
 // True when the exact number equals (P1_k - V_k) / (P1_k - P0_k): checked as t (P1_k - P0_k) = P1_k - V_k,
 // and its rounding against the mpq value.
@@ -370,4 +367,45 @@ TEST(ComputeBarycentricCoordinates, VEHelpersAskForAllDefiningPoints) {
   EXPECT_EQ(v.w.CallbackCalls(), 2);
   EXPECT_FALSE(v.w.LastOwnElementOnly());
   EXPECT_EQ(v.w.LastVertexType(), EV);
+}
+
+// Both kinds reached through the dispatcher of operation 11, with a nested EV record that is computed on
+// first use, and the vertex's rounded point (operation 22).
+TEST(PlaneVertices, ThroughTheDispatcherAndRounded) {
+  LVWorld o;
+  LV& ttt = *o.MakeOver(TTT, 30, kWorkedTTT);
+  EXPECT_EQ(o.filter->ComputeBarycentricCoordinates(&ttt, nullptr), 0);
+  EXPECT_TRUE(IntervalContains(ttt.BarycentricData->FirstInterval, mpq_class(1, 4)));
+  EXPECT_EQ(o.filterExact->ComputeBarycentricCoordinates(&ttt, nullptr), 0);
+  EXPECT_EQ(MpqFromExact(ttt.BarycentricData->RationalPair[1]), mpq_class(1, 2));
+
+  // Nested: the vertex (0.25, 0.25, 0) on the edge D = (0.5, 0, 0), E = (0, 0.5, 0), t = 0.5.
+  LV& nested = *o.MakeOver(EV, 31, {0.5, 0, 0, 0, 0.5, 0, 0.25, 0.25, 0});
+  LV& coplanar = MakeCoplanar(o, 32, kWorkedCoplanar, &nested);
+  EXPECT_EQ(o.filterExact->ComputeBarycentricCoordinates(&coplanar, nullptr), 0);
+  ASSERT_NE(nested.BarycentricData, nullptr);
+  EXPECT_EQ(MpqFromExact(nested.BarycentricData->RationalPair[0]), mpq_class(1, 2));
+  EXPECT_EQ(MpqFromExact(coplanar.BarycentricData->RationalPair[0]), mpq_class(1, 4));
+  EXPECT_EQ(MpqFromExact(coplanar.BarycentricData->RationalPair[1]), mpq_class(1, 4));
+  // The exact object filled only exact pairs: the filter computes the nested intervals itself.
+  EXPECT_EQ(o.filter->ComputeBarycentricCoordinates(&coplanar, nullptr), 22);
+  o.Release(&nested);
+  EXPECT_EQ(o.filter->ComputeBarycentricCoordinates(&coplanar, nullptr), 0);
+  EXPECT_TRUE(IntervalContains(coplanar.BarycentricData->FirstInterval, mpq_class(1, 4)));
+  EXPECT_TRUE(IntervalContains(coplanar.BarycentricData->SecondInterval, mpq_class(1, 4)));
+
+  // Operation 22: the own triangle's points, weighted by the stored values.
+  double point[3] = {-7, -7, -7};
+  o.filter->RoundToInitialCoordinatesType(&ttt, point);
+  EXPECT_NEAR(point[0], 0.25, 0x1p-40);  // the filter's narrow enclosure, rounded
+  EXPECT_NEAR(point[1], 0.5, 0x1p-40);
+  EXPECT_NEAR(point[2], 0.0, 0x1p-40);
+  double exactPoint[3] = {-7, -7, -7};
+  o.filterExact->RoundToInitialCoordinatesType(&coplanar, exactPoint);
+  EXPECT_EQ(exactPoint[0], 0.25);
+  EXPECT_EQ(exactPoint[1], 0.25);
+  EXPECT_EQ(exactPoint[2], 0.0);
+  o.Release(&ttt);
+  o.Release(&coplanar);
+  o.Release(&nested);
 }
