@@ -256,13 +256,8 @@ inline void OrientationPartsInWindow(const OrientationLoads& in, __m128d& mLane,
   const __m128d zPP = _mm_unpackhi_pd(in.zSP, in.zSP);
   const __m128d uvz = _mm_sub_pd(in.zQR, zPP);  // (uz, vz)
   const __m128d wz = _mm_sub_sd(in.zSP, zPP);   // wz in lane 0
-  const __m128d magnitude = MagnitudeMask();
-  const __m128d maxUV = _mm_max_pd(_mm_and_pd(vxy, magnitude), _mm_and_pd(uxy, magnitude));
-  const __m128d maxXY = _mm_max_pd(_mm_and_pd(wxy, magnitude), maxUV);
-  const __m128d absUVZ = _mm_and_pd(uvz, magnitude);
-  maxX = Low(maxXY);
-  maxY = High(maxXY);
-  maxZ = Low(_mm_max_sd(_mm_and_pd(wz, magnitude), _mm_max_sd(_mm_unpackhi_pd(absUVZ, absUVZ), absUVZ)));
+  // The products first, the column maxima after: each difference's last use is then its magnitude, taken
+  // in place (SSE2 operations overwrite an operand, so the other order copies every difference).
   const __m128d uyz = _mm_shuffle_pd(uxy, uvz, 1);
   const __m128d vzx = _mm_shuffle_pd(uvz, vxy, 1);
   const __m128d uzx = _mm_shuffle_pd(uvz, uxy, 0);
@@ -273,6 +268,13 @@ inline void OrientationPartsInWindow(const OrientationLoads& in, __m128d& mLane,
   const __m128d sxy = _mm_mul_pd(txy, wxy);
   // m = (sx + sy) + tz wz, in lane 0 (lane by lane the same operations as the portable version).
   mLane = _mm_add_sd(_mm_add_sd(_mm_unpackhi_pd(sxy, sxy), sxy), _mm_mul_sd(tz, wz));
+  const __m128d magnitude = MagnitudeMask();
+  const __m128d maxUV = _mm_max_pd(_mm_and_pd(vxy, magnitude), _mm_and_pd(uxy, magnitude));
+  const __m128d maxXY = _mm_max_pd(_mm_and_pd(wxy, magnitude), maxUV);
+  const __m128d absUVZ = _mm_and_pd(uvz, magnitude);
+  maxX = Low(maxXY);
+  maxY = High(maxXY);
+  maxZ = Low(_mm_max_sd(_mm_and_pd(wz, magnitude), _mm_max_sd(_mm_unpackhi_pd(absUVZ, absUVZ), absUVZ)));
 }
 
 inline bool StaticOrientationParts(const double* p, const double* q, const double* r, const double* s, double& m,
