@@ -5,10 +5,15 @@ add_test(NAME Package.ExportsExactly
   COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:ZYLR3DPredicates2Imp2>
     -DEXPECTED=${PROJECT_SOURCE_DIR}/cmake/exports.expected -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
 
+if(TARGET zylr3d_objects_fma_calls)
+  set(ZYLR3D_FMA_CHECKED "$<JOIN:$<TARGET_OBJECTS:zylr3d_objects_fma_calls>,|>")
+else()
+  set(ZYLR3D_FMA_CHECKED "$<TARGET_FILE:ZYLR3DPredicates2Imp2>")
+endif()
 add_test(NAME Package.NoFusedMultiplyAdd
   COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DCXX=${CMAKE_CXX_COMPILER}
-    -DLIBRARY=$<TARGET_FILE:ZYLR3DPredicates2Imp2> -DWORK_DIR=${PROJECT_BINARY_DIR}/fma-check
-    -P ${PROJECT_SOURCE_DIR}/cmake/CheckNoFusedMultiplyAdd.cmake)
+    "-DFILES=${ZYLR3D_FMA_CHECKED}" -DLIBRARY=$<TARGET_FILE:ZYLR3DPredicates2Imp2>
+    -DWORK_DIR=${PROJECT_BINARY_DIR}/fma-check -P ${PROJECT_SOURCE_DIR}/cmake/CheckNoFusedMultiplyAdd.cmake)
 
 set(ZYLR3D_CONSUMER_FLAGS "")
 if(ZYLR3D_SANITIZE)

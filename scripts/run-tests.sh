@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the library and its tests, and runs them. ZYLR3D_SANITIZE=1 builds with ASan+UBSan.
+# Builds the library and its tests, and runs them. ZYLR3D_SANITIZE=1 builds with ASan+UBSan (without
+# the benchmarks, which the Release build compiles).
 # ZYLR3D_CXX chooses the compiler: g++ (default) or clang++ (Clang builds go to build-clang*).
 # BUILD_DIR chooses the build folder (default build, build-sanitize, build-clang, build-clang-sanitize).
 set -euo pipefail
@@ -18,7 +19,8 @@ esac
 sanitize="${ZYLR3D_SANITIZE:-0}"
 if [ "$sanitize" = "1" ]; then
   dir="${BUILD_DIR:-build${flavour}-sanitize}"
-  cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYLR3D_SANITIZE=ON >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYLR3D_SANITIZE=ON \
+    -DZYLR3D_BUILD_BENCH=OFF >/dev/null
 else
   dir="${BUILD_DIR:-build${flavour}}"
   cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -39,6 +39,7 @@
 #include "support/caller_env.h"
 #include "support/diagnostics_capture.h"
 #include "support/gmp_exact_bridge.h"
+#include "support/lockstep_world.h"
 #include "support/quotient_reference.h"
 #include "support/reference_exact_higher.h"
 #include "support/test_seed.h"
@@ -47,120 +48,7 @@
 
 namespace {
 
-using LV = ZYLR3DLocalVertexDataForPredicates;
-
-// The points a record's callback gives: all defining elements, and its own element.
-struct Geometry {
-  std::vector<double> all;
-  std::vector<double> own;
-};
-
-std::vector<Geometry> gGeometry;
-
-// keys[0]: index into gGeometry; at most as many doubles as the library's buffer of the call holds.
-int Callback(const uint64_t* keys, int32_t vertexType, double* out, bool ownElementOnly) {
-  const Geometry& g = gGeometry[keys[0]];
-  const std::vector<double>& points = ownElementOnly ? g.own : g.all;
-  size_t room = 9;
-  if (!ownElementOnly) {
-    room = vertexType == TTT                                                  ? 27
-           : vertexType == EF || vertexType == FE || vertexType == CoplanarIE ? 15
-           : vertexType == FV || vertexType == EE                             ? 12
-           : vertexType == EV                                                 ? 9
-                                                                              : 3;
-  }
-  const size_t count = std::min(points.size(), room);
-  for (size_t i = 0; i < count; ++i) {
-    out[i] = points[i];
-  }
-  return 0;
-}
-
-// An allocator that logs every call and fails on a schedule, identical in both worlds.
-class LoggingAllocator : public ZYLIR3DPredicatesAllocator {
- public:
-  explicit LoggingAllocator(uint64_t failMask) : failMask_(failMask) {}
-  ~LoggingAllocator() override {
-    for (void* p : blocks_) {
-      ::operator delete(p, std::align_val_t(alignof(std::max_align_t)));
-    }
-  }
-  void* Allocate(std::size_t size) override {
-    const bool fail = ((failMask_ >> (log.size() % 64)) & 1) != 0;
-    log.push_back(fail ? -static_cast<long>(size) : static_cast<long>(size));
-    if (fail) {
-      return nullptr;
-    }
-    void* p = ::operator new(size, std::align_val_t(alignof(std::max_align_t)));
-    blocks_.push_back(p);
-    return p;
-  }
-  std::vector<long> log;  // sizes, negative for a call that returned null
-
- private:
-  uint64_t failMask_;
-  std::vector<void*> blocks_;
-};
-
-// What a record is made of. `direct`: its pair is written with (t, s) when the world is built, instead
-// of being computed from the geometry (-1 / -1 for an undefined value).
-struct RecordSpec {
-  int32_t type;
-  int32_t position;
-  int geometry;  // -1: no callback
-  int twin;      // -1: none
-  int nested;    // -1: none (CoplanarIE only)
-  bool direct = false;
-  mpq_class t = 0;
-  mpq_class s = 0;
-  bool undefinedT = false;
-};
-
-ZYLCldFloatFieldExtension ExactOfMpq(const mpq_class& q) {
-  // Numerator and denominator below 2^53 in the cases made here: exact doubles.
-  return ZYLCldFloatFieldExtension(q.get_num().get_d()) / ZYLCldFloatFieldExtension(q.get_den().get_d());
-}
-
-struct World {
-  explicit World(uint64_t failMask) : allocator(failMask), exact(new ZYLR3DPredicates2FromRationalCoordinates()) {
-    exact->SetAllocator(&allocator);
-  }
-  ~World() {
-    for (LV& lv : records) {
-      exact->DeleteBarycentricCoordinates(&lv);
-    }
-  }
-  void Build(const std::vector<RecordSpec>& specs) {
-    records.resize(specs.size());
-    for (size_t i = 0; i < specs.size(); ++i) {
-      LV& lv = records[i];
-      const RecordSpec& s = specs[i];
-      lv.VertexType = s.type;
-      lv.Position = s.position;
-      lv.GeometryCallback = s.geometry >= 0 ? &Callback : nullptr;
-      lv.SupportKeys[0] = s.geometry >= 0 ? static_cast<uint64_t>(s.geometry) : 0;
-      lv.SupportKeys[1] = i;
-      lv.Twin = s.twin >= 0 ? &records[s.twin] : nullptr;
-      lv.SupportKeys[3] = s.nested >= 0 ? reinterpret_cast<uintptr_t>(&records[s.nested]) : 0;
-    }
-    for (size_t i = 0; i < specs.size(); ++i) {
-      const RecordSpec& s = specs[i];
-      if (!s.direct) {
-        continue;
-      }
-      ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*exact, &records[i]);
-      if (pair != nullptr) {
-        pair[0] = s.undefinedT ? ZYLCldFloatFieldExtension(NAN) : ExactOfMpq(s.t);
-        pair[1] = ExactOfMpq(s.s);
-      }
-    }
-  }
-  LV* At(int i) { return i < 0 ? nullptr : &records[i]; }
-
-  LoggingAllocator allocator;
-  std::unique_ptr<ZYLR3DPredicates2FromRationalCoordinates> exact;
-  std::deque<LV> records;
-};
+using namespace lockstep;
 
 enum class Family { kRandom, kLattice, kClustered, kMixed, kSubnormal, kHuge, kNonFinite, kCount };
 
@@ -170,19 +58,6 @@ const char* FamilyName(Family f) {
 }
 
 using Point = std::vector<double>;
-
-Point Concat(std::initializer_list<Point> parts) {
-  Point r;
-  for (const Point& p : parts) {
-    r.insert(r.end(), p.begin(), p.end());
-  }
-  return r;
-}
-
-int AddGeometry(Point all, Point own) {
-  gGeometry.push_back({std::move(all), std::move(own)});
-  return static_cast<int>(gGeometry.size()) - 1;
-}
 
 class Generator {
  public:

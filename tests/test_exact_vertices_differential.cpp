@@ -28,6 +28,7 @@
 #include "support/caller_env.h"
 #include "support/diagnostics_capture.h"
 #include "support/exact_reference.h"
+#include "support/lockstep_world.h"
 #include "support/quotient_reference.h"
 #include "support/reference_exact_vertices.h"
 #include "support/test_seed.h"
@@ -35,113 +36,7 @@
 
 namespace {
 
-using LV = ZYLR3DLocalVertexDataForPredicates;
-
-// The points a record's callback gives: all defining elements, and its own element.
-struct Geometry {
-  std::vector<double> all;
-  std::vector<double> own;
-};
-
-std::vector<Geometry> gGeometry;
-
-// The doubles the library's buffer holds for a call (records change type between calls).
-size_t BufferSize(int32_t vertexType, bool ownElementOnly) {
-  if (ownElementOnly) {
-    return 9;
-  }
-  switch (vertexType) {
-    case EV:
-      return 9;
-    case FV:
-    case EE:
-      return 12;
-    case EF:
-    case FE:
-    case CoplanarIE:
-      return 15;
-    case TTT:
-      return 27;
-    default:
-      return 3;
-  }
-}
-
-// keys[0]: index into gGeometry.
-int Callback(const uint64_t* keys, int32_t vertexType, double* out, bool ownElementOnly) {
-  const Geometry& g = gGeometry[keys[0]];
-  const std::vector<double>& points = ownElementOnly ? g.own : g.all;
-  const size_t count = std::min(points.size(), BufferSize(vertexType, ownElementOnly));
-  for (size_t i = 0; i < count; ++i) {
-    out[i] = points[i];
-  }
-  return 0;
-}
-
-// An allocator that logs every call and fails on a schedule, identical in both worlds.
-class LoggingAllocator : public ZYLIR3DPredicatesAllocator {
- public:
-  explicit LoggingAllocator(uint64_t failMask) : failMask_(failMask) {}
-  ~LoggingAllocator() override {
-    for (void* p : blocks_) {
-      ::operator delete(p, std::align_val_t(alignof(std::max_align_t)));
-    }
-  }
-  void* Allocate(std::size_t size) override {
-    const bool fail = ((failMask_ >> (log.size() % 64)) & 1) != 0;
-    log.push_back(fail ? -static_cast<long>(size) : static_cast<long>(size));
-    if (fail) {
-      return nullptr;
-    }
-    void* p = ::operator new(size, std::align_val_t(alignof(std::max_align_t)));
-    blocks_.push_back(p);
-    return p;
-  }
-  std::vector<long> log;  // sizes, negative for a call that returned null
-
- private:
-  uint64_t failMask_;
-  std::vector<void*> blocks_;
-};
-
-// What a record is made of: type, position, geometry, twin and nested record (indices into the case).
-struct RecordSpec {
-  int32_t type;
-  int32_t position;
-  int geometry;  // -1: no callback
-  int twin;      // -1: none
-  int nested;    // -1: none (CoplanarIE only)
-};
-
-struct World {
-  explicit World(uint64_t failMask) : allocator(failMask), exact(new ZYLR3DPredicates2FromRationalCoordinates()) {
-    exact->SetAllocator(&allocator);
-  }
-  ~World() {
-    for (LV& lv : records) {
-      exact->DeleteBarycentricCoordinates(&lv);
-    }
-  }
-  void Build(const std::vector<RecordSpec>& specs) {
-    records.resize(specs.size());
-    for (size_t i = 0; i < specs.size(); ++i) {
-      LV& lv = records[i];
-      const RecordSpec& s = specs[i];
-      lv.VertexType = s.type;
-      lv.Position = s.position;
-      lv.GeometryCallback = s.geometry >= 0 ? &Callback : nullptr;
-      lv.SupportKeys[0] = s.geometry >= 0 ? static_cast<uint64_t>(s.geometry) : 0;
-      lv.SupportKeys[1] = i;
-      lv.Twin = s.twin >= 0 ? &records[s.twin] : nullptr;
-      lv.SupportKeys[3] = s.nested >= 0 ? reinterpret_cast<uintptr_t>(&records[s.nested]) : 0;
-    }
-  }
-  LV* At(int i) { return i < 0 ? nullptr : &records[i]; }
-
-  LoggingAllocator allocator;
-  std::unique_ptr<ZYLR3DPredicates2FromRationalCoordinates> exact;
-  std::deque<LV> records;
-};
+using namespace lockstep;
 
 enum class Family { kRandom, kGrazing, kClustered, kMixed, kSubnormal, kHuge, kDegenerate, kNonFinite, kSpan, kCount };
 
@@ -226,19 +121,6 @@ class Generator {
   std::mt19937_64 rng_;
   int spanBits_ = 61;
 };
-
-std::vector<double> Concat(std::initializer_list<std::vector<double>> parts) {
-  std::vector<double> r;
-  for (const std::vector<double>& p : parts) {
-    r.insert(r.end(), p.begin(), p.end());
-  }
-  return r;
-}
-
-int AddGeometry(std::vector<double> all, std::vector<double> own) {
-  gGeometry.push_back({std::move(all), std::move(own)});
-  return static_cast<int>(gGeometry.size()) - 1;
-}
 
 // A case: records of every kind, their twins and nested records, over geometry of one family.
 class CaseBuilder {

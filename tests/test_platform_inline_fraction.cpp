@@ -20,6 +20,7 @@
 #include "platform/inline_fraction.h"
 #include "platform/inline_integer.h"
 #include "support/exact_reference.h"
+#include "support/quotient_reference.h"
 #include "support/test_seed.h"
 
 namespace {
@@ -27,34 +28,13 @@ namespace {
 using Int = ZYLCldInlineInteger<8>;  // a small inline size, so that the heap path is exercised too
 using Fraction = ZYLCldInlineFraction<8>;
 
-mpz_class MpzOfSpan(const ZYLCldLimbSpan& span) {
-  mpz_class z;
-  for (int32_t i = span.count - 1; i >= 0; --i) {
-    z <<= 64;
-    z += mpz_class(static_cast<unsigned long>(span.limbs[i]));
-  }
-  return span.negative ? mpz_class(-z) : z;
-}
-
 template <int K>
 mpz_class MpzOfInt(const ZYLCldInlineInteger<K>& x) {
-  return MpzOfSpan(x.Span());
-}
-
-std::vector<uint64_t> MagnitudeLimbs(const mpz_class& z) {
-  std::vector<uint64_t> limbs;
-  mpz_class rest = abs(z);
-  const mpz_class mask = (mpz_class(1) << 64) - 1;
-  while (rest != 0) {
-    const mpz_class low = rest & mask;
-    limbs.push_back(static_cast<uint64_t>(low.get_ui()));
-    rest >>= 64;
-  }
-  return limbs;
+  return MpzOf(x.Span());
 }
 
 Int IntOf(const mpz_class& z) {
-  const std::vector<uint64_t> limbs = MagnitudeLimbs(z);
+  const std::vector<uint64_t> limbs = LimbsOf(z);
   return Int::FromSpan({limbs.data(), static_cast<int32_t>(limbs.size()), z < 0});
 }
 
@@ -62,24 +42,6 @@ mpq_class MpqOf(const Fraction& f) {
   mpq_class q(MpzOfInt(f.Numerator()), MpzOfInt(f.Denominator()));
   q.canonicalize();
   return q;
-}
-
-// A random integer of up to `maxLimbs` limbs, either sign, often with runs of zero or one bits.
-mpz_class RandomInteger(std::mt19937_64& rng, int maxLimbs) {
-  const int limbs = static_cast<int>(rng() % static_cast<uint64_t>(maxLimbs + 1));
-  mpz_class z = 0;
-  for (int i = 0; i < limbs; ++i) {
-    uint64_t w = rng();
-    const int kind = static_cast<int>(rng() % 4);
-    if (kind == 0) {
-      w = 0;
-    } else if (kind == 1) {
-      w = ~uint64_t{0};
-    }
-    z <<= 64;
-    z += mpz_class(static_cast<unsigned long>(w));
-  }
-  return (rng() & 1) != 0 ? mpz_class(-z) : z;
 }
 
 mpz_class RandomPositive(std::mt19937_64& rng, int maxLimbs) {
@@ -149,7 +111,7 @@ TEST(InlineInteger, ScaledDoublesAreExact) {
       ASSERT_FALSE(x.IsUndefined());
       // The same integer as the platform's integers of any size give.
       const ZYLCldExactInteger reference = ZYLCldExactInteger::FromScaledDouble(v, scale);
-      ASSERT_EQ(MpzOfInt(x), MpzOfSpan(reference.Span())) << v << " scale " << scale;
+      ASSERT_EQ(MpzOfInt(x), MpzOf(reference.Span())) << v << " scale " << scale;
     }
   }
   EXPECT_TRUE(Int::FromScaledDouble(NAN, 0).IsUndefined());
@@ -324,8 +286,8 @@ TEST(InlineFraction, CommonSizesTakeNoHeap) {
   void* (*savedReallocate)(void*, size_t, size_t);
   void (*savedFree)(void*, size_t);
   mp_get_memory_functions(&savedAllocate, &savedReallocate, &savedFree);
-  const std::vector<uint64_t> limbs = MagnitudeLimbs((mpz_class(1) << 190) - 12345);
-  const std::vector<uint64_t> hugeLimbs = MagnitudeLimbs(mpz_class(1) << 2000);
+  const std::vector<uint64_t> limbs = LimbsOf((mpz_class(1) << 190) - 12345);
+  const std::vector<uint64_t> hugeLimbs = LimbsOf(mpz_class(1) << 2000);
   mp_set_memory_functions(&CountedAllocate, &CountedReallocate, &PlainFree);
   const long before = gAllocations.load();
   {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -64,15 +65,22 @@ Outcome RunTool(const std::vector<std::string>& args, const Folder& folder) {
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
+    // A cross build runs the tool through the emulator that runs the tests (its words joined by '|').
+    std::vector<std::string> words;
+    const std::string emulator = ZYLR3D_TOOL_EMULATOR;
+    for (size_t start = 0; start < emulator.size();) {
+      const size_t bar = std::min(emulator.find('|', start), emulator.size());
+      words.push_back(emulator.substr(start, bar - start));
+      start = bar + 1;
+    }
+    words.push_back(ZYLR3D_INTERSECT_TOOL);
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::string tool = ZYLR3D_INTERSECT_TOOL;
-    argv.push_back(&tool[0]);
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) {
-      argv.push_back(&a[0]);
+    for (std::string& w : words) {
+      argv.push_back(&w[0]);
     }
     argv.push_back(nullptr);
-    execv(tool.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;

@@ -54,6 +54,9 @@ const char* RoundingName(int r) {
 void SetTraps(int excepts) {
   fedisableexcept(FE_ALL_EXCEPT);
   if (excepts != 0) {
+    // A flag left raised by earlier code would trap at the next x87 instruction once its trap is
+    // enabled, blaming whatever runs next: enable traps on clear flags only.
+    std::feclearexcept(excepts);
     feenableexcept(excepts);
   }
 }
