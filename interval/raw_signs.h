@@ -322,9 +322,11 @@ inline bool MagnitudeAbove(__m128d mLane, double maxima, int32_t& sign) {
   const uint64_t mBits = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_castpd_si128(mLane)));
   uint64_t maximaBits;
   std::memcpy(&maximaBits, &maxima, sizeof maximaBits);
-  const uint64_t boundBits = maximaBits + (static_cast<uint64_t>(kStaticMixedProductErrorExponent) << 52);
+  // The bound's bits shifted left once: the exponent offset added after the shift, where it is one add.
+  const uint64_t boundBitsShifted =
+      (maximaBits << 1) + (static_cast<uint64_t>(kStaticMixedProductErrorExponent) << 53);
   sign = static_cast<int32_t>(static_cast<int64_t>(mBits) >> 63) | 1;
-  return (mBits << 1) > (boundBits << 1);
+  return (mBits << 1) > boundBitsShifted;
 }
 #else
 inline bool StaticMixedProductParts(const double* p1, const double* p2, const double* p3, const double* p4,
