@@ -274,7 +274,8 @@ inline void OrientationPartsInWindow(const OrientationLoads& in, __m128d& mLane,
   const __m128d absUVZ = _mm_and_pd(uvz, magnitude);
   maxX = Low(maxXY);
   maxY = High(maxXY);
-  maxZ = Low(_mm_max_sd(_mm_and_pd(wz, magnitude), _mm_max_sd(_mm_unpackhi_pd(absUVZ, absUVZ), absUVZ)));
+  // (No NaN and no -0.0 here: the order of the operands does not change the maxima.)
+  maxZ = Low(_mm_max_sd(_mm_max_sd(_mm_unpackhi_pd(absUVZ, absUVZ), absUVZ), _mm_and_pd(wz, magnitude)));
 }
 
 inline bool StaticOrientationParts(const double* p, const double* q, const double* r, const double* s, double& m,
