@@ -50,14 +50,6 @@ void FaceNormal(const double* triangle, V& out) {
   CrossProduct(first, second, out);
 }
 
-// D = end - start, coordinate by coordinate in the given arithmetic.
-template <class V>
-void EdgeVector(const V& start, const V& end, V& d) {
-  d.x = end.x - start.x;
-  d.y = end.y - start.y;
-  d.z = end.z - start.z;
-}
-
 // First frame axis W = D x e_k.
 template <class V>
 void EdgeFrameFirstAxis(const V& d, const V& axis, V& w) {

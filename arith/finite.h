@@ -1,23 +1,63 @@
-// Finiteness of raw inputs. The filter leaves a question with a non-finite input to the exact object,
-// which answers it as for degenerate input: intervals built from infinities may look decided, and the
-// two objects must never answer differently.
+// Finiteness checks, all of them. The filter leaves a question with a non-finite input (or value) to the
+// exact object, which answers it as for degenerate input: intervals built from infinities may look
+// decided, and the two objects must never answer differently.
 #pragma once
 
 #include <cmath>
 
 #include "arith/vector.h"
+#include "platform/interval.h"
+
+// True when none of the `count` doubles is NaN or infinite.
+inline bool ZYLAllFinite(const double* values, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!std::isfinite(values[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// True when none of the given doubles is NaN or infinite.
+template <class... Rest>
+bool ZYLFiniteValues(double a, Rest... rest) {
+  return std::isfinite(a) && (std::isfinite(static_cast<double>(rest)) && ...);
+}
 
 // True when the three coordinates of each given point are finite.
-inline bool AllFinite(const double* p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+inline bool AllFinite(const double* p) { return ZYLAllFinite(p, 3); }
 
 template <class... Points>
 bool AllFinite(const double* p, const Points*... rest) {
   return AllFinite(p) && AllFinite(rest...);
 }
 
-// True when each coordinate of the vector of point intervals is finite.
+// True when each coordinate of the vector of point intervals is finite (a point interval's lower bound
+// stands for both).
 inline bool AllFinitePoints(const ZYLR3DIntervalVector& v) {
   return std::isfinite(v.x.Lower()) && std::isfinite(v.y.Lower()) && std::isfinite(v.z.Lower());
+}
+
+// True when every bound of the given intervals is a finite number: false for NaN and unbounded
+// intervals, and also for finite bounds so large (near 2^1020 and beyond) that their sum overflows, which
+// the callers treat alike. One test of one sum, whatever the number of intervals.
+template <class... Rest>
+bool ZYLFiniteBounds(const ZYLCldInterval& a, const Rest&... rest) {
+  double sum = a.Low + a.NegHigh;
+  ((sum += rest.Low + rest.NegHigh), ...);
+  return std::isfinite(sum);
+}
+
+// True when both bounds of each coordinate are finite, however far apart (for vectors whose bounds may
+// be finite but wider apart than a double reaches).
+inline bool AllBoundsFinite(const ZYLR3DIntervalVector& v) {
+  const ZYLCldInterval* coordinates[3] = {&v.x, &v.y, &v.z};
+  for (const ZYLCldInterval* c : coordinates) {
+    if (!std::isfinite(c->Lower()) || !std::isfinite(c->Upper())) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // An operation on rounded differences takes each coordinate difference q - p rounded to double, as its

@@ -9,15 +9,6 @@
 #include "arith/barycentric_formulas.h"
 #include "arith/vector.h"
 
-template <class V>
-V ZYLVectorDifference(const V& a, const V& b) {
-  V r;
-  r.x = a.x - b.x;
-  r.y = a.y - b.y;
-  r.z = a.z - b.z;
-  return r;
-}
-
 // The point X = p2 + lambda E0 + mu E1 of the first triangle's plane lies in the plane of triangle j
 // exactly when a_j lambda + b_j mu = c_j. The solution is (lambdaNumerator, muNumerator) / det. (For
 // fixed-width integers the determinant and numerators are wider than the coefficients.)
@@ -42,16 +33,16 @@ template <class V>
 ZYLThreePlanesOf<V> ZYLSolveThreePlanesOfPoints(const V* p) {
   using N = ZYLPlaneCoefficient<V>;
   using D = decltype(ZYLThreePlanesOf<V>::det);
-  const V e0 = ZYLVectorDifference(p[0], p[2]);
-  const V e1 = ZYLVectorDifference(p[1], p[2]);
+  const V e0 = ZYLDifference(&p[0], &p[2]);
+  const V e1 = ZYLDifference(&p[1], &p[2]);
   N a[2];
   N b[2];
   N c[2];
   for (int j = 0; j < 2; ++j) {
     const V& q0 = p[3 + 3 * j];
-    const V u = ZYLVectorDifference(p[2], q0);
-    const V s = ZYLVectorDifference(p[3 + 3 * j + 1], q0);
-    const V t = ZYLVectorDifference(p[3 + 3 * j + 2], q0);
+    const V u = ZYLDifference(&p[2], &q0);
+    const V s = ZYLDifference(&p[3 + 3 * j + 1], &q0);
+    const V t = ZYLDifference(&p[3 + 3 * j + 2], &q0);
     a[j] = MixedProduct(e0, s, t);
     b[j] = MixedProduct(e1, s, t);
     c[j] = -MixedProduct(u, s, t);
@@ -93,10 +84,10 @@ struct ZYLTriangleProjection {
 template <class V>
 ZYLTriangleProjection<ZYLProductVector<V>> ZYLProjectOntoTriangle(const V& a, const V& b, const V& c, const V& q) {
   ZYLTriangleProjection<ZYLProductVector<V>> r;
-  const V e1 = ZYLVectorDifference(a, c);
-  const V e2 = ZYLVectorDifference(b, c);
+  const V e1 = ZYLDifference(&a, &c);
+  const V e2 = ZYLDifference(&b, &c);
   CrossProduct(e1, e2, r.normal);
-  const V w = ZYLVectorDifference(q, c);
+  const V w = ZYLDifference(&q, &c);
   CrossProduct(w, e2, r.c1);
   CrossProduct(e1, w, r.c2);
   return r;

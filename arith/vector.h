@@ -3,6 +3,7 @@
 // predicates rely on, so that an interval enclosure and its exact twin are the same expression.
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 
 #include "platform/exact_integer.h"
@@ -16,6 +17,18 @@ struct ZYLR3DVector {
   N y;
   N z;
 };
+
+// Coordinate 1 (x), 2 (y) or 3 (z) of a vector; callers pass an axis they have chosen.
+template <class Vec>
+const auto& ZYLAxisCoordinate(const Vec& v, uint32_t axis) {
+  if (axis == 1) {
+    return v.x;
+  }
+  if (axis == 2) {
+    return v.y;
+  }
+  return v.z;
+}
 
 // Exact vector; default construction gives (0, 0, 0).
 struct ZYLR3DRationalVector : ZYLR3DVector<ZYLCldFloatFieldExtension> {
@@ -111,13 +124,16 @@ V ZYLPoint(const double* p) {
 
 // `count` points of three doubles as integer vectors over their common power of two: every value is
 // x / 2^scale with scale = ZYLCommonScaleExponent of all 3 count doubles (NaN and infinities undefined).
-// Returns the scale. Ratios of homogeneous expressions of equal degree do not depend on it.
-inline int32_t ZYLScaledIntegerPoints(const double* values, int count, ZYLR3DIntegerVector* points) {
+// Returns the scale. Ratios of homogeneous expressions of equal degree do not depend on it. V is a
+// vector of integers of any size (ZYLR3DIntegerVector, or one of integers with inline limbs).
+template <class V>
+int32_t ZYLScaledIntegerPoints(const double* values, int count, V* points) {
+  using N = decltype(points->x);
   const int32_t scale = ZYLCommonScaleExponent(values, 3 * count);
   for (int i = 0; i < count; ++i) {
-    points[i].x = ZYLCldExactInteger::FromScaledDouble(values[3 * i], scale);
-    points[i].y = ZYLCldExactInteger::FromScaledDouble(values[3 * i + 1], scale);
-    points[i].z = ZYLCldExactInteger::FromScaledDouble(values[3 * i + 2], scale);
+    points[i].x = N::FromScaledDouble(values[3 * i], scale);
+    points[i].y = N::FromScaledDouble(values[3 * i + 1], scale);
+    points[i].z = N::FromScaledDouble(values[3 * i + 2], scale);
   }
   return scale;
 }

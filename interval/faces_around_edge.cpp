@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "arith/edge_frame.h"
+#include "arith/finite.h"
 #include "arith/signs.h"
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"
@@ -25,19 +26,6 @@ constexpr int32_t kZYLQuadrantNotKnown = 666;
 // Axes 1, 2, 3; 0 means that none is chosen yet.
 constexpr uint32_t kZYLNoDirection = 0;
 bool IsValidDirection(uint32_t direction) { return direction <= 3; }
-
-// False when a bound of an edge vector or normal is not finite. Infinite inputs (or rounded differences
-// that overflow) leave the exact object with undefined values while the intervals may look decided, so
-// such questions go to the exact object; the two objects must never answer differently.
-bool AllBoundsFinite(const ZYLR3DIntervalVector& v) {
-  const ZYLCldInterval* coordinates[3] = {&v.x, &v.y, &v.z};
-  for (const ZYLCldInterval* c : coordinates) {
-    if (!std::isfinite(c->Lower()) || !std::isfinite(c->Upper())) {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -147,8 +135,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfRotationOfFaceAroundEdge
   if (GetInterval3DCoords(*this, end, &p2) != kZYLSuccess) {
     return askExact();
   }
-  ZYLR3DIntervalVector d;
-  EdgeVector(p1, p2, d);
+  const ZYLR3DIntervalVector d = ZYLDifference(&p2, &p1);
   ZYLR3DIntervalVector n1;
   ZYLR3DIntervalVector n2;
   FaceNormal(triangle1, n1);
@@ -200,8 +187,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge
     return askExact();
   }
   // 5.
-  ZYLR3DIntervalVector d;
-  EdgeVector(p1, p2, d);
+  const ZYLR3DIntervalVector d = ZYLDifference(&p2, &p1);
   ZYLR3DIntervalVector n1;
   ZYLR3DIntervalVector n2;
   FaceNormal(triangle1, n1);

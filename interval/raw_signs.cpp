@@ -109,7 +109,7 @@ int32_t FilterSignOfDeterminant2x2InScope(ZYLR3DPredicates2FromIntervalCoordinat
     if (det != 0.0) {
       return det > 0.0 ? 1 : -1;
     }
-  } else if (std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d)) {
+  } else if (ZYLFiniteValues(a, b, c, d)) {
     sign = SignOfIntervalDeterminant(ZYLCldInterval(a), ZYLCldInterval(b), ZYLCldInterval(c), ZYLCldInterval(d));
   }
   // Undecided: the exact object answers (the one this filter created inside this scope), or 666 without

@@ -4,53 +4,31 @@
 // object rounds, so that a nearly singular vertex decided with a wide interval is not placed far away.
 #include <cmath>
 
+#include "arith/finite.h"
 #include "arith/vertex_point.h"
 #include "frame/codes.h"
 #include "frame/interval_predicates.h"
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/record_points.h"
 #include "vertex/vertex_coords.h"
+#include "vertex/vertex_type.h"
 
 namespace {
 
 // Widest enclosure the filter rounds itself, relative to the largest absolute defining coordinate.
 constexpr int kNarrowExponent = -40;
 
-bool IsVertexOwned(int32_t type) { return type == VV || type == VE || type == VF; }
-bool IsEdgeOwned(int32_t type) { return type == EV || type == EE || type == EF; }
-bool IsTriangleOwned(int32_t type) { return type == FV || type == FE || type == TTT || type == CoplanarIE; }
-
-// Points the callback gives for all defining elements of a vertex type.
-int DefiningPointCount(int32_t type) {
-  switch (type) {
-    case EV:
-      return 3;
-    case FV:
-    case EE:
-      return 4;
-    case EF:
-    case FE:
-    case CoplanarIE:
-      return 5;
-    case TTT:
-      return 9;
-    default:
-      return 1;
-  }
-}
-
 // True when every coordinate's enclosure is at most 2^-40 times the largest absolute coordinate of the
 // points that define the vertex (as the barycentric computation reads them). A vertex-owned point is a
 // point interval and always narrow.
 bool IsNarrowEnclosure(ZYLR3DLocalVertexDataForPredicates* lv, const ZYLR3DIntervalVector& point) {
   double largest = 0.0;
-  if (!IsVertexOwned(lv->VertexType)) {
+  if (!ZYLIsVertexOwned(lv->VertexType)) {
     double points[27] = {};
-    if (lv->GeometryCallback != nullptr) {
-      lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, false);
-    }
-    const int count = 3 * DefiningPointCount(lv->VertexType);
+    ZYLReadRecordPoints(lv, points, false);
+    const int count = 3 * ZYLDefiningPointCount(lv->VertexType);
     for (int i = 0; i < count; ++i) {
       const double magnitude = std::fabs(points[i]);
       if (!(magnitude <= largest)) {
@@ -71,8 +49,9 @@ bool IsNarrowEnclosure(ZYLR3DLocalVertexDataForPredicates* lv, const ZYLR3DInter
 
 }  // namespace
 
-// 1. Arguments. 2. The own element's points. 3. The block, computed when missing. 4. t available.
-// 5, 6. The point from t (and s). A point that is not finite answers 22, as an unavailable t does.
+// Checks the arguments, reads the own element's points, computes the block when missing, and forms the
+// point from t (and s) once t is available. A point that is not finite answers 22, as an unavailable t
+// does.
 int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                             ZYLR3DLocalVertexDataForPredicates* lv, ZYLR3DIntervalVector* out) {
   if (lv == nullptr || out == nullptr) {
@@ -80,14 +59,12 @@ int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
     return kZYLNullArgument;
   }
   double points[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-  if (lv->GeometryCallback != nullptr) {
-    lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, true);
-  }
+  ZYLReadRecordPoints(lv, points, true);
   const double* a = points;
   const double* b = points + 3;
   const double* c = points + 6;
-  const int32_t type = lv->VertexType;
-  if (IsVertexOwned(type)) {
+  const ZYLOwnElement own = ZYLOwnElementOf(lv->VertexType);
+  if (own == ZYLOwnElement::kVertex) {
     const ZYLR3DIntervalVector point = ZYLPoint<ZYLR3DIntervalVector>(a);
     if (!ZYLFiniteBounds(point.x, point.y, point.z)) {
       return kZYLUndecided;
@@ -95,18 +72,16 @@ int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
     *out = point;
     return kZYLSuccess;
   }
-  if (!IsEdgeOwned(type) && !IsTriangleOwned(type)) {
+  if (own == ZYLOwnElement::kNone) {
     return kZYLGeneralFailure;
   }
-  if (lv->BarycentricData == nullptr) {
-    const int32_t computed = filter.ComputeBarycentricCoordinates(lv, nullptr);
-    if (computed != kZYLSuccess) {
-      return computed;
-    }
+  ZYLR3DBarycentricBlock* block = nullptr;
+  const int32_t computed = ObtainBarycentricData(filter, lv, &block);
+  if (computed != kZYLSuccess) {
+    return computed;
   }
-  const ZYLR3DBarycentricBlock* block = lv->BarycentricData;
   if (block == nullptr) {
-    if (IsTriangleOwned(type)) {
+    if (own == ZYLOwnElement::kTriangle) {
       filter.ErrorFlag = 1;
     }
     return kZYLGeneralFailure;
@@ -117,7 +92,7 @@ int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
   const ZYLCldInterval t = block->FirstInterval;
   const ZYLCldInterval one(1.0);
   ZYLR3DIntervalVector point;
-  if (IsEdgeOwned(type)) {
+  if (own == ZYLOwnElement::kEdge) {
     const ZYLCldInterval oneMinusT = one - t;
     point.x = ZYLEdgePointCoordinate(t, oneMinusT, a[0], b[0]);
     point.y = ZYLEdgePointCoordinate(t, oneMinusT, a[1], b[1]);

@@ -74,13 +74,6 @@ class ZYLCldExactInteger {
 // (the lowest set bit over all of them); 0 when none is finite and non-zero.
 int32_t ZYLCommonScaleExponent(const double* values, int count);
 
-// True when x is neither NaN nor infinite (read on the bits: no floating-point operation).
-inline bool ZYLIsFiniteBits(double x) {
-  uint64_t bits;
-  __builtin_memcpy(&bits, &x, sizeof bits);
-  return ((bits >> 52) & 0x7ffu) != 0x7ffu;
-}
-
 // Limb memory from GMP's allocation functions (the process aborts when none can be had, as GMP's own
 // allocations do), and its release.
 uint64_t* ZYLAllocateLimbs(int32_t count);

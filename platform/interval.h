@@ -51,16 +51,6 @@ struct ZYLCldInterval {
   }
 };
 
-// True when every bound of the given intervals is a finite number: false for NaN and unbounded
-// intervals, and also for finite bounds so large (near 2^1020 and beyond) that their sum overflows, which
-// the callers treat alike. One test of one sum, whatever the number of intervals.
-template <class... Rest>
-bool ZYLFiniteBounds(const ZYLCldInterval& a, const Rest&... rest) {
-  double sum = a.Low + a.NegHigh;
-  ((sum += rest.Low + rest.NegHigh), ...);
-  return std::isfinite(sum);
-}
-
 // +1 when a lies entirely above b, -1 otherwise; called only on intervals that do not overlap.
 inline int compare(const ZYLCldInterval& a, const ZYLCldInterval& b) {
   return a.Low > b.Upper() ? 1 : -1;

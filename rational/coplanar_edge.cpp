@@ -3,6 +3,7 @@
 // and E onto the triangle along the first axis where its normal is not zero. The five points are
 // integers over their common power of two; with lambda = n / d and alpha = c1_k / N_k for both ends
 // (one normal, one axis), t = (n c1_k(D) + (d - n) c1_k(E)) / (d N_k), and s likewise.
+#include "arith/barycentric_formulas.h"
 #include "arith/plane_vertices.h"
 #include "frame/codes.h"
 #include "frame/rational_predicates.h"
@@ -10,6 +11,7 @@
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
 #include "vertex/nested_record.h"
+#include "vertex/record_points.h"
 
 // Result codes of ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge, exact object:
 //   0   t and s stored in the block's exact pair
@@ -20,8 +22,6 @@
 //   11  the nested record's exact pair still missing after the computation (error flag)
 //   12  no exact pair could be had for the record
 namespace {
-constexpr int32_t kCoplanarNullRecord = 1;
-constexpr int32_t kCoplanarDegenerate = 1;
 constexpr int32_t kCoplanarWrongType = 2;
 constexpr int32_t kCoplanarNoNested = 3;
 constexpr int32_t kCoplanarNestedFailed = 10;
@@ -32,35 +32,20 @@ constexpr int32_t kCoplanarNoPair = 12;
 // limb), cross products below 2 (2^63)^2 = 2^127 (two).
 constexpr int kCoplanarFixedBits = 62;
 
-// The first axis (1 x, 2 y, 3 z) where v is not zero, or 0 (an undefined coordinate is never chosen).
-template <class Vec>
-uint32_t FirstNonZeroAxis(const Vec& v) {
-  if (v.x.Sign() != 0) {
-    return 1;
-  }
-  if (v.y.Sign() != 0) {
-    return 2;
-  }
-  if (v.z.Sign() != 0) {
-    return 3;
-  }
-  return 0;
-}
-
-// Steps 3 and 4 on the points of either integer arithmetic: the numerators of the barycentric values of
+// On the points of either integer arithmetic: the numerators of the barycentric values of
 // D and of E on the triangle, and the normal's coordinate they are over (one normal, one axis for both
 // ends). False for a zero normal.
 template <class Vec>
 bool ProjectEdgeEnds(const Vec* p, ZYLCldExactInteger* alpha, ZYLCldExactInteger* beta, ZYLCldExactInteger* normalK) {
   for (int end = 0; end < 2; ++end) {
     const auto projection = ZYLProjectOntoTriangle(p[0], p[1], p[2], p[3 + end]);
-    const uint32_t axis = FirstNonZeroAxis(projection.normal);
-    if (axis == 0) {
+    const std::optional<uint32_t> axis = ZYLFirstNonZeroAxis(projection.normal);
+    if (!axis) {
       return false;
     }
-    *normalK = ZYLIntegerOf(ZYLAxisCoordinate(projection.normal, axis));
-    alpha[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c1, axis));
-    beta[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c2, axis));
+    *normalK = ZYLIntegerOf(ZYLAxisCoordinate(projection.normal, *axis));
+    alpha[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c1, *axis));
+    beta[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c2, *axis));
   }
   return true;
 }
@@ -69,9 +54,9 @@ bool ProjectEdgeEnds(const Vec* p, ZYLCldExactInteger* alpha, ZYLCldExactInteger
 int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(
     ZYLR3DLocalVertexDataForPredicates* lv) {
   ZYLFpEnvScope fp;
-  // 1. The record and its nested record.
+  // The record and its nested record.
   if (lv == nullptr) {
-    return kCoplanarNullRecord;
+    return kZYLGeneralFailure;
   }
   if (lv->VertexType != CoplanarIE) {
     return kCoplanarWrongType;
@@ -80,12 +65,10 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
   if (nested == nullptr) {
     return kCoplanarNoNested;
   }
-  // 2. The triangle A, B, C, then the edge ends D, E.
+  // The triangle A, B, C, then the edge ends D, E.
   double points[15] = {};
-  if (lv->GeometryCallback != nullptr) {
-    lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, false);
-  }
-  // 3, 4. Numerators of the barycentric values of D and of E on the triangle, over the normal's
+  ZYLReadRecordPoints(lv, points, false);
+  // Numerators of the barycentric values of D and of E on the triangle, over the normal's
   // coordinate, on the points as integers over their common power of two (fixed-width when they are
   // small enough). A zero normal leaves nothing to combine: the record is degenerate input.
   ZYLCldExactInteger alpha[2];
@@ -104,27 +87,23 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
     ZYLWriteDiagnostic(
         "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge  : Error: zero area triangle !!! ");
     ErrorFlag = 1;
-    return kCoplanarDegenerate;
+    return kZYLGeneralFailure;
   }
-  // 5. The nested vertex's parameter on the edge.
-  const ZYLCldExactQuotient* nestedPair =
-      nested->BarycentricData != nullptr ? nested->BarycentricData->RationalPair : nullptr;
+  // The nested vertex's parameter on the edge.
+  ZYLCldExactQuotient* nestedPair = nullptr;
+  if (ObtainBarycentricData(*this, nested, &nestedPair) != kZYLSuccess) {
+    return kCoplanarNestedFailed;
+  }
   if (nestedPair == nullptr) {
-    if (ComputeBarycentricCoordinates(nested, nullptr) != kZYLSuccess) {
-      return kCoplanarNestedFailed;
-    }
-    nestedPair = nested->BarycentricData != nullptr ? nested->BarycentricData->RationalPair : nullptr;
-    if (nestedPair == nullptr) {
-      ErrorFlag = 1;
-      return kCoplanarNestedMissing;
-    }
+    ErrorFlag = 1;
+    return kCoplanarNestedMissing;
   }
-  // 6. The record's exact pair.
+  // The record's exact pair.
   ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*this, lv);
   if (pair == nullptr) {
     return kCoplanarNoPair;
   }
-  // 7. t and s over d N_k, with lambda = n / d and 1 - lambda = (d - n) / d; a value left undefined by
+  // t and s over d N_k, with lambda = n / d and 1 - lambda = (d - n) / d; a value left undefined by
   // non-finite input is never stored.
   const ZYLCldExactInteger lambda = nestedPair[0].Numerator();
   const ZYLCldExactInteger lambdaDenominator = nestedPair[0].Denominator();
@@ -134,7 +113,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
   const ZYLCldExactQuotient s(ZYLAlongEdge(lambda, oneMinusLambda, beta[0], beta[1]), denominator);
   if (t.IsUndefined() || s.IsUndefined()) {
     ErrorFlag = 1;
-    return kCoplanarDegenerate;
+    return kZYLGeneralFailure;
   }
   pair[0] = t;
   pair[1] = s;

@@ -14,18 +14,14 @@ namespace {
 const ZYLExactFraction kFractionZero(0);
 const ZYLExactFraction kFractionOne(1);
 
-// The record's exact pair, computed through the object's own ComputeBarycentricCoordinates(lv, null)
-// when missing: null when that fails, or (with the error flag) when it succeeds without a pair.
+// The record's exact pair, computed when missing (ObtainBarycentricData): null when the computation
+// fails, or (with the error flag) when it succeeds without a pair.
 const ZYLCldExactQuotient* ObtainPair(ZYLR3DPredicates2FromRationalCoordinates& exact,
                                       ZYLR3DLocalVertexDataForPredicates* lv) {
-  const ZYLCldExactQuotient* found = lv->BarycentricData != nullptr ? lv->BarycentricData->RationalPair : nullptr;
-  if (found != nullptr) {
-    return found;
-  }
-  if (exact.ComputeBarycentricCoordinates(lv, nullptr) != kZYLSuccess) {
+  ZYLCldExactQuotient* found = nullptr;
+  if (ObtainBarycentricData(exact, lv, &found) != kZYLSuccess) {
     return nullptr;
   }
-  found = lv->BarycentricData != nullptr ? lv->BarycentricData->RationalPair : nullptr;
   if (found == nullptr) {
     exact.ErrorFlag = 1;
   }

@@ -19,13 +19,12 @@
 // The values are the quotients of the exact pairs, compared by cross multiplication; nothing here
 // computes in floating point, so the operations set no floating-point environment of their own (a
 // computation of barycentric data goes through ComputeBarycentricCoordinates, which does).
-#include "rational/order_along_edge.h"
-
 #include "frame/codes.h"
 #include "frame/rational_predicates.h"
 #include "platform/output.h"
 #include "rational/local_coords.h"
 #include "vertex/barycentric_block.h"
+#include "vertex/vertex_type.h"
 
 namespace {
 
@@ -39,35 +38,18 @@ constexpr int32_t kAlongLEFirstComputeFailed = 10;   // CompareLVAlongLEonIT: co
 constexpr int32_t kAlongLEFirstDataMissing = 11;     // CompareLVAlongLEonIT: P's pair missing
 constexpr int32_t kAlongLESecondComputeFailed = 12;  // CompareLVAlongLEonIT: computing Q's data failed
 constexpr int32_t kAlongLESecondDataMissing = 13;    // CompareLVAlongLEonIT: Q's pair missing
-constexpr int32_t kAlongLEDegenerateEdge = 666;      // CompareLVAlongLEonIT: A and B at one local point
-
-ZYLCldExactQuotient* PairOf(const ZYLR3DLocalVertexDataForPredicates* lv) {
-  return lv->BarycentricData != nullptr ? lv->BarycentricData->RationalPair : nullptr;
-}
 
 }  // namespace
-
-int32_t ObtainBarycentricData(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
-                              ZYLCldExactQuotient** pair) {
-  if (PairOf(lv) == nullptr) {
-    const int32_t computed = exact.ComputeBarycentricCoordinates(lv, nullptr);
-    if (computed != kZYLSuccess) {
-      return computed;
-    }
-  }
-  *pair = PairOf(lv);
-  return kZYLSuccess;
-}
 
 // Operation 8: sign of a's first barycentric value minus b's. Counted.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVOnEdge(ZYLR3DLocalVertexDataForPredicates* a,
                                                                   ZYLR3DLocalVertexDataForPredicates* b) {
-  // 1. Count, arguments.
+  // Count, arguments.
   ++CallCount;
   if (a == nullptr || b == nullptr) {
     return kZYLNullArgument;
   }
-  // 2. The two exact pairs.
+  // The two exact pairs.
   ZYLCldExactQuotient* pairA = nullptr;
   if (ObtainBarycentricData(*this, a, &pairA) != kZYLSuccess) {
     return kOnEdgeFirstComputeFailed;
@@ -84,7 +66,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVOnEdge(ZYLR3DLocalVer
     ErrorFlag = 1;
     return kOnEdgeSecondDataMissing;
   }
-  // 3. The exact sign.
+  // The exact sign.
   return compare(pairA[0], pairB[0]);
 }
 
@@ -94,12 +76,12 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
                                                                        ZYLR3DLocalVertexDataForPredicates* b,
                                                                        ZYLR3DLocalVertexDataForPredicates* p,
                                                                        ZYLR3DLocalVertexDataForPredicates* q) {
-  // 1. Count, arguments (P and Q are not tested for identity).
+  // Count, arguments (P and Q are not tested for identity).
   ++CallCount;
   if (a == nullptr || b == nullptr || p == nullptr || q == nullptr) {
     return kZYLNullArgument;
   }
-  // 2. Local coordinates of the edge's ends.
+  // Local coordinates of the edge's ends.
   ZYLCldExactQuotient uA;
   ZYLCldExactQuotient vA;
   if (GetRationalLocalQuotients(*this, a, &uA, &vA) != kZYLSuccess) {
@@ -110,7 +92,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
   if (GetRationalLocalQuotients(*this, b, &uB, &vB) != kZYLSuccess) {
     return kAlongLEEndCoordsFailed;
   }
-  // 3. The exact pairs of P and Q; their two values are their local coordinates.
+  // The exact pairs of P and Q; their two values are their local coordinates.
   ZYLCldExactQuotient* pairP = nullptr;
   if (ObtainBarycentricData(*this, p, &pairP) != kZYLSuccess) {
     return kAlongLEFirstComputeFailed;
@@ -127,33 +109,33 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
     ErrorFlag = 1;
     return kAlongLESecondDataMissing;
   }
-  // 4. u differs from A to B: when u grows, P comes first if its u is smaller.
+  // u differs from A to B: when u grows, P comes first if its u is smaller.
   const int edgeU = compare(uA, uB);
   if (edgeU != 0) {
     return -(edgeU * compare(pairP[0], pairQ[0]));
   }
-  // 5. Otherwise v.
+  // Otherwise v.
   const int edgeV = compare(vA, vB);
   if (edgeV != 0) {
     return -(edgeV * compare(pairP[1], pairQ[1]));
   }
-  // 6. A and B at one local point.
+  // A and B at one local point: no local axis to read the order on.
   ZYLWriteDiagnostic(
       "ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT : Degenerate Edge, should not happen !!!");
   ErrorFlag = 1;
-  return kAlongLEDegenerateEdge;
+  return kZYLNullArgument;  // the code for A and B at one local point, as for a null argument
 }
 
 // Operation 10: whether a and b, built on the same defining elements, are the same point. Counted.
 bool ZYLR3DPredicates2FromRationalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLocalVertexDataForPredicates* a,
                                                                       ZYLR3DLocalVertexDataForPredicates* b) {
-  // 1. Count, arguments.
+  // Count, arguments.
   ++CallCount;
   if (a == nullptr || b == nullptr) {
     ErrorFlag = 1;
     return false;
   }
-  // 2. The two exact pairs.
+  // The two exact pairs.
   ZYLCldExactQuotient* pairA = nullptr;
   if (ObtainBarycentricData(*this, a, &pairA) != kZYLSuccess) {
     return false;
@@ -170,20 +152,13 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLoca
     ErrorFlag = 1;
     return false;
   }
-  // 3. The values compared depend on a's vertex type.
-  switch (a->VertexType) {
-    case VV:
-    case VE:
-    case VF:
+  // The values compared depend on a's vertex type.
+  switch (ZYLOwnElementOf(a->VertexType)) {
+    case ZYLOwnElement::kVertex:
       return true;
-    case EV:
-    case EE:
-    case EF:
+    case ZYLOwnElement::kEdge:
       return compare(pairA[0], pairB[0]) == 0;
-    case FV:
-    case FE:
-    case TTT:
-    case CoplanarIE:
+    case ZYLOwnElement::kTriangle:
       if (compare(pairA[1], pairB[1]) != 0) {
         return false;
       }

@@ -2,82 +2,34 @@
 // denominator, times a power of two), as an exact vector (GetRational3DCoords) and rounded straight
 // from that form to the nearest doubles (RoundToInitialCoordinatesType, operation 22). A point that
 // would be undefined (non-finite input) is a failure, never written as NaN.
-#include "arith/vertex_point.h"
 #include "frame/codes.h"
 #include "frame/rational_predicates.h"
 #include "platform/exact_integer.h"
 #include "platform/exact_quotient.h"
 #include "platform/fp_env.h"
 #include "platform/output.h"
-#include "vertex/barycentric_block.h"
+#include "rational/vertex_point_form.h"
 #include "vertex/vertex_coords.h"
 
 namespace {
 
-bool IsVertexOwned(int32_t type) { return type == VV || type == VE || type == VF; }
-bool IsEdgeOwned(int32_t type) { return type == EV || type == EE || type == EF; }
-bool IsTriangleOwned(int32_t type) { return type == FV || type == FE || type == TTT || type == CoplanarIE; }
+using HomogeneousPoint = ZYLHomogeneousPointOver<ZYLCldExactInteger>;
 
-// The point (x, y, z) / Denominator * 2^Scale.
-struct HomogeneousPoint {
-  ZYLCldExactInteger x;
-  ZYLCldExactInteger y;
-  ZYLCldExactInteger z;
-  ZYLCldExactInteger Denominator;
-  int32_t Scale = 0;
-
-  bool IsUndefined() const {
-    return x.IsUndefined() || y.IsUndefined() || z.IsUndefined() || Denominator.IsUndefined();
-  }
-};
-
-// The fixed-width path of the point: t and s over their common denominator in at most K - 1 limbs (3 for
-// the EF, VF and EE vertices, 6 for TTT), scaled points below 2^62. The numbers t, s, d, d - t and
-// (d - t) - s stay below 3 2^(64 (K - 1)) (K limbs), each product by a coordinate below
-// 3 2^(64 (K - 1) + 62) and a sum of three below 2^(64 K + 2) (K + 1 limbs).
-constexpr int kPointFixedBits = 62;
-
-// Writes the rounded point from t (and s) in fixed-width integers; false, with out untouched, when the
+// Writes the rounded point of an edge- or triangle-owned type from its fixed-width form (K - 1 limbs
+// for t, s and d: 3 for the EF, VF and EE vertices, 6 for TTT); false, with out untouched, when the
 // values are undefined or they or the points do not fit.
 template <int K>
-bool RoundedPointFixed(const ZYLCldExactQuotient* pair, bool triangle, const double* points, double* out) {
-  using Number = ZYLCldFixedInteger<K>;
-  using Coordinate = ZYLCldFixedInteger<K + 1>;
-  if (pair[0].IsUndefined() || (triangle && pair[1].IsUndefined())) {
+bool RoundedPointFixed(int32_t type, const double* points, const ZYLCldExactQuotient* pair, double* out) {
+  ZYLFixedHomogeneousPoint<K> point;
+  if (!ZYLFixedHomogeneousPointOf(type, points, pair, &point)) {
     return false;
   }
-  Number t;
-  Number s;
-  Number d;
-  if (!ZYLFixedFromSpan(pair[0].NumeratorSpan(), &t) || !ZYLFixedFromSpan(pair[0].DenominatorSpan(), &d)) {
-    return false;
-  }
-  if (triangle && (!ZYLEqualSpans(pair[0].DenominatorSpan(), pair[1].DenominatorSpan()) ||
-                   !ZYLFixedFromSpan(pair[1].NumeratorSpan(), &s))) {
-    return false;
-  }
-  ZYLR3DFixedVector p[3];
-  if (!ZYLSmallIntegerPoints(points, triangle ? 3 : 2, kPointFixedBits, p)) {
-    return false;
-  }
-  const int32_t scale = ZYLCommonScaleExponent(points, triangle ? 9 : 6);
   uint64_t magnitude[K + 1];
   uint64_t denominator[K];
-  const ZYLCldLimbSpan den = ZYLMagnitudeSpan(d, denominator);
-  const Number oneMinusT = d - t;
+  const ZYLCldLimbSpan den = ZYLMagnitudeSpan(point.denominator, denominator);
   double rounded[3];
   for (int k = 0; k < 3; ++k) {
-    const ZYLCldFixedInteger<1>& a = k == 0 ? p[0].x : (k == 1 ? p[0].y : p[0].z);
-    const ZYLCldFixedInteger<1>& b = k == 0 ? p[1].x : (k == 1 ? p[1].y : p[1].z);
-    Coordinate x;
-    if (triangle) {
-      const ZYLCldFixedInteger<1>& c = k == 0 ? p[2].x : (k == 1 ? p[2].y : p[2].z);
-      const Number rest = oneMinusT - s;
-      x = ZYLTrianglePointCoordinate(t, s, rest, a, b, c);
-    } else {
-      x = ZYLEdgePointCoordinate(t, oneMinusT, a, b);
-    }
-    rounded[k] = ZYLRoundQuotient(ZYLMagnitudeSpan(x, magnitude), den, scale);
+    rounded[k] = ZYLRoundQuotient(ZYLMagnitudeSpan(point.coordinates[k], magnitude), den, point.scale);
   }
   out[0] = rounded[0];
   out[1] = rounded[1];
@@ -85,83 +37,15 @@ bool RoundedPointFixed(const ZYLCldExactQuotient* pair, bool triangle, const dou
   return true;
 }
 
-// Steps 2 and 3: the own element's points, and for an edge- or triangle-owned type the exact pair
-// (computed when missing; null for a vertex-owned type). 1 for another type, a failed computation or a
-// pair still missing (then with the error flag).
-int32_t ObtainPointData(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
-                        double* points, const ZYLCldExactQuotient** pair) {
-  if (lv->GeometryCallback != nullptr) {
-    lv->GeometryCallback(lv->SupportKeys, lv->VertexType, points, true);
-  }
-  const int32_t type = lv->VertexType;
-  *pair = nullptr;
-  if (IsVertexOwned(type)) {
-    return kZYLSuccess;
-  }
-  if (!IsEdgeOwned(type) && !IsTriangleOwned(type)) {
-    return kZYLGeneralFailure;
-  }
-  if (lv->BarycentricData == nullptr || lv->BarycentricData->RationalPair == nullptr) {
-    if (exact.ComputeBarycentricCoordinates(lv, nullptr) != kZYLSuccess) {
-      return kZYLGeneralFailure;
-    }
-  }
-  if (lv->BarycentricData == nullptr || lv->BarycentricData->RationalPair == nullptr) {
-    exact.ErrorFlag = 1;
-    return kZYLGeneralFailure;
-  }
-  *pair = lv->BarycentricData->RationalPair;
-  return kZYLSuccess;
-}
-
-// Step 4: the point from t (and s): t A + (1 - t) B with t = n / d is (n A + (d - n) B) / d;
-// t A + s B + (1 - t - s) C over the common denominator of t and s (their product when they differ).
-void HomogeneousPointOf(int32_t type, const double* points, const ZYLCldExactQuotient* pair, HomogeneousPoint* out) {
-  ZYLR3DIntegerVector p[3];
-  if (IsVertexOwned(type)) {
-    out->Scale = ZYLScaledIntegerPoints(points, 1, p);
-    out->x = p[0].x;
-    out->y = p[0].y;
-    out->z = p[0].z;
-    out->Denominator = ZYLCldExactInteger(1);
-  } else if (IsEdgeOwned(type)) {
-    out->Scale = ZYLScaledIntegerPoints(points, 2, p);
-    const ZYLCldExactInteger t = pair[0].Numerator();
-    out->Denominator = pair[0].Denominator();
-    const ZYLCldExactInteger oneMinusT = out->Denominator - t;
-    out->x = ZYLEdgePointCoordinate(t, oneMinusT, p[0].x, p[1].x);
-    out->y = ZYLEdgePointCoordinate(t, oneMinusT, p[0].y, p[1].y);
-    out->z = ZYLEdgePointCoordinate(t, oneMinusT, p[0].z, p[1].z);
-  } else {
-    out->Scale = ZYLScaledIntegerPoints(points, 3, p);
-    ZYLCldExactInteger t = pair[0].Numerator();
-    ZYLCldExactInteger s = pair[1].Numerator();
-    if (ZYLEqualSpans(pair[0].DenominatorSpan(), pair[1].DenominatorSpan())) {
-      out->Denominator = pair[0].Denominator();
-    } else {
-      const ZYLCldExactInteger tDenominator = pair[0].Denominator();
-      const ZYLCldExactInteger sDenominator = pair[1].Denominator();
-      t = t * sDenominator;
-      s = s * tDenominator;
-      out->Denominator = tDenominator * sDenominator;
-    }
-    const ZYLCldExactInteger oneMinusT = out->Denominator - t;
-    const ZYLCldExactInteger rest = oneMinusT - s;
-    out->x = ZYLTrianglePointCoordinate(t, s, rest, p[0].x, p[1].x, p[2].x);
-    out->y = ZYLTrianglePointCoordinate(t, s, rest, p[0].y, p[1].y, p[2].y);
-    out->z = ZYLTrianglePointCoordinate(t, s, rest, p[0].z, p[1].z, p[2].z);
-  }
-}
-
-// Steps 2 to 4; an undefined point sets the error flag and answers 1.
+// The point of any integer size; an undefined point sets the error flag and answers 1.
 int32_t GetHomogeneousPoint(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
                             HomogeneousPoint* out) {
   double points[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
   const ZYLCldExactQuotient* pair = nullptr;
-  if (ObtainPointData(exact, lv, points, &pair) != kZYLSuccess) {
+  if (ZYLObtainVertexPointData(exact, lv, points, &pair) != kZYLSuccess) {
     return kZYLGeneralFailure;
   }
-  HomogeneousPointOf(lv->VertexType, points, pair, out);
+  ZYLHomogeneousPointOf(lv->VertexType, points, pair, out);
   if (out->IsUndefined()) {
     exact.ErrorFlag = 1;
     return kZYLGeneralFailure;
@@ -170,8 +54,8 @@ int32_t GetHomogeneousPoint(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYL
 }
 
 ZYLCldFloatFieldExtension ExactCoordinate(const ZYLCldExactInteger& numerator, const HomogeneousPoint& point) {
-  ZYLCldFloatFieldExtension value = ZYLCldFloatFieldExtension::FromQuotient(numerator.Span(), point.Denominator.Span());
-  value.ShiftExponents(point.Scale);
+  ZYLCldFloatFieldExtension value = ZYLCldFloatFieldExtension::FromQuotient(numerator.Span(), point.denominator.Span());
+  value.ShiftExponents(point.scale);
   return value;
 }
 
@@ -198,25 +82,25 @@ void ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType(ZYL
   ZYLFpEnvScope fp;
   double points[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
   const ZYLCldExactQuotient* pair = nullptr;
-  if (out == nullptr || lv == nullptr || ObtainPointData(*this, lv, points, &pair) != kZYLSuccess) {
+  if (out == nullptr || lv == nullptr || ZYLObtainVertexPointData(*this, lv, points, &pair) != kZYLSuccess) {
     ZYLWriteDiagnostic(" ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType : error in computing 3D rational coordinates !!!");
     return;
   }
   if (pair != nullptr) {
-    const bool triangle = IsTriangleOwned(lv->VertexType);
-    if (RoundedPointFixed<4>(pair, triangle, points, out) || RoundedPointFixed<7>(pair, triangle, points, out)) {
+    const int32_t type = lv->VertexType;
+    if (RoundedPointFixed<4>(type, points, pair, out) || RoundedPointFixed<7>(type, points, pair, out)) {
       return;
     }
   }
   HomogeneousPoint point;
-  HomogeneousPointOf(lv->VertexType, points, pair, &point);
+  ZYLHomogeneousPointOf(lv->VertexType, points, pair, &point);
   if (point.IsUndefined()) {
     ErrorFlag = 1;
     ZYLWriteDiagnostic(" ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType : error in computing 3D rational coordinates !!!");
     return;
   }
-  const ZYLCldLimbSpan denominator = point.Denominator.Span();
-  out[0] = ZYLRoundQuotient(point.x.Span(), denominator, point.Scale);
-  out[1] = ZYLRoundQuotient(point.y.Span(), denominator, point.Scale);
-  out[2] = ZYLRoundQuotient(point.z.Span(), denominator, point.Scale);
+  const ZYLCldLimbSpan denominator = point.denominator.Span();
+  out[0] = ZYLRoundQuotient(point.x.Span(), denominator, point.scale);
+  out[1] = ZYLRoundQuotient(point.y.Span(), denominator, point.scale);
+  out[2] = ZYLRoundQuotient(point.z.Span(), denominator, point.scale);
 }

@@ -40,14 +40,12 @@ for t in $targets; do
   set -e
   runs="$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$' | tail -1 || true)"
   final="$(grep -E '#[0-9]+.*(DONE|cov:)' "$log" | tail -1 | grep -Eo 'cov: [0-9]+ ft: [0-9]+' || true)"
-  known="$(grep -c '^known fault class' "$log" || true)"
-  summary+=("$t: rc $rc, ${runs:-?} executions, ${final:-no coverage line}, known fault classes met: $known")
+  summary+=("$t: rc $rc, ${runs:-?} executions, ${final:-no coverage line}")
   if [ $rc -ne 0 ]; then
     status=1
     echo "!! $t failed (rc $rc); input kept in $artifacts"
     grep -E -A20 '^FAULT|ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer)|runtime error' "$log" | head -60 || true
   fi
-  grep -A3 '^known fault class' "$log" | head -40 || true
   rm -rf "$work"
 done
 echo "== fuzzing summary"

@@ -5,8 +5,10 @@
 
 #include "public/ZYLR3DLocalVertexDataForPredicates.h"
 
+// Nested records followed, here and by IsSameVertex, before a chain counts as missing its nested record.
 constexpr int kZYLMaxNestedDepth = 8;
 
+// The pointer held in the fourth support key, unchecked.
 inline ZYLR3DLocalVertexDataForPredicates* ZYLNestedRecordPointer(const ZYLR3DLocalVertexDataForPredicates* lv) {
   return reinterpret_cast<ZYLR3DLocalVertexDataForPredicates*>(static_cast<uintptr_t>(lv->SupportKeys[3]));
 }

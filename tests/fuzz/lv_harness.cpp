@@ -1280,8 +1280,7 @@ void Run::DoStep(const Step& s) {
     return;
   }
   CheckValues(involved);
-  // Outputs computed from finite input are not NaN (after CheckValues, which marks the records that hold
-  // a known fault's NaN).
+  // Outputs computed from finite input are not NaN (after CheckValues, which fails on a stored NaN).
   for (int k = 0; k < 3; ++k) {
     if (!o[k].trapped && (s.op == 22 || s.op == 24 || s.op == 124)) {
       const int a0 = Arg(s, 0);

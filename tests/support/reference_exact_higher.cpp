@@ -347,8 +347,7 @@ int32_t SignOfRotationOfFaceAroundEdgeBuiltEdge(ZYLR3DPredicates2FromRationalCoo
         "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
     return kSecondVertexUnavailable;
   }
-  ZYLR3DRationalVector d;
-  EdgeVector(p1, p2, d);
+  ZYLR3DRationalVector d = ZYLDifference(&p2, &p1);
   ZYLR3DRationalVector n1;
   ZYLR3DRationalVector n2;
   FaceNormal(triangle1, n1);
@@ -379,8 +378,7 @@ int32_t CompareFaceAroundEdgeBuiltEdge(ZYLR3DPredicates2FromRationalCoordinates&
         "ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
     return kSecondVertexUnavailable;
   }
-  ZYLR3DRationalVector d;
-  EdgeVector(p1, p2, d);
+  ZYLR3DRationalVector d = ZYLDifference(&p2, &p1);
   ZYLR3DRationalVector n1;
   ZYLR3DRationalVector n2;
   FaceNormal(triangle1, n1);

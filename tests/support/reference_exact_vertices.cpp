@@ -20,20 +20,7 @@ using Exact = ZYLCldFloatFieldExtension;
 using LV = ZYLR3DLocalVertexDataForPredicates;
 using Object = ZYLR3DPredicates2FromRationalCoordinates;
 
-// The plane formulas on exact vectors (arith/plane_vertices.h and arith/barycentric_formulas.h both
-// name a ZYLAxisCoordinate, so the few lines needed here are repeated).
-const Exact& AxisCoordinate(const ZYLR3DRationalVector& v, uint32_t axis) {
-  return axis == 1 ? v.x : (axis == 2 ? v.y : v.z);
-}
-
-ZYLR3DRationalVector Difference(const ZYLR3DRationalVector& a, const ZYLR3DRationalVector& b) {
-  ZYLR3DRationalVector r;
-  r.x = a.x - b.x;
-  r.y = a.y - b.y;
-  r.z = a.z - b.z;
-  return r;
-}
-
+// The plane formulas on exact vectors.
 Exact MixedProductOf(const ZYLR3DRationalVector& a, const ZYLR3DRationalVector& b, const ZYLR3DRationalVector& c) {
   ZYLR3DRationalVector t;
   CrossProduct(a, b, t);
@@ -106,15 +93,16 @@ int32_t ComputeVF(Object& exact, LV* fv) {
   }
   ZYLVFBarycentricTerms<ZYLR3DRationalVector> terms;
   VFBarycentricTerms(g, g + 3, g + 6, g + 9, terms);
-  const uint32_t k = ZYLFirstNonZeroAxis(terms.N);
+  const std::optional<uint32_t> axis = ZYLFirstNonZeroAxis(terms.N);
   Exact t;
   Exact s;
-  if (k != 0) {
-    const Exact& nk = AxisCoordinate(terms.N, k);
-    t = AxisCoordinate(terms.E, k) / nk;
-    s = AxisCoordinate(terms.F, k) / nk;
+  if (axis) {
+    const uint32_t k = *axis;
+    const Exact& nk = ZYLAxisCoordinate(terms.N, k);
+    t = ZYLAxisCoordinate(terms.E, k) / nk;
+    s = ZYLAxisCoordinate(terms.F, k) / nk;
   }
-  if (k == 0 || t.IsUndefined() || s.IsUndefined()) {
+  if (!axis || t.IsUndefined() || s.IsUndefined()) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVF  : Error: zero area triangle !!! ");
     exact.ErrorFlag = 1;
     return kZYLSuccess;
@@ -146,15 +134,16 @@ int32_t ComputeEE(Object& exact, LV* first, LV* second) {
   }
   ZYLEEBarycentricTerms<ZYLR3DRationalVector> terms;
   EEBarycentricTerms(g, g + 3, g + 6, g + 9, terms);
-  const uint32_t k = ZYLFirstNonZeroAxis(terms.N);
+  const std::optional<uint32_t> axis = ZYLFirstNonZeroAxis(terms.N);
   Exact lambda;
   Exact mu;
-  if (k != 0) {
-    const Exact& nk = AxisCoordinate(terms.N, k);
-    lambda = AxisCoordinate(terms.E, k) / nk;
-    mu = AxisCoordinate(terms.F, k) / nk;
+  if (axis) {
+    const uint32_t k = *axis;
+    const Exact& nk = ZYLAxisCoordinate(terms.N, k);
+    lambda = ZYLAxisCoordinate(terms.E, k) / nk;
+    mu = ZYLAxisCoordinate(terms.F, k) / nk;
   }
-  if (k == 0 || lambda.IsUndefined() || (partner != nullptr && mu.IsUndefined())) {
+  if (!axis || lambda.IsUndefined() || (partner != nullptr && mu.IsUndefined())) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEE  : Error: colinear or zero lenghth edges !!! ");
     exact.ErrorFlag = 1;
     return kZYLDegenerateIntersection;
@@ -414,16 +403,16 @@ int32_t ComputeCoordinateForTTTVertex(Object& exact, LV* lv) {
   for (int i = 0; i < 9; ++i) {
     p[i] = ZYLPoint<ZYLR3DRationalVector>(points + 3 * i);
   }
-  const ZYLR3DRationalVector e0 = Difference(p[0], p[2]);
-  const ZYLR3DRationalVector e1 = Difference(p[1], p[2]);
+  const ZYLR3DRationalVector e0 = ZYLDifference(&p[0], &p[2]);
+  const ZYLR3DRationalVector e1 = ZYLDifference(&p[1], &p[2]);
   Exact a[2];
   Exact b[2];
   Exact c[2];
   for (int j = 0; j < 2; ++j) {
     const ZYLR3DRationalVector& q0 = p[3 + 3 * j];
-    const ZYLR3DRationalVector u = Difference(p[2], q0);
-    const ZYLR3DRationalVector s = Difference(p[3 + 3 * j + 1], q0);
-    const ZYLR3DRationalVector t = Difference(p[3 + 3 * j + 2], q0);
+    const ZYLR3DRationalVector u = ZYLDifference(&p[2], &q0);
+    const ZYLR3DRationalVector s = ZYLDifference(&p[3 + 3 * j + 1], &q0);
+    const ZYLR3DRationalVector t = ZYLDifference(&p[3 + 3 * j + 2], &q0);
     a[j] = MixedProductOf(e0, s, t);
     b[j] = MixedProductOf(e1, s, t);
     c[j] = -MixedProductOf(u, s, t);
@@ -469,11 +458,11 @@ int32_t ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(Object&
   Exact alpha[2];
   Exact beta[2];
   for (int end = 0; end < 2; ++end) {
-    const ZYLR3DRationalVector e1 = Difference(p[0], p[2]);
-    const ZYLR3DRationalVector e2 = Difference(p[1], p[2]);
+    const ZYLR3DRationalVector e1 = ZYLDifference(&p[0], &p[2]);
+    const ZYLR3DRationalVector e2 = ZYLDifference(&p[1], &p[2]);
     ZYLR3DRationalVector normal;
     CrossProduct(e1, e2, normal);
-    const ZYLR3DRationalVector w = Difference(p[3 + end], p[2]);
+    const ZYLR3DRationalVector w = ZYLDifference(&p[3 + end], &p[2]);
     ZYLR3DRationalVector c1;
     ZYLR3DRationalVector c2;
     CrossProduct(w, e2, c1);
@@ -492,9 +481,9 @@ int32_t ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(Object&
       exact.ErrorFlag = 1;
       return 1;
     }
-    const Exact& normalK = AxisCoordinate(normal, axis);
-    alpha[end] = AxisCoordinate(c1, axis) / normalK;
-    beta[end] = AxisCoordinate(c2, axis) / normalK;
+    const Exact& normalK = ZYLAxisCoordinate(normal, axis);
+    alpha[end] = ZYLAxisCoordinate(c1, axis) / normalK;
+    beta[end] = ZYLAxisCoordinate(c2, axis) / normalK;
   }
   const ZYLCldExactQuotient* nestedPair = PairOf(nested);
   if (nestedPair == nullptr) {
