@@ -324,8 +324,7 @@ inline bool MagnitudeAbove(__m128d mLane, double maxima, int32_t& sign) {
   uint64_t maximaBits;
   std::memcpy(&maximaBits, &maxima, sizeof maximaBits);
   // The bound's bits shifted left once: the exponent offset added after the shift, where it is one add.
-  const uint64_t boundBitsShifted =
-      (maximaBits << 1) + (static_cast<uint64_t>(kStaticMixedProductErrorExponent) << 53);
+  const uint64_t boundBitsShifted = (maximaBits << 1) + (static_cast<uint64_t>(kStaticMixedProductErrorExponent) << 53);
   sign = static_cast<int32_t>(static_cast<int64_t>(mBits) >> 63) | 1;
   return (mBits << 1) > boundBitsShifted;
 }
