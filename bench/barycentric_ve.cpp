@@ -68,8 +68,8 @@ struct VEBenchSet {
 template <bool kFilter>
 void BM_ComputeBarycentricCoordinatesEV(benchmark::State& state) {
   VEBenchSet set;
-  ZYLIR3DPredicates2* object = kFilter ? static_cast<ZYLIR3DPredicates2*>(&set.filter)
-                                       : static_cast<ZYLIR3DPredicates2*>(&set.exact);
+  ZYLIR3DPredicates2* object =
+      kFilter ? static_cast<ZYLIR3DPredicates2*>(&set.filter) : static_cast<ZYLIR3DPredicates2*>(&set.exact);
   for (auto& lv : set.records) {
     object->ComputeBarycentricCoordinates(nullptr, &lv);
   }
@@ -84,8 +84,8 @@ void BM_ComputeBarycentricCoordinatesEV(benchmark::State& state) {
 template <bool kFilter>
 void BM_RoundToInitialCoordinatesTypeEV(benchmark::State& state) {
   VEBenchSet set;
-  ZYLIR3DPredicates2* object = kFilter ? static_cast<ZYLIR3DPredicates2*>(&set.filter)
-                                       : static_cast<ZYLIR3DPredicates2*>(&set.exact);
+  ZYLIR3DPredicates2* object =
+      kFilter ? static_cast<ZYLIR3DPredicates2*>(&set.filter) : static_cast<ZYLIR3DPredicates2*>(&set.exact);
   double out[3];
   for (auto& lv : set.records) {
     object->RoundToInitialCoordinatesType(&lv, out);

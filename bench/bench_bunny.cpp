@@ -339,7 +339,9 @@ void CGALPass(const Scene& scene, std::array<Clock::duration, 3>& phases, double
 }
 #endif
 
-double PerVertex(Clock::duration d, double vertices) { return std::chrono::duration<double, std::nano>(d).count() / vertices; }
+double PerVertex(Clock::duration d, double vertices) {
+  return std::chrono::duration<double, std::nano>(d).count() / vertices;
+}
 
 // The filter's pass and CGAL's, interleaved in one run.
 void BM_BunnyShiftedCopy(benchmark::State& state) {
@@ -383,8 +385,8 @@ void BM_BunnyShiftedCopy(benchmark::State& state) {
   state.counters["sort_ns"] = sort;
   state.counters["filter_ns"] = op11 + op22 + sort;
   state.counters["exact_vertex_share"] = exactVertices / static_cast<double>(scene.crossings.size());
-  state.counters["exact_order_share"] =
-      static_cast<double>(filter.GetRationalCallCount()) / static_cast<double>(std::max(1u, filter.GetIntervalCallCount()));
+  state.counters["exact_order_share"] = static_cast<double>(filter.GetRationalCallCount()) /
+                                        static_cast<double>(std::max(1u, filter.GetIntervalCallCount()));
   state.counters["error_flag"] = static_cast<double>(filter.GetErrorFlag() | filter.RationalPredicates->GetErrorFlag());
 #ifdef ZYLR3D_BENCH_WITH_CGAL
   const double cgal = PerVertex(theirs[0] + theirs[1] + theirs[2], vertices);

@@ -250,7 +250,8 @@ void BM_ExactVertex(benchmark::State& state) {
   state.counters["ns_per_vertex"] = benchmark::Counter(static_cast<double>(state.iterations() * kConfigurations),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["failures_per_pass"] = failures;
-  state.SetLabel(std::string(KindName(static_cast<int>(state.range(0)))) + (state.range(1) != 0 ? " grazing" : " random"));
+  state.SetLabel(std::string(KindName(static_cast<int>(state.range(0)))) +
+                 (state.range(1) != 0 ? " grazing" : " random"));
 }
 
 void BM_ExactRound(benchmark::State& state) {

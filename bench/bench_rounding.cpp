@@ -159,8 +159,7 @@ __attribute__((noinline)) double PlainDoubles(const Quad& x) {
     b[k] = x.r[k] - x.p[k];
     c[k] = x.s[k] - x.p[k];
   }
-  return (a[1] * b[2] - a[2] * b[1]) * c[0] + (a[2] * b[0] - a[0] * b[2]) * c[1] +
-         (a[0] * b[1] - a[1] * b[0]) * c[2];
+  return (a[1] * b[2] - a[2] * b[1]) * c[0] + (a[2] * b[0] - a[0] * b[2]) * c[1] + (a[0] * b[1] - a[1] * b[0]) * c[2];
 }
 
 // Every design must enclose the exact mixed product on the workload; a design that does not is reported

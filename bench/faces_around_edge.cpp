@@ -57,8 +57,8 @@ void RunFan(benchmark::State& state, Object& object, FanInput& in, int step) {
   for (auto _ : state) {
     const int j = (i + step) % faces;
     uint32_t direction = 0;
-    benchmark::DoNotOptimize(object.CompareFaceAroundEdgeInitEdge(&in.edge, &in.triangles[9 * i],
-                                                                  &in.triangles[9 * j], 1, 1, &direction));
+    benchmark::DoNotOptimize(
+        object.CompareFaceAroundEdgeInitEdge(&in.edge, &in.triangles[9 * i], &in.triangles[9 * j], 1, 1, &direction));
     i = (i + 1) % faces;
   }
 }
@@ -142,8 +142,7 @@ void RunBuiltEdge(benchmark::State& state, Object& object, bool rotation) {
       benchmark::DoNotOptimize(object.SignOfRotationOfFaceAroundEdgeBuiltEdge(&in.start, &in.end, t1, t2));
     } else {
       uint32_t direction = 0;
-      benchmark::DoNotOptimize(
-          object.CompareFaceAroundEdgeBuiltEdge(&in.start, &in.end, t1, t2, 1, 1, &direction));
+      benchmark::DoNotOptimize(object.CompareFaceAroundEdgeBuiltEdge(&in.start, &in.end, t1, t2, 1, 1, &direction));
     }
     i = (i + 1) % faces;
   }

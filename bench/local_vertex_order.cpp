@@ -59,7 +59,8 @@ void RunAroundVertex(benchmark::State& state, Object& object) {
   const size_t n = cloud.lvs.size();
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(object.CompareLEAroundLVonIT(cloud.lvs[i], cloud.lvs[(i + 1) % n], cloud.lvs[(i + 5) % n]));
+    benchmark::DoNotOptimize(
+        object.CompareLEAroundLVonIT(cloud.lvs[i], cloud.lvs[(i + 1) % n], cloud.lvs[(i + 5) % n]));
     i = (i + 1) % n;
   }
 }
@@ -78,8 +79,8 @@ void RunLexicographic(benchmark::State& state, Object& object) {
 void BM_CompareLEAroundLVonIT_Filter(benchmark::State& state) {
   ZYLR3DPredicates2FromIntervalCoordinates filter;
   RunAroundVertex(state, filter);
-  state.counters["handed_over"] = static_cast<double>(
-      static_cast<ZYLR3DPredicates2FromRationalCoordinates*>(filter.RationalPredicates)->CallCount);
+  state.counters["handed_over"] =
+      static_cast<double>(static_cast<ZYLR3DPredicates2FromRationalCoordinates*>(filter.RationalPredicates)->CallCount);
   state.counters["calls"] = static_cast<double>(filter.CallCount);
 }
 void BM_CompareLEAroundLVonIT_Exact(benchmark::State& state) {
@@ -124,8 +125,8 @@ void RunOrientation(benchmark::State& state, Object& object) {
   const size_t n = cloud.lvs.size();
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(object.SignOfOrientationOfLVs(cloud.lvs[i], cloud.lvs[(i + 3) % n],
-                                                           cloud.lvs[(i + 5) % n], cloud.lvs[(i + 11) % n]));
+    benchmark::DoNotOptimize(object.SignOfOrientationOfLVs(cloud.lvs[i], cloud.lvs[(i + 3) % n], cloud.lvs[(i + 5) % n],
+                                                           cloud.lvs[(i + 11) % n]));
     i = (i + 1) % n;
   }
 }

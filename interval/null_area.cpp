@@ -14,8 +14,7 @@
 //   false  the area is certainly not zero, or no exact object is held; the output is not touched
 //   true   (from the exact object) null area; the output holds the longest edge, -1 for a point
 
-bool ZYLR3DPredicates2FromIntervalCoordinates::IsANullAreaTriangle(const double* triangle,
-                                                                   int32_t* longestEdge) {
+bool ZYLR3DPredicates2FromIntervalCoordinates::IsANullAreaTriangle(const double* triangle, int32_t* longestEdge) {
   ZYLFpEnvScope fp;
   // Count the call; without an exact object nothing can be affirmed.
   ++CallCount;

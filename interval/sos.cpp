@@ -3,9 +3,10 @@
 // the coefficient is evaluated in intervals and the exact object decides when it touches zero or when a
 // segment is not finite (the exact object takes a difference of finite coordinates that overflows
 // exactly).
+#include "arith/sos.h"
+
 #include "arith/finite.h"
 #include "arith/signs.h"
-#include "arith/sos.h"
 #include "arith/vector.h"
 #include "frame/interval_predicates.h"
 #include "platform/fp_env.h"
@@ -16,9 +17,10 @@
 //   +1 / -1  the coefficient's sign
 //   0        zero (from the exact object), contrib or degree out of range (with a message), a null point
 //            (no message), or no exact object held (silently, before any check)
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoeffForSOSInMS(
-    const double* p1, const double* p2, const double* p3, const double* p4, const double* p5,
-    const double* p6, int32_t contrib, int32_t degree) {
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoeffForSOSInMS(const double* p1, const double* p2,
+                                                                         const double* p3, const double* p4,
+                                                                         const double* p5, const double* p6,
+                                                                         int32_t contrib, int32_t degree) {
   ZYLFpEnvScope fp;
   // Without an exact object nothing is decided, not even the arguments.
   if (RationalPredicates == nullptr) {

@@ -13,8 +13,7 @@
 //   false  the area is not zero; the output is not touched
 //   true   null area; the output holds the longest edge k (edge k is opposite Pk; the first of equal
 //          longest edges wins), or -1 when the three points coincide (with a message)
-bool ZYLR3DPredicates2FromRationalCoordinates::IsANullAreaTriangle(const double* triangle,
-                                                                   int32_t* longestEdge) {
+bool ZYLR3DPredicates2FromRationalCoordinates::IsANullAreaTriangle(const double* triangle, int32_t* longestEdge) {
   ZYLFpEnvScope fp;
   // Count the call.
   ++CallCount;
@@ -30,8 +29,8 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsANullAreaTriangle(const double*
   const bool shortcut = (sameX && sameY) || (sameX && sameZ) || (sameY && sameZ);
   // Edge vectors P1 - P0, P2 - P0 and P2 - P1 rounded to double (all exact when a finite difference
   // overflows), taken exactly.
-  const bool exact = AnyOverflowingDifference(p1, p0, 3) || AnyOverflowingDifference(p2, p0, 3) ||
-                     AnyOverflowingDifference(p2, p1, 3);
+  const bool exact =
+      AnyOverflowingDifference(p1, p0, 3) || AnyOverflowingDifference(p2, p0, 3) || AnyOverflowingDifference(p2, p1, 3);
   const ZYLR3DRationalVector e1 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p1, p0, exact);
   const ZYLR3DRationalVector e2 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p2, p0, exact);
   const ZYLR3DRationalVector e3 = ZYLMeasuredDifference<ZYLR3DRationalVector>(p2, p1, exact);
