@@ -86,20 +86,38 @@ bool RadixSortHigh(RawArray<uint64_t>* keys, RawArray<uint64_t>* spare, size_t n
 
 
 // The largest float not above x, and the smallest not below (whatever the rounding mode): the float
-// nearest to x in the current mode, stepped by one unit on its bits when it lies on the wrong side.
-float StepFloat(float f, bool down) {
+// nearest to x in the current mode, stepped by one unit on its bits when it lies on the wrong side. The
+// step and the choice are done on the bits with masks rather than branches: which side the conversion
+// lands on is data, and a branch on it is mispredicted for about every other coordinate.
+uint32_t BitsOf(float f) {
   uint32_t bits;
   std::memcpy(&bits, &f, sizeof bits);
-  if (f == 0.0f) {
-    bits = down ? 0x80000001u : 0x00000001u;  // the smallest subnormal of the needed sign
-  } else if ((f > 0.0f) == down) {
-    --bits;  // towards zero
-  } else {
-    ++bits;  // away from zero
-  }
+  return bits;
+}
+
+float FloatOf(uint32_t bits) {
+  float f;
   std::memcpy(&f, &bits, sizeof f);
   return f;
 }
+
+// `bits` moved one float down (down) or up: away from zero on the side of the step, towards zero on the
+// other; from either zero to the smallest subnormal of the needed sign.
+uint32_t StepBits(uint32_t bits, bool down) {
+  const uint32_t sign = bits >> 31;
+  const uint32_t zero = 0u - static_cast<uint32_t>((bits & 0x7fffffffu) == 0);
+  // Down: magnitude - 1 for a positive value, + 1 for a negative one; up: the opposite.
+  const uint32_t moved = down ? bits - 1u + 2u * sign : bits + 1u - 2u * sign;
+  const uint32_t fromZero = down ? 0x80000001u : 0x00000001u;
+  return (zero & fromZero) | (~zero & moved);
+}
+
+bool BoxesMeet(const FloatBox& a, const FloatBox& b) {
+  return (a.lo[0] <= b.hi[0]) & (b.lo[0] <= a.hi[0]) & (a.lo[1] <= b.hi[1]) & (b.lo[1] <= a.hi[1]) &
+         (a.lo[2] <= b.hi[2]) & (b.lo[2] <= a.hi[2]);
+}
+
+}  // namespace
 
 float FloatDown(double x) {
   if (x > static_cast<double>(FLT_MAX)) {
@@ -109,7 +127,9 @@ float FloatDown(double x) {
     return -HUGE_VALF;
   }
   const float f = static_cast<float>(x);
-  return static_cast<double>(f) > x ? StepFloat(f, true) : f;
+  const uint32_t bits = BitsOf(f);
+  const uint32_t wrong = 0u - static_cast<uint32_t>(static_cast<double>(f) > x);
+  return FloatOf((wrong & StepBits(bits, true)) | (~wrong & bits));
 }
 
 float FloatUp(double x) {
@@ -120,15 +140,10 @@ float FloatUp(double x) {
     return -FLT_MAX;
   }
   const float f = static_cast<float>(x);
-  return static_cast<double>(f) < x ? StepFloat(f, false) : f;
+  const uint32_t bits = BitsOf(f);
+  const uint32_t wrong = 0u - static_cast<uint32_t>(static_cast<double>(f) < x);
+  return FloatOf((wrong & StepBits(bits, false)) | (~wrong & bits));
 }
-
-bool BoxesMeet(const FloatBox& a, const FloatBox& b) {
-  return (a.lo[0] <= b.hi[0]) & (b.lo[0] <= a.hi[0]) & (a.lo[1] <= b.hi[1]) & (b.lo[1] <= a.hi[1]) &
-         (a.lo[2] <= b.hi[2]) & (b.lo[2] <= a.hi[2]);
-}
-
-}  // namespace
 
 uint32_t BoxTree::NodesFor(uint32_t size) const {
   const auto found = std::lower_bound(nodeCounts_.begin(), nodeCounts_.end(), std::make_pair(size, 0u));
