@@ -245,36 +245,59 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
   } guard{release};
   {
     StageMeter meter(&predicates, "vertices");
-    for (size_t i = 0; i < n; ++i) {
-      const NodeKey& k = keys[i];
-      InitRecord(&recordsA[i], VertexTypeOf(KindOf(k.a), KindOf(k.b)), k.a, k.b, &geometryA);
-      InitRecord(&recordsB[i], VertexTypeOf(KindOf(k.b), KindOf(k.a)), k.b, k.a, &geometryB);
-      recordsA[i].Twin = &recordsB[i];
-      recordsB[i].Twin = &recordsA[i];
-      CurveVertex& v = result->vertices[i];
-      v.onA = ToElement(k.a);
-      v.onB = ToElement(k.b);
-      v.type = recordsA[i].VertexType;
-      if (v.type < 0) {
-        *error = "a vertex inside a triangle of each mesh (internal error)";
-        return false;
-      }
+    // The records, on all threads (each block writes its own range); a failure leaves no record that
+    // needs releasing, since none has been given to the library yet.
+    const bool made = pool.Run(
+        "vertices", BlocksFor(n, kNodesPerBlock), options.progress,
+        [&](unsigned, size_t block, std::string* message) {
+          const size_t end = std::min(n, (block + 1) * kNodesPerBlock);
+          for (size_t i = block * kNodesPerBlock; i < end; ++i) {
+            const NodeKey& k = keys[i];
+            InitRecord(&recordsA[i], VertexTypeOf(KindOf(k.a), KindOf(k.b)), k.a, k.b, &geometryA);
+            InitRecord(&recordsB[i], VertexTypeOf(KindOf(k.b), KindOf(k.a)), k.b, k.a, &geometryB);
+            recordsA[i].Twin = &recordsB[i];
+            recordsB[i].Twin = &recordsA[i];
+            CurveVertex& v = result->vertices[i];
+            v.onA = ToElement(k.a);
+            v.onB = ToElement(k.b);
+            v.type = recordsA[i].VertexType;
+            if (v.type < 0) {
+              *message = "a vertex inside a triangle of each mesh (internal error)";
+              return false;
+            }
+          }
+          return true;
+        },
+        error);
+    if (!made) {
+      return false;
     }
-    recordsMade = true;
     std::vector<uint64_t> calls(threads, 0), undecided(threads, 0);
     const bool ok = pool.Run(
         "vertices", BlocksFor(n, kNodesPerBlock), options.progress,
         [&](unsigned thread, size_t block, std::string* message) {
           ZYLIR3DPredicates2* filter = predicates[thread]->filter.get();
           const size_t end = std::min(n, (block + 1) * kNodesPerBlock);
+          // Counted here and added once per block: the threads' counters share cache lines.
+          uint64_t blockCalls = 0, blockUndecided = 0;
+          struct AddCounts {
+            uint64_t* calls;
+            uint64_t* undecided;
+            const uint64_t& c;
+            const uint64_t& u;
+            ~AddCounts() {
+              *calls += c;
+              *undecided += u;
+            }
+          } addCounts{&calls[thread], &undecided[thread], blockCalls, blockUndecided};
           for (size_t i = block * kNodesPerBlock; i < end; ++i) {
             LV* a = &recordsA[i];
             LV* b = &recordsB[i];
             if (a->VertexType != VV) {
               const int32_t code = filter->ComputeBarycentricCoordinates(a, nullptr);
-              ++calls[thread];
+              ++blockCalls;
               if (code == 22) {
-                ++undecided[thread];
+                ++blockUndecided;
               } else if (code != 0) {
                 *message = "barycentric coordinates of vertex " + std::to_string(i) + " (" +
                            VertexTypeName(a->VertexType) + "): the library answered " + std::to_string(code);
