@@ -31,7 +31,7 @@ uint32_t Spread(uint32_t x) {
 // order. The keys come in index order and every pass is stable, so equal codes stay in index order.
 bool RadixSortHigh(RawArray<uint64_t>* keys, RawArray<uint64_t>* spare, size_t n, WorkerPool* pool,
                    std::string* error) {
-  constexpr size_t kChunk = 16384;
+  constexpr size_t kChunk = 4096;
   const size_t chunks = (n + kChunk - 1) / kChunk;
   RawArray<uint64_t>& buffer = *spare;
   std::vector<size_t> counts(chunks * 256);
@@ -158,7 +158,7 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
     return true;
   }
   // 1. Morton order of the centres in the box of all centres.
-  constexpr size_t kChunk = 16384;
+  constexpr size_t kChunk = 4096;
   const size_t chunks = (n + kChunk - 1) / kChunk;
   // The scratch arrays grow to the largest mesh and are not shrunk: their pages are touched once.
   if (scratch->keys.size() < n) {

@@ -126,7 +126,7 @@ bool PrepareMesh(const Mesh& mesh, const char* which, WorkerPool* pool, PointTab
     table->size = size;
   }
   std::atomic<uint32_t>* slots = table->slots.get();
-  constexpr size_t kChunk = 16384;
+  constexpr size_t kChunk = 4096;
   const size_t tableChunks = (size + kChunk - 1) / kChunk;
   const size_t pointChunks = (n + kChunk - 1) / kChunk;
   auto hashOf = [&](const std::array<double, 3>& p) {
