@@ -9,13 +9,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "arith/vector.h"
 
-// The exact object's choice of axis: the first (1 x, 2 y, 3 z) whose coordinate is not zero, 0 when
-// there is none. An undefined coordinate has sign 0 and is never chosen.
+// The exact object's choice of axis: the first (1 x, 2 y, 3 z, as ZYLAxisCoordinate reads them) whose
+// coordinate is not zero, none for a zero vector. An undefined coordinate has sign 0 and is never chosen.
 template <class Vec>
-uint32_t ZYLFirstNonZeroAxis(const Vec& v) {
+std::optional<uint32_t> ZYLFirstNonZeroAxis(const Vec& v) {
   if (v.x.Sign() != 0) {
     return 1;
   }
@@ -25,7 +26,7 @@ uint32_t ZYLFirstNonZeroAxis(const Vec& v) {
   if (v.z.Sign() != 0) {
     return 3;
   }
-  return 0;
+  return std::nullopt;
 }
 
 // Vertex V in triangle (T0, T1, T2): A = T0 - T2, B = T1 - T2, C = V - T2; N = A x B (the normal),

@@ -1,8 +1,6 @@
 // The 2x2 determinant signs of the filter and of the exact object.
 #include "arith/signs.h"
 
-#include "frame/codes.h"
-
 int32_t SignOfIntervalDeterminant(const ZYLCldInterval& a, const ZYLCldInterval& b, const ZYLCldInterval& c,
                                   const ZYLCldInterval& d) {
   const ZYLCldInterval p = Determinant2x2(a, b, c, d);

@@ -22,7 +22,16 @@ inline int32_t SignOfInterval(const ZYLCldInterval& a) { return CompareIntervals
 // Names the undecided answer of the two comparisons above.
 inline bool Undecided(int32_t intervalSign) { return intervalSign == 0; }
 
-// Filter: sign of a d - b c, or 666 when the interval contains zero.
+// The undecided answer of the filter's internal steps that answer a sign or an order in int32_t
+// (SignOfIntervalDeterminant below, the cyclic order's steps), and its negation by a step that reverses
+// an order: callers test both. A step's answer, not a result code: an operation whose step stays
+// undecided asks its exact object, and without one answers what its own table says.
+constexpr int32_t kZYLUndecided666 = 666;
+constexpr int32_t kZYLUndecidedNegated = -666;
+
+inline bool IsUndecided666(int32_t answer) { return answer == kZYLUndecided666 || answer == kZYLUndecidedNegated; }
+
+// Filter: sign of a d - b c, or kZYLUndecided666 when the interval contains zero.
 int32_t SignOfIntervalDeterminant(const ZYLCldInterval& a, const ZYLCldInterval& b, const ZYLCldInterval& c,
                                   const ZYLCldInterval& d);
 

@@ -20,22 +20,33 @@ namespace {
 
 using ZYLIntervalPoint = ZYLLocalPoint<ZYLCldInterval>;
 
-// Entries of the dispatch table.
-constexpr int32_t kZYLAboveFalse = 0;
-constexpr int32_t kZYLAboveTrue = 1;
-constexpr int32_t kZYLAboveOnEdge0 = 2;
-constexpr int32_t kZYLAboveOnEdgeVsInside = 3;
-constexpr int32_t kZYLAboveGeneralPosition = 4;
+// An entry of the dispatch table: a final answer, or the internal operation that answers.
+enum class ZYLAboveRule : int32_t {
+  kFalse,
+  kTrue,
+  kOnEdge0,
+  kOnEdgeVsInside,
+  kGeneralPosition,
+};
+
+// Short names for the table.
+constexpr ZYLAboveRule kNo = ZYLAboveRule::kFalse;
+constexpr ZYLAboveRule kYes = ZYLAboveRule::kTrue;
+constexpr ZYLAboveRule kEdge0 = ZYLAboveRule::kOnEdge0;
+constexpr ZYLAboveRule kEdgeVsIn = ZYLAboveRule::kOnEdgeVsInside;
+constexpr ZYLAboveRule kGeneral = ZYLAboveRule::kGeneralPosition;
 
 // Indexed [eb * 4 + ea] by the common triangle edges of b (rows) and of a (columns): 0 on u = 0 (left
 // side), 1 on v = 0 (bottom), 2 on u + v = 1 (top), 3 on no single triangle edge.
-constexpr int32_t kZYLAboveDispatch[16] = {
-    // ea:  0                        1              2               3
-    kZYLAboveOnEdge0,        kZYLAboveTrue,  kZYLAboveFalse, kZYLAboveOnEdgeVsInside,   // eb = 0
-    kZYLAboveFalse,          kZYLAboveFalse, kZYLAboveFalse, kZYLAboveFalse,            // eb = 1
-    kZYLAboveTrue,           kZYLAboveTrue,  kZYLAboveFalse, kZYLAboveTrue,             // eb = 2
-    kZYLAboveOnEdgeVsInside, kZYLAboveTrue,  kZYLAboveFalse, kZYLAboveGeneralPosition,  // eb = 3
+// clang-format off
+constexpr ZYLAboveRule kZYLAboveDispatch[16] = {
+    // ea: 0     1     2     3
+    kEdge0,    kYes, kNo,  kEdgeVsIn,  // eb = 0
+    kNo,       kNo,  kNo,  kNo,        // eb = 1
+    kYes,      kYes, kNo,  kYes,       // eb = 2
+    kEdgeVsIn, kYes, kNo,  kGeneral,   // eb = 3
 };
+// clang-format on
 
 // The one way to ask the exact object; the callers have checked that there is one.
 bool AskExact(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* a1,
@@ -89,6 +100,7 @@ bool DecidedBySide(int32_t side, int32_t signForAbove, bool& answer) {
 bool IsAboveOnEdge0(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* a1,
                     ZYLR3DLocalVertexDataForPredicates* a2, ZYLR3DLocalVertexDataForPredicates* b1,
                     ZYLR3DLocalVertexDataForPredicates* b2, int32_t ea, int32_t eb) {
+  // The dispatch calls this rule only for ea = eb = 0; the two stay for the signature the rules share.
   (void)ea;
   (void)eb;
   if (a1 == nullptr || a2 == nullptr || b1 == nullptr || b2 == nullptr) {
@@ -191,14 +203,14 @@ bool IsAbove3Points(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLoca
   if (filter.RationalPredicates == nullptr) {
     return false;
   }
-  // 1. Local coordinates.
+  // Local coordinates.
   ZYLIntervalPoint px;
   ZYLIntervalPoint py;
   ZYLIntervalPoint pz;
   if (!GetLocalPoint(filter, x, px) || !GetLocalPoint(filter, y, py) || !GetLocalPoint(filter, z, pz)) {
     return AskExact(filter, x, z, z, y);
   }
-  // 2. Heights along the path X, Z, Y.
+  // Heights along the path X, Z, Y.
   const int32_t c1 = CompareIntervals(px.v, pz.v);
   const int32_t c2 = CompareIntervals(pz.v, py.v);
   if (c1 == -1 && c2 == -1) {
@@ -207,13 +219,13 @@ bool IsAbove3Points(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLoca
   if (c1 == 1 && c2 == 1) {
     return false;
   }
-  // 3. A path running on in one direction of u: the edges share no u but Z's.
+  // A path running on in one direction of u: the edges share no u but Z's.
   const int32_t c3 = CompareIntervals(px.u, pz.u);
   const int32_t c4 = CompareIntervals(pz.u, py.u);
   if ((c3 == -1 && c4 == -1) || (c3 == 1 && c4 == 1)) {
     return false;
   }
-  // 4. Both edges leave Z the same way: Y left of Z->X puts b above a when they go towards greater u.
+  // Both edges leave Z the same way: Y left of Z->X puts b above a when they go towards greater u.
   const int32_t s = Side(py, pz, px);
   bool answer = false;
   if (c3 == 1 || c4 == -1) {
@@ -238,7 +250,7 @@ bool IsAboveGeneralPosition(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZY
   if (filter.RationalPredicates == nullptr) {
     return false;
   }
-  // 1. Shared ends, by record identity.
+  // Shared ends, by record identity.
   if (a1 == b1) {
     return IsAbove3Points(filter, a2, b2, a1);
   }
@@ -251,7 +263,7 @@ bool IsAboveGeneralPosition(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZY
   if (a2 == b2) {
     return IsAbove3Points(filter, a1, b1, a2);
   }
-  // 2. Local coordinates.
+  // Local coordinates.
   ZYLIntervalPoint pa1;
   ZYLIntervalPoint pb1;
   ZYLIntervalPoint pa2;
@@ -260,7 +272,7 @@ bool IsAboveGeneralPosition(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZY
       !GetLocalPoint(filter, b2, pb2)) {
     return AskExact(filter, a1, a2, b1, b2);
   }
-  // 3. Heights.
+  // Heights.
   const ZYLHeightSigns c = CompareHeights(pa1, pa2, pb1, pb2);
   if (c.c11 == -1 && c.c12 == -1 && c.c21 == -1 && c.c22 == -1) {
     return true;
@@ -268,7 +280,7 @@ bool IsAboveGeneralPosition(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZY
   if (c.c11 == 1 && c.c12 == 1 && c.c21 == 1 && c.c22 == 1) {
     return false;
   }
-  // 4. Both edges oriented from left to right; an edge of undecided direction keeps its order.
+  // Both edges oriented from left to right; an edge of undecided direction keeps its order.
   const int32_t ca = CompareIntervals(pa1.u, pa2.u);
   const int32_t cb = CompareIntervals(pb1.u, pb2.u);
   if (Undecided(ca) && Undecided(cb)) {
@@ -283,7 +295,7 @@ bool IsAboveGeneralPosition(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZY
   const int32_t k3 = CompareIntervals(al.u, bl.u);
   const int32_t k4 = CompareIntervals(ar.u, br.u);
 
-  // 5. Cases in order; an undecided side passes on to the next case. b is above a when an end of b
+  // Cases in order; an undecided side passes on to the next case. b is above a when an end of b
   // lies left of a's line (+1), or an end of a right of b's line (-1).
   bool answer = false;
   // Case 1: BL strictly within a's u-range.
@@ -321,7 +333,7 @@ bool IsAboveGeneralPosition(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZY
     }
   }
 
-  // 6. Final tests: both ends of one edge on one side of the other's line.
+  // Final tests: both ends of one edge on one side of the other's line.
   if (!Undecided(ca)) {
     const int32_t s1 = Side(bl, al, ar);
     const int32_t s2 = Side(br, al, ar);
@@ -347,8 +359,8 @@ bool IsAboveGeneralPosition(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZY
 
 // True when the local edge b (b1, b2) lies above the local edge a (a1, a2); false also for null
 // arguments and for the same edge given twice. Counted; the internal operations are not.
-//   1. The same pair of records, or of vertices: false.
-//   2. The common triangle edges ea of a and eb of b select a table answer or an internal operation.
+// - The same pair of records, or of vertices: false.
+// - The common triangle edges ea of a and eb of b select a table answer or an internal operation.
 bool ZYLR3DPredicates2FromIntervalCoordinates::IsAbove(ZYLR3DLocalVertexDataForPredicates* a1,
                                                        ZYLR3DLocalVertexDataForPredicates* a2,
                                                        ZYLR3DLocalVertexDataForPredicates* b1,
@@ -358,14 +370,14 @@ bool ZYLR3DPredicates2FromIntervalCoordinates::IsAbove(ZYLR3DLocalVertexDataForP
   if (a1 == nullptr || a2 == nullptr || b1 == nullptr || b2 == nullptr) {
     return false;
   }
-  // 1. One edge given twice.
+  // One edge given twice.
   if ((a1 == b1 && a2 == b2) || (a2 == b1 && a1 == b2)) {
     return false;
   }
   if ((IsSameVertex(a1, b1) && IsSameVertex(a2, b2)) || (IsSameVertex(a2, b1) && IsSameVertex(a1, b2))) {
     return false;
   }
-  // 2. Dispatch; a code outside 0..3 (not given by GetPositionIntoTriangle) reads as "no single edge".
+  // Dispatch; a code outside 0..3 (not given by GetPositionIntoTriangle) reads as "no single edge".
   int32_t ea = GetPositionIntoTriangle(a1, a2);
   int32_t eb = GetPositionIntoTriangle(b1, b2);
   if (ea < 0 || ea > 3) {
@@ -375,15 +387,16 @@ bool ZYLR3DPredicates2FromIntervalCoordinates::IsAbove(ZYLR3DLocalVertexDataForP
     eb = 3;
   }
   switch (kZYLAboveDispatch[eb * 4 + ea]) {
-    case kZYLAboveTrue:
+    case ZYLAboveRule::kTrue:
       return true;
-    case kZYLAboveOnEdge0:
+    case ZYLAboveRule::kOnEdge0:
       return IsAboveOnEdge0(*this, a1, a2, b1, b2, ea, eb);
-    case kZYLAboveOnEdgeVsInside:
+    case ZYLAboveRule::kOnEdgeVsInside:
       return IsAboveOnEdgeVsInside(*this, a1, a2, b1, b2, ea, eb);
-    case kZYLAboveGeneralPosition:
+    case ZYLAboveRule::kGeneralPosition:
       return IsAboveGeneralPosition(*this, a1, a2, b1, b2);
-    default:
-      return false;
+    case ZYLAboveRule::kFalse:
+      break;
   }
+  return false;
 }

@@ -52,7 +52,7 @@ void WriteDispatchFailure(const char* suffix, int32_t type) {
 //   other   operations 15 and 20, unchanged
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinates(ZYLR3DLocalVertexDataForPredicates* first, ZYLR3DLocalVertexDataForPredicates* second) {
   ZYLFpEnvScope fp;
-  // 1. The record and its twin.
+  // The record and its twin.
   ZYLR3DLocalVertexDataForPredicates* record = nullptr;
   ZYLR3DLocalVertexDataForPredicates* twin = nullptr;
   if (first != nullptr) {
@@ -63,7 +63,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinates(
   } else {
     return kZYLNullArgument;
   }
-  // 2. Types handed on whole, unknown types, and the twin's mirror type.
+  // Types handed on whole, unknown types, and the twin's mirror type.
   const int32_t type = record->VertexType;
   if (type == TTT) {
     return ComputeCoordinateForTTTVertex(record);
@@ -79,7 +79,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinates(
     WriteDispatchFailure(kTwinMismatchSuffixes[type], twin->VertexType);
     return kZYLGeneralFailure;
   }
-  // 3. The helper of the type, records in its role order.
+  // The helper of the type, records in its role order.
   switch (type) {
     case VV:
       GetOrCreateBarycentricBlock(*this, record);
@@ -108,20 +108,20 @@ int32_t ComputeBarycentricCoordinatesVE(ZYLR3DPredicates2FromIntervalCoordinates
                                         ZYLR3DLocalVertexDataForPredicates* veRecord,
                                         ZYLR3DLocalVertexDataForPredicates* evRecord) {
   (void)veRecord;
-  // 1. Records.
+  // The EV record, which receives t.
   if (evRecord == nullptr) {
     return kZYLGeneralFailure;
   }
   if (evRecord->VertexType != EV) {
-    return 3;
+    return kZYLBarycentricSecondRecordWrongType;
   }
-  // 2. P0, P1, then V.
+  // P0, P1, then V.
   double points[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
   ZYLReadRecordPoints(evRecord, points, false);
   const double* p0 = points;
   const double* p1 = points + 3;
   const double* v = points + 6;
-  // 3, 4. The axis of the largest rounded extent; a tie stays with the earlier axis.
+  // The axis of the largest rounded extent; a tie stays with the earlier axis.
   int k = 0;
   double best = std::fabs(p1[0] - p0[0]);
   const double extentY = std::fabs(p1[1] - p0[1]);
@@ -134,32 +134,32 @@ int32_t ComputeBarycentricCoordinatesVE(ZYLR3DPredicates2FromIntervalCoordinates
     k = 2;
     best = extentZ;
   }
-  // 5. No axis: a zero-length edge.
+  // No axis: a zero-length edge.
   if (best <= 0.0) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesVE : nul dir!!!");
     ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(filter, evRecord);
     if (block == nullptr) {
-      return 12;
+      return kZYLBarycentricMainBlockMissing;
     }
     block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     return kZYLUndecided;
   }
-  // 6. The denominator's enclosure touches zero.
+  // The denominator's enclosure touches zero.
   const ZYLCldInterval denominator = ZYLEdgeParameterDenominator<ZYLCldInterval>(p0, p1, k);
   if (Undecided(SignOfInterval(denominator))) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesVE : nul dir!!!");
     return kZYLUndecided;
   }
-  // 7. A non-finite input on the axis gives no enclosure worth storing: not computed.
+  // A non-finite input on the axis gives no enclosure worth storing: not computed.
   ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(filter, evRecord);
   if (block == nullptr) {
-    return 12;
+    return kZYLBarycentricMainBlockMissing;
   }
   if (!ZYLFiniteValues(p0[k], p1[k], v[k])) {
     block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     return kZYLUndecided;
   }
-  // 8. t; finite input whose quotient is not finite (an overflow) is not computed either.
+  // t; finite input whose quotient is not finite (an overflow) is not computed either.
   const ZYLCldInterval numerator = ZYLEdgeParameterNumerator<ZYLCldInterval>(p1, v, k);
   const ZYLCldInterval t = numerator / denominator;
   if (!ZYLFiniteBounds(t)) {

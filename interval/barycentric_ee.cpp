@@ -26,64 +26,58 @@
 #include "vertex/barycentric_block.h"
 #include "vertex/record_points.h"
 
-namespace {
-constexpr int32_t kEEFirstRecordWrongType = 2;
-constexpr int32_t kEESecondRecordWrongType = 3;
-constexpr int32_t kEEMainBlockMissing = 12;
-constexpr int32_t kEEPartnerBlockMissing = 13;
-}  // namespace
-
 int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                         ZYLR3DLocalVertexDataForPredicates* first,
                                         ZYLR3DLocalVertexDataForPredicates* second) {
-  // 1. Roles and types.
+  // Roles and types.
   ZYLR3DLocalVertexDataForPredicates* main = first != nullptr ? first : second;
   ZYLR3DLocalVertexDataForPredicates* partner = first != nullptr ? second : nullptr;
   if (main == nullptr) {
     return kZYLGeneralFailure;
   }
   if (main->VertexType != EE) {
-    return kEEFirstRecordWrongType;
+    return kZYLBarycentricFirstRecordWrongType;
   }
   if (partner != nullptr && partner->VertexType != EE) {
-    return kEESecondRecordWrongType;
+    return kZYLBarycentricSecondRecordWrongType;
   }
-  // 2. P0, P1 (the main record's edge), then Q0, Q1.
+  // P0, P1 (the main record's edge), then Q0, Q1.
   double g[12] = {};
   ZYLReadRecordPoints(main, g, false);
-  // 3. N, E, F from enclosures of the exact differences.
+  // N, E, F from enclosures of the exact differences.
   ZYLEEBarycentricTerms<ZYLR3DIntervalVector> terms;
   EEBarycentricTerms(g, g + 3, g + 6, g + 9, terms);
-  // 4.
+  // The axis along which N is bounded farthest from zero.
   const uint32_t k = GetDominantDirection(terms.N.x, terms.N.y, terms.N.z);
-  // 5. Parallel edges, an edge of zero length, or N too uncertain on every axis.
+  // Parallel edges, an edge of zero length, or N too uncertain on every axis.
   if (k == kZYLNoDominantDirection) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesEE : nul dir!!!");
     ZYLR3DBarycentricBlock* mainBlock = GetOrCreateBarycentricBlock(filter, main);
     if (mainBlock == nullptr) {
-      return kEEPartnerBlockMissing;
+      return kZYLBarycentricPartnerBlockMissing;
     }
     mainBlock->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     if (partner != nullptr) {
       ZYLR3DBarycentricBlock* partnerBlock = GetOrCreateBarycentricBlock(filter, partner);
       if (partnerBlock == nullptr) {
-        return kEEPartnerBlockMissing;
+        return kZYLBarycentricPartnerBlockMissing;
       }
       partnerBlock->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     }
     return kZYLUndecided;
   }
-  // 6.
+  // N_k on that axis. Kept although the axis is bounded away from zero: GetDominantDirection reads one
+  // bound, and a NaN as the other leaves the sign undecided.
   const ZYLCldInterval& nk = ZYLAxisCoordinate(terms.N, k);
   if (Undecided(SignOfInterval(nk))) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesEE : nul dir!!!");
     return kZYLUndecided;
   }
-  // 7. A non-finite input gives no enclosure worth storing, and neither do values that are not finite
+  // A non-finite input gives no enclosure worth storing, and neither do values that are not finite
   // (finite input whose products overflow): not computed.
   ZYLR3DBarycentricBlock* mainBlock = GetOrCreateBarycentricBlock(filter, main);
   if (mainBlock == nullptr) {
-    return kEEMainBlockMissing;
+    return kZYLBarycentricMainBlockMissing;
   }
   const ZYLCldInterval lambda = ZYLAxisCoordinate(terms.E, k) / nk;
   ZYLCldInterval mu = ZYLCldInterval(kZYLNotComputedMarker);  // finite: no partner, nothing to check
@@ -97,19 +91,19 @@ int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromIntervalCoordinates
     }
     ZYLR3DBarycentricBlock* partnerBlock = GetOrCreateBarycentricBlock(filter, partner);
     if (partnerBlock == nullptr) {
-      return kEEPartnerBlockMissing;
+      return kZYLBarycentricPartnerBlockMissing;
     }
     partnerBlock->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     return kZYLUndecided;
   }
-  // 8. The main record keeps its value when the partner's block cannot be had.
+  // l to the main record, m to the partner; the main record keeps its value when the partner's block cannot be had.
   mainBlock->FirstInterval = lambda;
   if (partner == nullptr) {
     return kZYLSuccess;
   }
   ZYLR3DBarycentricBlock* partnerBlock = GetOrCreateBarycentricBlock(filter, partner);
   if (partnerBlock == nullptr) {
-    return kEEPartnerBlockMissing;
+    return kZYLBarycentricPartnerBlockMissing;
   }
   partnerBlock->FirstInterval = mu;
   return kZYLSuccess;

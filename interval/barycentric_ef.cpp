@@ -34,11 +34,6 @@
 #include "vertex/record_points.h"
 
 namespace {
-constexpr int32_t kEFFirstRecordWrongType = 2;
-constexpr int32_t kEFSecondRecordWrongType = 3;
-constexpr int32_t kEFMainBlockMissing = 12;
-constexpr int32_t kEFPartnerBlockMissing = 13;
-
 // Copied into the callback's buffer (a copy of a constant compiles to a few vector stores).
 constexpr double kEFZeroPoints[15] = {};
 
@@ -153,19 +148,19 @@ bool EFTermsInDoubles(const double* e0, const double* e1, const double* t0, cons
 int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                         ZYLR3DLocalVertexDataForPredicates* ef,
                                         ZYLR3DLocalVertexDataForPredicates* fe) {
-  // 1. Types, then roles.
+  // Types, then roles.
   if (ef != nullptr && ef->VertexType != EF) {
-    return kEFFirstRecordWrongType;
+    return kZYLBarycentricFirstRecordWrongType;
   }
   if (fe != nullptr && fe->VertexType != FE) {
-    return kEFSecondRecordWrongType;
+    return kZYLBarycentricSecondRecordWrongType;
   }
   ZYLR3DLocalVertexDataForPredicates* main = ef != nullptr ? ef : fe;
   ZYLR3DLocalVertexDataForPredicates* partner = ef != nullptr ? fe : nullptr;
   if (main == nullptr) {
     return kZYLGeneralFailure;
   }
-  // 2. Five points, the main record's own element first.
+  // Five points, the main record's own element first.
   double g[15];
   std::memcpy(g, kEFZeroPoints, sizeof g);
   ZYLReadRecordPoints(main, g, false);
@@ -175,7 +170,7 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   const double* t0 = edgeFirst ? g + 6 : g;
   const double* t1 = t0 + 3;
   const double* t2 = t0 + 6;
-  // 3. L, A, B and D as intervals: from doubles and their error bound where it decides the sign of D
+  // L, A, B and D as intervals: from doubles and their error bound where it decides the sign of D
   // (its range conditions hold only for finite input), otherwise from enclosures of the exact
   // differences. A non-finite input gives no enclosure worth storing.
   ZYLEFBarycentricTerms<ZYLCldInterval> terms;
@@ -184,7 +179,7 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
     EFBarycentricTerms(e0, e1, t0, t1, t2, terms);
     haveTerms = true;
   }
-  // 4. Undecided (also: a non-finite input, or values that are not finite, from step 5 or 6): markers in
+  // Undecided (also: a non-finite input, or values that are not finite when stored below): markers in
   // every value this call would have computed.
   auto undecided = [&]() {
     ZYLR3DBarycentricBlock* partnerBlock = nullptr;
@@ -193,7 +188,7 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
     }
     ZYLR3DBarycentricBlock* mainBlock = GetOrCreateBarycentricBlock(filter, main);
     if (mainBlock == nullptr || (partner != nullptr && partnerBlock == nullptr)) {
-      return kEFPartnerBlockMissing;
+      return kZYLBarycentricPartnerBlockMissing;
     }
     MarkEFValuesNotComputed(*mainBlock, main->VertexType);
     if (partnerBlock != nullptr) {
@@ -204,21 +199,21 @@ int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromIntervalCoordinates
   if (!haveTerms || Undecided(SignOfInterval(terms.D))) {
     return undecided();
   }
-  // 5.
+  // The main record's values.
   ZYLR3DBarycentricBlock* mainBlock = GetOrCreateBarycentricBlock(filter, main);
   if (mainBlock == nullptr) {
-    return kEFMainBlockMissing;
+    return kZYLBarycentricMainBlockMissing;
   }
   if (!StoreEFValues(*mainBlock, main->VertexType, terms)) {
     return undecided();
   }
-  // 6. The main record keeps its values when the partner's block cannot be had.
+  // The partner's values; the main record keeps its values when the partner's block cannot be had.
   if (partner == nullptr) {
     return kZYLSuccess;
   }
   ZYLR3DBarycentricBlock* partnerBlock = GetOrCreateBarycentricBlock(filter, partner);
   if (partnerBlock == nullptr) {
-    return kEFPartnerBlockMissing;
+    return kZYLBarycentricPartnerBlockMissing;
   }
   if (!StoreEFValues(*partnerBlock, partner->VertexType, terms)) {
     return undecided();

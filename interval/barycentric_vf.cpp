@@ -20,53 +20,49 @@
 #include "vertex/barycentric_block.h"
 #include "vertex/record_points.h"
 
-namespace {
-constexpr int32_t kVFSecondRecordWrongType = 3;
-constexpr int32_t kVFBlockMissing = 12;
-}  // namespace
-
 // The VF record is not read: its own element is a vertex and it receives nothing.
 int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                         ZYLR3DLocalVertexDataForPredicates* vf,
                                         ZYLR3DLocalVertexDataForPredicates* fv) {
   (void)vf;
-  // 1. The record that receives the values.
+  // The record that receives the values.
   if (fv == nullptr) {
     return kZYLGeneralFailure;
   }
   if (fv->VertexType != FV) {
-    return kVFSecondRecordWrongType;
+    return kZYLBarycentricSecondRecordWrongType;
   }
-  // 2. T0, T1, T2 (the FV record's triangle), then V.
+  // T0, T1, T2 (the FV record's triangle), then V.
   double g[12] = {};
   ZYLReadRecordPoints(fv, g, false);
-  // 3. Normal N and the two cross products E, F, from enclosures of the exact differences.
+  // Normal N and the two cross products E, F, from enclosures of the exact differences.
   ZYLVFBarycentricTerms<ZYLR3DIntervalVector> terms;
   VFBarycentricTerms(g, g + 3, g + 6, g + 9, terms);
-  // 4.
+  // The axis along which the normal is bounded farthest from zero.
   const uint32_t k = GetDominantDirection(terms.N.x, terms.N.y, terms.N.z);
-  // 5. No coordinate of the normal is bounded away from zero.
+  // No coordinate of the normal is bounded away from zero.
   if (k == kZYLNoDominantDirection) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesVF : nul dir!!!");
     ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(filter, fv);
     if (block == nullptr) {
-      return kVFBlockMissing;
+      return kZYLBarycentricMainBlockMissing;
     }
     block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);
     block->SecondInterval = ZYLCldInterval(kZYLNotComputedMarker);
     return kZYLUndecided;
   }
-  // 6.
+  // N_k on that axis. Kept although the axis is bounded away from zero: GetDominantDirection reads one
+  // bound, and a NaN as the other leaves the sign undecided.
   const ZYLCldInterval& nk = ZYLAxisCoordinate(terms.N, k);
   if (Undecided(SignOfInterval(nk))) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesVF : nul dir!!!");
     return kZYLUndecided;
   }
-  // 7. A non-finite input gives no enclosure worth storing, and neither do values that are not finite
+  // A non-finite input gives no enclosure worth storing, and neither do values that are not finite
   // (finite input whose products overflow): not computed.
   ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(filter, fv);
   if (block == nullptr) {
-    return kVFBlockMissing;
+    return kZYLBarycentricMainBlockMissing;
   }
   const ZYLCldInterval t = ZYLAxisCoordinate(terms.E, k) / nk;
   const ZYLCldInterval s = ZYLAxisCoordinate(terms.F, k) / nk;
@@ -75,7 +71,7 @@ int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromIntervalCoordinates
     block->SecondInterval = ZYLCldInterval(kZYLNotComputedMarker);
     return kZYLUndecided;
   }
-  // 8.
+  // t and s to the FV record.
   block->FirstInterval = t;
   block->SecondInterval = s;
   return kZYLSuccess;

@@ -38,7 +38,7 @@ int32_t MarkNotComputed(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3D
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(
     ZYLR3DLocalVertexDataForPredicates* lv) {
   ZYLFpEnvScope fp;
-  // 1. The record and its nested record. The type is checked first: for other types the fourth key is
+  // The record and its nested record. The type is checked first: for other types the fourth key is
   // an opaque key, not a record.
   if (lv == nullptr || lv->VertexType != CoplanarIE) {
     return kCoplanarWrongRecord;
@@ -47,25 +47,27 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesO
   if (nested == nullptr) {
     return kCoplanarWrongRecord;
   }
-  // 2. The triangle A, B, C, then the edge ends D, E.
+  // The triangle A, B, C, then the edge ends D, E.
   double points[15] = {};
   ZYLReadRecordPoints(lv, points, false);
   ZYLR3DIntervalVector p[5];
   for (int i = 0; i < 5; ++i) {
     p[i] = ZYLPoint<ZYLR3DIntervalVector>(points + 3 * i);
   }
-  // 3, 4. Barycentric values of D and of E on the triangle.
+  // Barycentric values of D and of E on the triangle.
   ZYLCldInterval alpha[2];
   ZYLCldInterval beta[2];
   for (int end = 0; end < 2; ++end) {
     const ZYLTriangleProjection<ZYLR3DIntervalVector> projection =
         ZYLProjectOntoTriangle(p[0], p[1], p[2], p[3 + end]);
     const uint32_t axis = GetDominantDirection(projection.normal.x, projection.normal.y, projection.normal.z);
-    if (axis == 0) {
+    if (axis == kZYLNoDominantDirection) {
       ZYLWriteDiagnostic(
           "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge : nul dir!!!");
       return MarkNotComputed(*this, lv);
     }
+    // Kept although the axis is bounded away from zero: GetDominantDirection reads one bound, and a NaN
+    // as the other leaves the sign undecided.
     const ZYLCldInterval& normalK = ZYLAxisCoordinate(projection.normal, axis);
     if (Undecided(SignOfInterval(normalK))) {
       ZYLWriteDiagnostic(
@@ -79,13 +81,13 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesO
   if (!ZYLAllFinite(points, 15)) {
     return MarkNotComputed(*this, lv);
   }
-  // 5, 6. The nested vertex's parameter on the edge.
+  // The nested vertex's parameter on the edge.
   ZYLR3DBarycentricBlock* nestedBlock = nullptr;
   const int32_t nestedResult = ObtainBarycentricData(*this, nested, &nestedBlock);
   if (nestedResult != kZYLSuccess || nestedBlock == nullptr || IsNotComputed(nestedBlock->FirstInterval)) {
     return MarkNotComputed(*this, lv);
   }
-  // 7, 8. t and s.
+  // t and s, along the edge from the nested vertex's parameter.
   ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(*this, lv);
   if (block == nullptr) {
     return kCoplanarNoBlock;

@@ -29,145 +29,145 @@ bool Overlaps(const ZYLCldInterval& x, const ZYLCldInterval& y) { return Undecid
 
 }  // namespace
 
-int32_t GetQuadrantForLVOnIVIE(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                               ZYLR3DLocalVertexDataForPredicates* p, ZYLR3DLocalVertexDataForPredicates* q) {
-  // 1.
+ZYLQuadrant GetQuadrantForLVOnIVIE(ZYLR3DPredicates2FromIntervalCoordinates& filter,
+                                   ZYLR3DLocalVertexDataForPredicates* p, ZYLR3DLocalVertexDataForPredicates* q) {
+  // Both records are needed.
   if (p == nullptr || q == nullptr) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::GetQuadrantForLVOnIVIE : no operand(s) !!!");
-    return kZYLUndecided666;
+    return ZYLQuadrant::kUnknown;
   }
   const int32_t pp = p->Position;
   const int32_t qp = q->Position;
-  // 2. Q at a triangle corner: the first matching row.
+  // Q at a triangle corner: the first matching row.
   if (qp == OnIV2) {  // the origin
     if (pp == OnIV0 || OnEdge1(pp) || OnEdge2(pp)) {
-      return 0;
+      return ZYLQuadrant::kQ0;
     }
     if (pp == OnIV1 || OnEdge0(pp)) {
-      return 1;
+      return ZYLQuadrant::kQ1;
     }
   } else if (qp == OnIV0) {  // (1, 0)
     if (pp == OnIV1 || OnEdge0(pp) || OnEdge2(pp)) {
-      return 1;
+      return ZYLQuadrant::kQ1;
     }
     if (pp == OnIV2 || OnEdge1(pp)) {
-      return 2;
+      return ZYLQuadrant::kQ2;
     }
   } else if (qp == OnIV1) {  // (0, 1): every other point of the triangle has u >= 0, v < 1
-    return 3;
+    return ZYLQuadrant::kQ3;
   }
-  // 3.
+  // The local coordinates of both, for the cases the positions leave open.
   ZYLCldInterval uq;
   ZYLCldInterval vq;
   ZYLCldInterval up;
   ZYLCldInterval vp;
   if (GetIntervalLocalCoords(filter, q, &uq, &vq) != kZYLSuccess) {
-    return kZYLUndecided666;
+    return ZYLQuadrant::kUnknown;
   }
   if (GetIntervalLocalCoords(filter, p, &up, &vp) != kZYLSuccess) {
-    return kZYLUndecided666;
+    return ZYLQuadrant::kUnknown;
   }
-  // 4. Q neither on an edge nor at a corner that step 2 settled.
+  // Q neither on an edge nor at a corner that the corner rows settled.
   if (!OnEdge0(qp) && !OnEdge1(qp) && !OnEdge2(qp)) {
-    return kZYLUndecided666;
+    return ZYLQuadrant::kUnknown;
   }
-  // 5. Q on edge 0 (u = 0).
+  // Q on edge 0 (u = 0).
   if (OnEdge0(qp)) {
     if (pp == OnIV1) {
-      return 1;
+      return ZYLQuadrant::kQ1;
     }
     if (pp == OnIV2 || pp == OnIV0) {
-      return 3;
+      return ZYLQuadrant::kQ3;
     }
     if (OnEdge1(pp)) {
-      return 3;
+      return ZYLQuadrant::kQ3;
     }
     if (Overlaps(vq, vp)) {
-      return kZYLUndecided666;
+      return ZYLQuadrant::kUnknown;
     }
     if (LiesAbove(vp, vq)) {
       if (OnEdge0(pp)) {
-        return 1;
+        return ZYLQuadrant::kQ1;
       }
       if (OnEdge2(pp)) {
-        return 0;
+        return ZYLQuadrant::kQ0;
       }
-      return kZYLUndecided666;
+      return ZYLQuadrant::kUnknown;
     }
     if (LiesAbove(vq, vp)) {
-      return 3;
+      return ZYLQuadrant::kQ3;
     }
-    return kZYLUndecided666;
+    return ZYLQuadrant::kUnknown;
   }
-  // 6. Q on edge 1 (v = 0).
+  // Q on edge 1 (v = 0).
   if (OnEdge1(qp)) {
     if (pp == OnIV0) {
-      return 0;
+      return ZYLQuadrant::kQ0;
     }
     if (pp == OnIV1 || OnEdge0(pp)) {
-      return 1;
+      return ZYLQuadrant::kQ1;
     }
     if (pp == OnIV2) {
-      return 2;
+      return ZYLQuadrant::kQ2;
     }
     if (Overlaps(uq, up)) {
-      return kZYLUndecided666;
+      return ZYLQuadrant::kUnknown;
     }
     if (LiesAbove(up, uq)) {
-      return 0;
+      return ZYLQuadrant::kQ0;
     }
     if (LiesAbove(uq, up)) {
       if (OnEdge1(pp)) {
-        return 2;
+        return ZYLQuadrant::kQ2;
       }
       if (OnEdge2(pp)) {
-        return 1;
+        return ZYLQuadrant::kQ1;
       }
-      return kZYLUndecided666;
+      return ZYLQuadrant::kUnknown;
     }
-    return kZYLUndecided666;
+    return ZYLQuadrant::kUnknown;
   }
-  // 7. Q on edge 2 (u + v = 1).
+  // Q on edge 2 (u + v = 1).
   if (pp == OnIV2) {
-    return 2;
+    return ZYLQuadrant::kQ2;
   }
   if (pp == OnIV0) {
-    return 3;
+    return ZYLQuadrant::kQ3;
   }
   if (pp == OnIV1) {
-    return 1;
+    return ZYLQuadrant::kQ1;
   }
   if (Overlaps(uq, up) || Overlaps(vq, vp)) {
-    return kZYLUndecided666;
+    return ZYLQuadrant::kUnknown;
   }
   if (OnEdge2(pp)) {
     if (LiesAbove(uq, up) && LiesAbove(vp, vq)) {
-      return 1;
+      return ZYLQuadrant::kQ1;
     }
     if (LiesAbove(up, uq) && LiesAbove(vq, vp)) {
-      return 3;
+      return ZYLQuadrant::kQ3;
     }
-    return kZYLUndecided666;
+    return ZYLQuadrant::kUnknown;
   }
   if (OnEdge0(pp)) {
     if (LiesAbove(vp, vq)) {
-      return 1;
+      return ZYLQuadrant::kQ1;
     }
     if (LiesAbove(vq, vp)) {
-      return 2;
+      return ZYLQuadrant::kQ2;
     }
-    return kZYLUndecided666;
+    return ZYLQuadrant::kUnknown;
   }
   if (OnEdge1(pp)) {
     if (LiesAbove(up, uq)) {
-      return 3;
+      return ZYLQuadrant::kQ3;
     }
     if (LiesAbove(uq, up)) {
-      return 2;
+      return ZYLQuadrant::kQ2;
     }
-    return kZYLUndecided666;
+    return ZYLQuadrant::kUnknown;
   }
-  return kZYLUndecided666;
+  return ZYLQuadrant::kUnknown;
 }
 
 // Operation 13: order of the local edge a->b relative to a->c around a.
@@ -183,7 +183,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLEAroundLVonIT(ZYLR3DLo
                                                                         ZYLR3DLocalVertexDataForPredicates* b,
                                                                         ZYLR3DLocalVertexDataForPredicates* c) {
   ZYLFpEnvScope fp;
-  // 1.
+  // Counted on entry; without an exact object the answer is 0.
   ++CallCount;
   if (RationalPredicates == nullptr) {
     return 0;
@@ -192,7 +192,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLEAroundLVonIT(ZYLR3DLo
     return kZYLNullArgument;
   }
   auto askExact = [&]() { return RationalPredicates->CompareLEAroundLVonIT(a, b, c); };
-  // 2.
+  // The local coordinates of a, b and c; undecided ones go to the exact object.
   ZYLCldInterval ua;
   ZYLCldInterval va;
   ZYLCldInterval ub;
@@ -227,9 +227,9 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLEAroundLVonIT(ZYLR3DLo
   const ZYLCldInterval dvb = vb - va;
   const ZYLCldInterval duc = uc - ua;
   const ZYLCldInterval dvc = vc - va;
-  // 3. Quadrants from the positions where a lies on the boundary, from the intervals where it is inside.
-  int32_t qb = kZYLUndecided666;
-  int32_t qc = kZYLUndecided666;
+  // Quadrants from the positions where a lies on the boundary, from the intervals where it is inside.
+  ZYLQuadrant qb = ZYLQuadrant::kUnknown;
+  ZYLQuadrant qc = ZYLQuadrant::kUnknown;
   if (a->Position == InIT) {
     qc = GetQuadrant(*this, duc, dvc);
     qb = GetQuadrant(*this, dub, dvb);
@@ -241,9 +241,9 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLEAroundLVonIT(ZYLR3DLo
       qc = GetQuadrantForLVOnIVIE(*this, c, a);
     }
   }
-  // 4.
+  // The cyclic order of a->b and a->c.
   r = CompareIntervalInCyclicOrder(*this, dub, dvb, duc, dvc, qb, qc);
-  // 5.
+  // Undecided (666 or -666): the exact object answers.
   if (IsUndecided666(r)) {
     return askExact();
   }

@@ -20,9 +20,6 @@
 
 namespace {
 
-// The cyclic comparison's "quadrant not known yet".
-constexpr int32_t kZYLQuadrantNotKnown = 666;
-
 // Axes 1, 2, 3; 0 means that none is chosen yet.
 constexpr uint32_t kZYLNoDirection = 0;
 bool IsValidDirection(uint32_t direction) { return direction <= 3; }
@@ -35,11 +32,10 @@ bool IsValidDirection(uint32_t direction) { return direction <= 3; }
 //             undecided; the caller hands the question to the exact object
 // *direction: 1..3 used as given; 0 replaced by the chosen axis, or left 0 when no axis gives a frame
 // that the intervals prove non-zero; any other value left as it was.
-int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                                  const ZYLR3DIntervalVector& d, const ZYLR3DIntervalVector& n1,
-                                  const ZYLR3DIntervalVector& n2, int32_t s1, int32_t s2,
-                                  uint32_t* direction) {
-  // 0. An unknown direction is reported whatever the data; non-finite data: the exact object answers.
+int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromIntervalCoordinates& filter, const ZYLR3DIntervalVector& d,
+                                  const ZYLR3DIntervalVector& n1, const ZYLR3DIntervalVector& n2, int32_t s1,
+                                  int32_t s2, uint32_t* direction) {
+  // An unknown direction is reported whatever the data; non-finite data: the exact object answers.
   if (*direction > 3) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeCore : unknown direction !!!");
     return kZYLUndecided666;
@@ -47,15 +43,15 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromIntervalCoordinates& filt
   if (!AllBoundsFinite(d) || !AllBoundsFinite(n1) || !AllBoundsFinite(n2)) {
     return kZYLUndecided666;
   }
-  // 1. The three axes.
+  // The three axes.
   const ZYLR3DIntervalVector axes[3] = {ZYLAxis<ZYLR3DIntervalVector>(1), ZYLAxis<ZYLR3DIntervalVector>(2),
                                         ZYLAxis<ZYLR3DIntervalVector>(3)};
   ZYLR3DIntervalVector w;
-  // 2. A given axis is used as it is.
+  // A given axis is used as it is.
   if (*direction >= 1) {
     EdgeFrameFirstAxis(d, axes[*direction - 1], w);
   } else {
-    // 3. Axis choice: the largest lower bound of |D x e_k|^2, three tests in a row so that a tie goes to
+    // Axis choice: the largest lower bound of |D x e_k|^2, three tests in a row so that a tie goes to
     // the later axis. A NaN bound passes none of them: no axis is chosen and the frame is undecided.
     ZYLR3DIntervalVector candidates[3];
     double bounds[3];
@@ -79,29 +75,29 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromIntervalCoordinates& filt
       *direction = 3;
       chosen = true;
     }
-    // 4. No coordinate of W proven non-zero: leave the choice to the exact object.
+    // No coordinate of W proven non-zero: leave the choice to the exact object.
     const ZYLCldInterval zero(0.0);
     if (!chosen || (w.x.do_overlap(zero) && w.y.do_overlap(zero) && w.z.do_overlap(zero))) {
       *direction = kZYLNoDirection;
       return kZYLUndecided666;
     }
   }
-  // 5. V = D x W, which must be proven non-zero.
+  // V = D x W, which must be proven non-zero.
   ZYLR3DIntervalVector v;
   EdgeFrameSecondAxis(d, w, v);
   const ZYLCldInterval zero(0.0);
   if (v.x.do_overlap(zero) && v.y.do_overlap(zero) && v.z.do_overlap(zero)) {
     return kZYLUndecided666;
   }
-  // 6. The oriented normals in the frame.
+  // The oriented normals in the frame.
   ZYLCldInterval x1;
   ZYLCldInterval y1;
   ZYLCldInterval x2;
   ZYLCldInterval y2;
   ProjectOrientedNormal(n1, w, v, ZYLCldInterval(static_cast<double>(s1)), x1, y1);
   ProjectOrientedNormal(n2, w, v, ZYLCldInterval(static_cast<double>(s2)), x2, y2);
-  // 7. Their cyclic order, quadrants not known yet.
-  return CompareIntervalInCyclicOrder(filter, x1, y1, x2, y2, kZYLQuadrantNotKnown, kZYLQuadrantNotKnown);
+  // Their cyclic order, quadrants not known yet.
+  return CompareIntervalInCyclicOrder(filter, x1, y1, x2, y2, ZYLQuadrant::kUnknown, ZYLQuadrant::kUnknown);
 }
 
 // Operation 17: sense of rotation from face 1 to face 2 about the built edge, the sign of
@@ -164,9 +160,10 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge
     ZYLR3DLocalVertexDataForPredicates* start, ZYLR3DLocalVertexDataForPredicates* end, const double* triangle1,
     const double* triangle2, int32_t orientation1, int32_t orientation2, uint32_t* direction) {
   ZYLFpEnvScope fp;
-  // 1, 2, 3.
+  // Null arguments: message, 666; without an exact object: 0; counted past both.
   if (start == nullptr || end == nullptr || triangle1 == nullptr || triangle2 == nullptr || direction == nullptr) {
-    ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge : null operand(s) !!!");
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge : null operand(s) !!!");
     return kZYLNullArgument;
   }
   if (RationalPredicates == nullptr) {
@@ -177,7 +174,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge
     return RationalPredicates->CompareFaceAroundEdgeBuiltEdge(start, end, triangle1, triangle2, orientation1,
                                                               orientation2, direction);
   };
-  // 4. The end points; the memory is left alone when they are not available in intervals.
+  // The end points; the memory is left alone when they are not available in intervals.
   ZYLR3DIntervalVector p1;
   ZYLR3DIntervalVector p2;
   if (GetInterval3DCoords(*this, start, &p1) != kZYLSuccess) {
@@ -186,13 +183,13 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge
   if (GetInterval3DCoords(*this, end, &p2) != kZYLSuccess) {
     return askExact();
   }
-  // 5.
+  // The edge vector and the two face normals.
   const ZYLR3DIntervalVector d = ZYLDifference(&p2, &p1);
   ZYLR3DIntervalVector n1;
   ZYLR3DIntervalVector n2;
   FaceNormal(triangle1, n1);
   FaceNormal(triangle2, n2);
-  // 6. A new edge: the caller's direction, and the direction the comparison ends with is remembered
+  // A new edge: the caller's direction, and the direction the comparison ends with is remembered
   // (the exact object's choice when the filter left it to the exact object).
   if (start != LastBuiltEdgeStart || end != LastBuiltEdgeEnd) {
     LastBuiltEdgeStart = start;
@@ -204,7 +201,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeBuiltEdge
     LastBuiltEdgeDirection = *direction;
     return result;
   }
-  // 7. The same edge as last time: its remembered direction.
+  // The same edge as last time: its remembered direction.
   *direction = LastBuiltEdgeDirection;
   const int32_t result = CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
   if (IsUndecided666(result)) {
@@ -226,7 +223,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeInitEdge(
     ZYLR3DInitEdgeDataForPredicates* edge, const double* triangle1, const double* triangle2, int32_t orientation1,
     int32_t orientation2, uint32_t* direction) {
   ZYLFpEnvScope fp;
-  // 1, 2.
+  // Counted on entry; without an exact object: 0; null arguments: 666.
   ++CallCount;
   if (RationalPredicates == nullptr) {
     return 0;
@@ -235,16 +232,16 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeInitEdge(
     return kZYLNullArgument;
   }
   auto askExact = [&]() {
-    return RationalPredicates->CompareFaceAroundEdgeInitEdge(edge, triangle1, triangle2, orientation1,
-                                                             orientation2, direction);
+    return RationalPredicates->CompareFaceAroundEdgeInitEdge(edge, triangle1, triangle2, orientation1, orientation2,
+                                                             direction);
   };
-  // 3, 4. Normals and edge vector from rounded double differences, as in the exact object.
+  // Normals and edge vector from rounded double differences, as in the exact object.
   ZYLR3DIntervalVector n1;
   ZYLR3DIntervalVector n2;
   FaceNormal(triangle1, n1);
   FaceNormal(triangle2, n2);
   const ZYLR3DIntervalVector d = ZYLRoundedDifference<ZYLR3DIntervalVector>(edge->End, edge->Start);
-  // 5. The edge's own axis; the record is not written.
+  // The edge's own axis; the record is not written.
   if (edge->Direction != kZYLNoDirection) {
     *direction = edge->Direction;
     const int32_t result = CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
@@ -253,7 +250,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareFaceAroundEdgeInitEdge(
     }
     return result;
   }
-  // 6. No axis yet: the caller's direction; the one the comparison ends with is stored in the record.
+  // No axis yet: the caller's direction; the one the comparison ends with is stored in the record.
   int32_t result = CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
   if (IsUndecided666(result)) {
     result = askExact();

@@ -11,7 +11,6 @@ class ZYLR3DPredicates2FromIntervalCoordinates;
 // factors s1, s2, in the frame of the axis *direction (0: the filter chooses the axis and writes it).
 // Results: -1 face 1 first, +1 face 2 first; 666 or -666 undecided (no frame in intervals, an unknown
 // direction, or an undecided cyclic comparison): the caller asks the exact object.
-int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                                  const ZYLR3DIntervalVector& d, const ZYLR3DIntervalVector& n1,
-                                  const ZYLR3DIntervalVector& n2, int32_t s1, int32_t s2,
-                                  uint32_t* direction);
+int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromIntervalCoordinates& filter, const ZYLR3DIntervalVector& d,
+                                  const ZYLR3DIntervalVector& n1, const ZYLR3DIntervalVector& n2, int32_t s1,
+                                  int32_t s2, uint32_t* direction);

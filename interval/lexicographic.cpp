@@ -20,52 +20,84 @@ constexpr int32_t kZYLSecondCoordsFailed = 12;
 constexpr int32_t kZYLThirdCoordsFailed = 13;
 constexpr int32_t kZYLFourthCoordsFailed = 14;
 
-// Position classes: 0, 1, 2 the triangle vertices (1, 0), (0, 1), (0, 0); 3 edge 0 (u = 0); 4 edge 1
-// (v = 0); 5 edge 2 (u + v = 1); 6 inside. -1: no class.
-constexpr int32_t kNoClass = -1;
+// The class of a position for the order table: the triangle vertices (1, 0), (0, 1), (0, 0); edge 0
+// (u = 0), edge 1 (v = 0), edge 2 (u + v = 1); inside. Its value indexes the table; kNone (no class)
+// never does.
+enum class ZYLPositionClass : int32_t {
+  kVertex0 = 0,
+  kVertex1 = 1,
+  kVertex2 = 2,
+  kEdge0 = 3,
+  kEdge1 = 4,
+  kEdge2 = 5,
+  kInside = 6,
+  kNone = 7,
+};
 
-int32_t PositionClass(int32_t position) {
+constexpr int32_t kClassCount = 7;
+
+ZYLPositionClass PositionClass(int32_t position) {
   switch (position) {
     case OnIV0:
-      return 0;
+      return ZYLPositionClass::kVertex0;
     case OnIV1:
-      return 1;
+      return ZYLPositionClass::kVertex1;
     case OnIV2:
-      return 2;
+      return ZYLPositionClass::kVertex2;
     case OnIE0:
     case OnIE0Opposite:
-      return 3;
+      return ZYLPositionClass::kEdge0;
     case OnIE1:
     case OnIE1Opposite:
-      return 4;
+      return ZYLPositionClass::kEdge1;
     case OnIE2:
     case OnIE2Opposite:
-      return 5;
+      return ZYLPositionClass::kEdge2;
     case InIT:
-      return 6;
+      return ZYLPositionClass::kInside;
     default:
-      return kNoClass;
+      return ZYLPositionClass::kNone;
   }
 }
 
-// Entries besides the final -1, 0, +1: u decides (2 and 4, handled alike), v decides (3).
-constexpr int32_t kByU = 2;
-constexpr int32_t kByV = 3;
-constexpr int32_t kByUInside = 4;
+// An entry of the order table: the order of a relative to b, or the coordinate that decides it.
+enum class ZYLLexicographicEntry : int32_t {
+  kAFirst,     // -1
+  kSamePlace,  // 0
+  kBFirst,     // +1
+  kByU,        // u decides
+  kByUInside,  // u decides (one point inside, the other inside or on edge 1), handled as kByU
+  kByV,        // v decides
+};
+
+// Short names for the table.
+constexpr ZYLLexicographicEntry kA = ZYLLexicographicEntry::kAFirst;
+constexpr ZYLLexicographicEntry kSame = ZYLLexicographicEntry::kSamePlace;
+constexpr ZYLLexicographicEntry kB = ZYLLexicographicEntry::kBFirst;
+constexpr ZYLLexicographicEntry kByU = ZYLLexicographicEntry::kByU;
+constexpr ZYLLexicographicEntry kByUIn = ZYLLexicographicEntry::kByUInside;
+constexpr ZYLLexicographicEntry kByV = ZYLLexicographicEntry::kByV;
 
 // Order of a relative to b, [class of a * 7 + class of b]. Vertex 0 (1, 0) has the greatest u, vertex 2
-// the origin comes first, and the points of u = 0 (classes 1, 2, 3) come before every point with u > 0,
+// the origin comes first, and the points of u = 0 (vertices 1 and 2, edge 0) come before every point with u > 0,
 // ordered among themselves by v.
-constexpr int32_t kLexicographicOrderByClass[49] = {
-    // b: 0   1     2     3     4           5     6             class of a
-    0,     1,    1,    1,    1,          1,    1,           // 0
-    -1,    0,    1,    1,    -1,         -1,   -1,          // 1
-    -1,    -1,   0,    -1,   -1,         -1,   -1,          // 2
-    -1,    -1,   1,    kByV, -1,         -1,   -1,          // 3
-    -1,    1,    1,    1,    kByU,       kByU, kByUInside,  // 4
-    -1,    1,    1,    1,    kByU,       kByU, kByU,        // 5
-    -1,    1,    1,    1,    kByUInside, kByU, kByUInside,  // 6
+// clang-format off
+constexpr ZYLLexicographicEntry kLexicographicOrderByClass[kClassCount * kClassCount] = {
+    // b in: vertex 0, vertex 1, vertex 2, edge 0, edge 1, edge 2, inside       class of a
+    kSame,  kB,     kB,     kB,     kB,     kB,     kB,        // vertex 0
+    kA,     kSame,  kB,     kB,     kA,     kA,     kA,        // vertex 1
+    kA,     kA,     kSame,  kA,     kA,     kA,     kA,        // vertex 2
+    kA,     kA,     kB,     kByV,   kA,     kA,     kA,        // edge 0
+    kA,     kB,     kB,     kB,     kByU,   kByU,   kByUIn,    // edge 1
+    kA,     kB,     kB,     kB,     kByU,   kByU,   kByU,      // edge 2
+    kA,     kB,     kB,     kB,     kByUIn, kByU,   kByUIn,    // inside
 };
+// clang-format on
+
+// The order a final entry gives: -1, 0 or +1.
+int32_t OrderOfFinalEntry(ZYLLexicographicEntry entry) {
+  return entry == ZYLLexicographicEntry::kAFirst ? -1 : entry == ZYLLexicographicEntry::kSamePlace ? 0 : 1;
+}
 
 }  // namespace
 
@@ -81,7 +113,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientationOfLVs(ZYLR3DL
                                                                          ZYLR3DLocalVertexDataForPredicates* c,
                                                                          ZYLR3DLocalVertexDataForPredicates* d) {
   ZYLFpEnvScope fp;
-  // 1.
+  // Counted on entry; without an exact object the answer is 0.
   ++CallCount;
   if (RationalPredicates == nullptr) {
     return 0;
@@ -90,7 +122,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientationOfLVs(ZYLR3DL
     return kZYLNullArgument;
   }
   auto askExact = [&]() { return RationalPredicates->SignOfOrientationOfLVs(a, b, c, d); };
-  // 2.
+  // The local coordinates of the four; undecided ones go to the exact object.
   ZYLR3DLocalVertexDataForPredicates* const lvs[4] = {a, b, c, d};
   const int32_t failures[4] = {kZYLFirstCoordsFailed, kZYLSecondCoordsFailed, kZYLThirdCoordsFailed,
                                kZYLFourthCoordsFailed};
@@ -106,13 +138,13 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientationOfLVs(ZYLR3DL
       return failures[i];
     }
   }
-  // 3.
+  // The two edge vectors and the sign of their determinant.
   const ZYLCldInterval dub = u[1] - u[0];
   const ZYLCldInterval dvb = v[1] - v[0];
   const ZYLCldInterval dud = u[3] - u[2];
   const ZYLCldInterval dvd = v[3] - v[2];
   const int32_t s = SignOfIntervalDeterminant(dub, dvb, dud, dvd);
-  // 4.
+  // Undecided: the exact object answers.
   if (IsUndecided666(s)) {
     return askExact();
   }
@@ -131,33 +163,34 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientationOfLVs(ZYLR3DL
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::GiveLexicographicOrderInTriangle(
     ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b) {
   ZYLFpEnvScope fp;
-  // 1.
+  // Null records: message, 666.
   if (a == nullptr || b == nullptr) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::GiveLexicographicOrderInTriangle : no GVs !!!");
     return kZYLNullArgument;
   }
-  // 2.
+  // Without an exact object the answer is 0; counted only past this point.
   if (RationalPredicates == nullptr) {
     return 0;
   }
   ++CallCount;
   auto askExact = [&]() { return RationalPredicates->GiveLexicographicOrderInTriangle(a, b); };
-  // 3. The positions alone; a position without class has no coordinates to compare either.
-  const int32_t classA = PositionClass(a->Position);
-  if (classA == kNoClass) {
+  // The positions alone; a position without class has no coordinates to compare either.
+  const ZYLPositionClass classA = PositionClass(a->Position);
+  if (classA == ZYLPositionClass::kNone) {
     ErrorFlag = 1;
     return kZYLFirstCoordsFailed;
   }
-  const int32_t classB = PositionClass(b->Position);
-  if (classB == kNoClass) {
+  const ZYLPositionClass classB = PositionClass(b->Position);
+  if (classB == ZYLPositionClass::kNone) {
     ErrorFlag = 1;
     return kZYLSecondCoordsFailed;
   }
-  const int32_t order = kLexicographicOrderByClass[classA * 7 + classB];
-  if (order == -1 || order == 0 || order == 1) {
-    return order;
+  const ZYLLexicographicEntry order =
+      kLexicographicOrderByClass[static_cast<int32_t>(classA) * kClassCount + static_cast<int32_t>(classB)];
+  if (order == kA || order == kSame || order == kB) {
+    return OrderOfFinalEntry(order);
   }
-  // 4.
+  // The table left the order to a coordinate: the local coordinates of a and b.
   ZYLCldInterval ua;
   ZYLCldInterval va;
   ZYLCldInterval ub;
@@ -178,7 +211,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::GiveLexicographicOrderInTriang
     ErrorFlag = 1;
     return kZYLSecondCoordsFailed;
   }
-  // 5. v decides.
+  // v decides.
   if (order == kByV) {
     const int32_t s = CompareIntervals(va, vb);
     if (Undecided(s)) {
@@ -186,7 +219,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::GiveLexicographicOrderInTriang
     }
     return s;
   }
-  // 6. u decides (kByU, kByUInside).
+  // u decides (kByU, kByUInside).
   const int32_t s = CompareIntervals(ua, ub);
   if (Undecided(s)) {
     return askExact();

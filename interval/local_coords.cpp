@@ -33,15 +33,15 @@ int32_t GetIntervalLocalCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                ZYLCldInterval* u, ZYLCldInterval* v) {
   const ZYLCldInterval zero(0.0);
   const ZYLCldInterval one(1.0);
-  // 1. Null record.
+  // Null record.
   if (lv == nullptr) {
     return kZYLGeneralFailure;
   }
-  // 2. Triangle corners: constants, the block is not read.
+  // Triangle corners: constants, the block is not read.
   if (ZYLCornerLocalCoords(lv->Position, zero, one, u, v)) {
     return kZYLSuccess;
   }
-  // 3. The block, computed on first need.
+  // The block, computed on first need.
   ZYLR3DBarycentricBlock* block = nullptr;
   const int32_t computed = ObtainBarycentricData(filter, lv, &block);
   if (computed != kZYLSuccess) {
@@ -51,11 +51,11 @@ int32_t GetIntervalLocalCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
     filter.ErrorFlag = 1;
     return kZYLGeneralFailure;
   }
-  // 4. Marker: intervals never computed.
+  // The marker: intervals never computed.
   if (IsNotComputed(block->FirstInterval)) {
     return kZYLUndecided;
   }
-  // 5. Edge and interior positions; anything else fails after the block was computed. Coordinates that
+  // Edge and interior positions; anything else fails after the block was computed. Coordinates that
   // are not finite (1 - t overflowing, or a second value the first did not vouch for) are not
   // available in intervals: the exact object must answer.
   ZYLCldInterval uValue;
@@ -82,12 +82,12 @@ void ZYLR3DPredicates2FromIntervalCoordinates::GetApproximateLocalCoordinates(ZY
   if (out == nullptr) {
     return;
   }
-  // 1. Interval coordinates.
+  // The interval coordinates first.
   ZYLCldInterval u(0.0);
   ZYLCldInterval v(0.0);
   const int32_t result = GetIntervalLocalCoords(*this, lv, &u, &v);
   const bool mayAskExact = useExact && RationalPredicates != nullptr;
-  // 2. Decided: write the filter's doubles; wide intervals go on to the exact object, which overwrites
+  // Decided: write the filter's doubles; wide intervals go on to the exact object, which overwrites
   //    them when it succeeds.
   if (result == kZYLSuccess) {
     out[0] = to_double(u);
@@ -97,7 +97,7 @@ void ZYLR3DPredicates2FromIntervalCoordinates::GetApproximateLocalCoordinates(ZY
     }
     return;
   }
-  // 3. Failed: the exact object when allowed, otherwise the failure values.
+  // Failed: the exact object when allowed, otherwise the failure values.
   if (mayAskExact) {
     RationalPredicates->GetApproximateLocalCoordinates(lv, out, true);
     return;

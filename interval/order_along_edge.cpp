@@ -93,7 +93,7 @@ int32_t CompareLVOnEdgeInScope(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                ZYLR3DLocalVertexDataForPredicates* b) {
   ZYLFpEnvScope fp;
   auto askExact = [&]() { return filter.RationalPredicates->CompareLVOnEdge(a, b); };
-  // 2. The two blocks.
+  // The two blocks.
   ZYLR3DBarycentricBlock* blockA = nullptr;
   const int32_t obtainedA = ObtainBarycentricData(filter, a, &blockA);
   if (obtainedA == kZYLUndecided) {
@@ -120,7 +120,7 @@ int32_t CompareLVOnEdgeInScope(ZYLR3DPredicates2FromIntervalCoordinates& filter,
     filter.ErrorFlag = 1;
     return kOnEdgeSecondDataMissing;
   }
-  // 3. Marker or overlap: the exact object decides.
+  // Marker or overlap: the exact object decides.
   if (IsNotComputed(blockA->FirstInterval) || IsNotComputed(blockB->FirstInterval)) {
     return askExact();
   }
@@ -128,7 +128,7 @@ int32_t CompareLVOnEdgeInScope(ZYLR3DPredicates2FromIntervalCoordinates& filter,
   if (Undecided(order)) {
     return askExact();
   }
-  // 4. Decided.
+  // Decided: the order of the two intervals.
   return order;
 }
 
@@ -169,7 +169,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
                                                                        ZYLR3DLocalVertexDataForPredicates* p,
                                                                        ZYLR3DLocalVertexDataForPredicates* q) {
   ZYLFpEnvScope fp;
-  // 1. Count, exact object, arguments.
+  // Count, exact object, arguments.
   ++CallCount;
   if (RationalPredicates == nullptr) {
     return 0;
@@ -178,11 +178,11 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
     return kZYLNullArgument;
   }
   auto askExact = [&]() { return RationalPredicates->CompareLVAlongLEonIT(a, b, p, q); };
-  // 2. The same vertex twice.
+  // The same vertex twice.
   if (p == q || IsSameVertex(p, q)) {
     return 0;
   }
-  // 3. Local coordinates of the edge's ends.
+  // Local coordinates of the edge's ends.
   ZYLCldInterval uA(0.0);
   ZYLCldInterval vA(0.0);
   const int32_t coordsA = GetIntervalLocalCoords(*this, a, &uA, &vA);
@@ -203,7 +203,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
     ErrorFlag = 1;
     return kAlongLEEdgeCoordsFailed;
   }
-  // 4. The blocks of P and Q; their two values are their local coordinates.
+  // The blocks of P and Q; their two values are their local coordinates.
   ZYLR3DBarycentricBlock* blockP = nullptr;
   const int32_t obtainedP = ObtainBarycentricData(*this, p, &blockP);
   if (obtainedP == kZYLUndecided) {
@@ -233,7 +233,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
   if (IsNotComputed(blockP->FirstInterval) || IsNotComputed(blockQ->FirstInterval)) {
     return askExact();
   }
-  // 5. u proved to differ from A to B: when u grows, P comes first if its u is smaller.
+  // u proved to differ from A to B: when u grows, P comes first if its u is smaller.
   const int32_t edgeU = CompareIntervals(uA, uB);
   if (!Undecided(edgeU)) {
     const int32_t orderU = CompareIntervals(blockP->FirstInterval, blockQ->FirstInterval);
@@ -242,7 +242,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
     }
     return -(orderU * edgeU);
   }
-  // 6. Otherwise v, which must be proved to differ (else the edge is too short to decide).
+  // Otherwise v, which must be proved to differ (else the edge is too short to decide).
   const int32_t edgeV = CompareIntervals(vA, vB);
   if (Undecided(edgeV)) {
     return askExact();
@@ -259,7 +259,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
 bool ZYLR3DPredicates2FromIntervalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLocalVertexDataForPredicates* a,
                                                                       ZYLR3DLocalVertexDataForPredicates* b) {
   ZYLFpEnvScope fp;
-  // 1. Count, exact object, arguments.
+  // Count, exact object, arguments.
   ++CallCount;
   if (RationalPredicates == nullptr) {
     return false;
@@ -269,7 +269,7 @@ bool ZYLR3DPredicates2FromIntervalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLoca
     return false;
   }
   auto askExact = [&]() { return RationalPredicates->IsLVEqualOnSameSupport(a, b); };
-  // 2. The two blocks.
+  // The two blocks.
   ZYLR3DBarycentricBlock* blockA = nullptr;
   const int32_t obtainedA = ObtainBarycentricData(*this, a, &blockA);
   if (obtainedA == kZYLUndecided) {
@@ -288,7 +288,7 @@ bool ZYLR3DPredicates2FromIntervalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLoca
     ErrorFlag = 1;
     return false;
   }
-  // 3. The values compared depend on a's vertex type.
+  // The values compared depend on a's vertex type.
   switch (ZYLOwnElementOf(a->VertexType)) {
     case ZYLOwnElement::kVertex:
       return true;

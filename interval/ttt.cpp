@@ -23,21 +23,21 @@ constexpr int32_t kTTTNoBlock = 13;
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeCoordinateForTTTVertex(
     ZYLR3DLocalVertexDataForPredicates* lv) {
   ZYLFpEnvScope fp;
-  // 1. The record.
+  // The TTT record.
   if (lv == nullptr || lv->VertexType != TTT) {
     return kTTTWrongRecord;
   }
-  // 2. Three triangles, own triangle first.
+  // Three triangles, own triangle first.
   double points[27] = {};
   ZYLReadRecordPoints(lv, points, false);
-  // 3, 4. The plane equations and their determinant.
+  // The plane equations and their determinant.
   const ZYLThreePlanes<ZYLCldInterval> planes = ZYLSolveThreePlanes<ZYLR3DIntervalVector>(points);
-  // 5. The block.
+  // The block that receives lambda and mu.
   ZYLR3DBarycentricBlock* block = GetOrCreateBarycentricBlock(*this, lv);
   if (block == nullptr) {
     return kTTTNoBlock;
   }
-  // 6, 7. lambda and mu. An undecided determinant, a non-finite input (no enclosure worth storing) and
+  // lambda and mu. An undecided determinant, a non-finite input (no enclosure worth storing) and
   // values that are not finite (finite input whose products overflow) leave the coordinates marked as
   // not computed.
   bool decided = ZYLAllFinite(points, 27) && !Undecided(SignOfInterval(planes.det));

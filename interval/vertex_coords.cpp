@@ -49,8 +49,9 @@ bool IsNarrowEnclosure(ZYLR3DLocalVertexDataForPredicates* lv, const ZYLR3DInter
 
 }  // namespace
 
-// 1. Arguments. 2. The own element's points. 3. The block, computed when missing. 4. t available.
-// 5, 6. The point from t (and s). A point that is not finite answers 22, as an unavailable t does.
+// Checks the arguments, reads the own element's points, computes the block when missing, and forms the
+// point from t (and s) once t is available. A point that is not finite answers 22, as an unavailable t
+// does.
 int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                             ZYLR3DLocalVertexDataForPredicates* lv, ZYLR3DIntervalVector* out) {
   if (lv == nullptr || out == nullptr) {

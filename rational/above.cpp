@@ -69,12 +69,12 @@ int32_t SignOfLVAboveLE(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DL
 
 // True when the local edge b (b1, b2) lies above the local edge a (a1, a2); false also on every
 // failure. Counted.
-//   1. Heights: b's ends both above both of a's: true; both below: false.
-//   2. Each end of b within a's u-range votes +1 / -1 when it lies above / below both ends of a, else
+// - Heights: b's ends both above both of a's: true; both below: false.
+// - Each end of b within a's u-range votes +1 / -1 when it lies above / below both ends of a, else
 //      by its side of a's line (SignOfLVAboveLE on the coordinates already read: a second reading of
 //      the same records gives the same values); each end of a within b's u-range votes likewise, from
 //      below.
-//   3. Votes both ways (crossing edges): two messages, false. Otherwise true when some vote is up.
+// - Votes both ways (crossing edges): two messages, false. Otherwise true when some vote is up.
 bool ZYLR3DPredicates2FromRationalCoordinates::IsAbove(ZYLR3DLocalVertexDataForPredicates* a1,
                                                        ZYLR3DLocalVertexDataForPredicates* a2,
                                                        ZYLR3DLocalVertexDataForPredicates* b1,
@@ -93,7 +93,7 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsAbove(ZYLR3DLocalVertexDataForP
     return false;
   }
 
-  // 1. Heights.
+  // Heights.
   const ZYLHeightSigns c = CompareHeights(pa1, pa2, pb1, pb2);
   if (c.c11 < 0 && c.c12 < 0 && c.c21 < 0 && c.c22 < 0) {
     return true;
@@ -102,7 +102,7 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsAbove(ZYLR3DLocalVertexDataForP
     return false;
   }
 
-  // 2. Votes: +1 says b lies above a at the u of that end, -1 below, 0 no opinion.
+  // Votes: +1 says b lies above a at the u of that end, -1 below, 0 no opinion.
   int32_t votes[4] = {0, 0, 0, 0};
   const int32_t ca = compare(pa1.u, pa2.u);
   if (LiesWithinURange(pb1.u, pa1, pa2, ca)) {
@@ -143,7 +143,7 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsAbove(ZYLR3DLocalVertexDataForP
     }
   }
 
-  // 3. Verdict.
+  // Verdict.
   bool up = false;
   bool down = false;
   for (const int32_t vote : votes) {
@@ -156,9 +156,11 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsAbove(ZYLR3DLocalVertexDataForP
   }
   if (up && down) {
     ZYLWriteDiagnostic(
-        "ZYLR3DPredicates2FromRationalCoordinates::IsAbove : inconsistency in ordering, may be intersecting edges    !!!");
+        "ZYLR3DPredicates2FromRationalCoordinates::IsAbove : inconsistency in ordering, may be intersecting edges    "
+        "!!!");
     ZYLWriteDiagnostic(
-        "ZYLR3DPredicates2FromRationalCoordinates::IsAbove : should not happen (TT vetoves should have been created) !!!");
+        "ZYLR3DPredicates2FromRationalCoordinates::IsAbove : should not happen (TT vetoves should have been created) "
+        "!!!");
     return false;
   }
   return up;

@@ -44,7 +44,7 @@ void WriteDispatchFailure(const ZYLR3DLocalVertexDataForPredicates* twin) {
 //   other   operations 15 and 20, unchanged
 int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinates(ZYLR3DLocalVertexDataForPredicates* first, ZYLR3DLocalVertexDataForPredicates* second) {
   ZYLFpEnvScope fp;
-  // 1. The record and its twin.
+  // The record and its twin.
   ZYLR3DLocalVertexDataForPredicates* record = nullptr;
   ZYLR3DLocalVertexDataForPredicates* twin = nullptr;
   if (first != nullptr) {
@@ -55,7 +55,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinates(
   } else {
     return kZYLNullArgument;
   }
-  // 2. Types handed on whole, unknown types, and the twin's mirror type.
+  // Types handed on whole, unknown types, and the twin's mirror type.
   const int32_t type = record->VertexType;
   if (type == TTT) {
     return ComputeCoordinateForTTTVertex(record);
@@ -71,7 +71,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinates(
     WriteDispatchFailure(twin);
     return kZYLGeneralFailure;
   }
-  // 3. The helper of the type, records in its role order.
+  // The helper of the type, records in its role order.
   switch (type) {
     case VV:
       GetOrCreateRationalPair(*this, record);
@@ -103,20 +103,20 @@ int32_t ComputeBarycentricCoordinatesVEE(ZYLR3DPredicates2FromRationalCoordinate
                                          ZYLR3DLocalVertexDataForPredicates* veRecord,
                                          ZYLR3DLocalVertexDataForPredicates* evRecord) {
   (void)veRecord;
-  // 1. Records.
+  // The EV record, which receives t.
   if (evRecord == nullptr) {
     return kZYLGeneralFailure;
   }
   if (evRecord->VertexType != EV) {
-    return 3;
+    return kZYLBarycentricSecondRecordWrongType;
   }
-  // 2. P0, P1, then V.
+  // P0, P1, then V.
   double points[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
   ZYLReadRecordPoints(evRecord, points, false);
   const double* p0 = points;
   const double* p1 = points + 3;
   const double* v = points + 6;
-  // 3, 4. The first axis with a non-zero extent.
+  // The first axis with a non-zero extent.
   int k = -1;
   ZYLCldExactInteger denominator;
   ZYLCldExactInteger end;
@@ -133,7 +133,7 @@ int32_t ComputeBarycentricCoordinatesVEE(ZYLR3DPredicates2FromRationalCoordinate
       break;
     }
   }
-  // 5, 6. t; none for a zero-length edge or an undefined quotient.
+  // t; none for a zero-length edge or an undefined quotient.
   ZYLCldExactQuotient t;
   if (k >= 0) {
     t = ZYLCldExactQuotient(ZYLEdgeParameterNumerator(end, point), denominator);
@@ -145,7 +145,7 @@ int32_t ComputeBarycentricCoordinatesVEE(ZYLR3DPredicates2FromRationalCoordinate
   }
   ZYLCldExactQuotient* pair = GetOrCreateRationalPair(exact, evRecord);
   if (pair == nullptr) {
-    return 12;
+    return kZYLBarycentricMainBlockMissing;
   }
   pair[0] = t;
   return kZYLSuccess;

@@ -24,33 +24,29 @@
 #include "vertex/record_points.h"
 
 namespace {
-constexpr int32_t kEEFirstRecordWrongType = 2;
-constexpr int32_t kEESecondRecordWrongType = 3;
-constexpr int32_t kEEMainBlockMissing = 12;
-constexpr int32_t kEEPartnerBlockMissing = 13;
-
 // Scaled inputs below 2^62 keep every term in fixed-width integers: differences below 2^63 (one limb),
 // cross products below 2 (2^63)^2 = 2^127 (two).
 constexpr int kEEFixedBits = 62;
 
-// Steps 4 to 6 on the terms of either integer arithmetic.
+// Chooses the axis, divides and stores, on the terms of either integer arithmetic.
 template <class Vec>
 int32_t StoreEE(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* main,
                 ZYLR3DLocalVertexDataForPredicates* partner, const ZYLEEBarycentricTerms<Vec>& terms) {
-  // 4. The first axis where N is not zero.
-  const uint32_t k = ZYLFirstNonZeroAxis(terms.N);
-  // 5. N = 0, or a value that would be undefined (a non-finite input point); nothing is stored.
-  if (k == 0 || ZYLAxisCoordinate(terms.E, k).IsUndefined() ||
-      (partner != nullptr && ZYLAxisCoordinate(terms.F, k).IsUndefined())) {
+  // The first axis where N is not zero.
+  const std::optional<uint32_t> axis = ZYLFirstNonZeroAxis(terms.N);
+  // N = 0, or a value that would be undefined (a non-finite input point); nothing is stored.
+  if (!axis || ZYLAxisCoordinate(terms.E, *axis).IsUndefined() ||
+      (partner != nullptr && ZYLAxisCoordinate(terms.F, *axis).IsUndefined())) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEE  : Error: colinear or zero lenghth edges !!! ");
     exact.ErrorFlag = 1;
     return kZYLDegenerateIntersection;
   }
-  // 6. l = E_k / N_k to the main record, m = F_k / N_k to the partner; the main record keeps its value
+  // l = E_k / N_k to the main record, m = F_k / N_k to the partner; the main record keeps its value
   // when the partner's pair cannot be had.
+  const uint32_t k = *axis;
   ZYLCldExactQuotient* mainPair = GetOrCreateRationalPair(exact, main);
   if (mainPair == nullptr) {
-    return kEEMainBlockMissing;
+    return kZYLBarycentricMainBlockMissing;
   }
   ZYLSetQuotient(mainPair[0], ZYLAxisCoordinate(terms.E, k), ZYLAxisCoordinate(terms.N, k));
   if (partner == nullptr) {
@@ -58,7 +54,7 @@ int32_t StoreEE(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVert
   }
   ZYLCldExactQuotient* partnerPair = GetOrCreateRationalPair(exact, partner);
   if (partnerPair == nullptr) {
-    return kEEPartnerBlockMissing;
+    return kZYLBarycentricPartnerBlockMissing;
   }
   ZYLSetQuotient(partnerPair[0], ZYLAxisCoordinate(terms.F, k), ZYLAxisCoordinate(terms.N, k));
   return kZYLSuccess;
@@ -68,22 +64,22 @@ int32_t StoreEE(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVert
 int32_t ComputeBarycentricCoordinatesEE(ZYLR3DPredicates2FromRationalCoordinates& exact,
                                         ZYLR3DLocalVertexDataForPredicates* first,
                                         ZYLR3DLocalVertexDataForPredicates* second) {
-  // 1. Roles and types.
+  // Roles and types.
   ZYLR3DLocalVertexDataForPredicates* main = first != nullptr ? first : second;
   ZYLR3DLocalVertexDataForPredicates* partner = first != nullptr ? second : nullptr;
   if (main == nullptr) {
     return kZYLGeneralFailure;
   }
   if (main->VertexType != EE) {
-    return kEEFirstRecordWrongType;
+    return kZYLBarycentricFirstRecordWrongType;
   }
   if (partner != nullptr && partner->VertexType != EE) {
-    return kEESecondRecordWrongType;
+    return kZYLBarycentricSecondRecordWrongType;
   }
-  // 2. P0, P1 (the main record's edge), then Q0, Q1.
+  // P0, P1 (the main record's edge), then Q0, Q1.
   double g[12] = {};
   ZYLReadRecordPoints(main, g, false);
-  // 3. N, E, F exactly, on the points as integers over their common power of two: fixed-width when they
+  // N, E, F exactly, on the points as integers over their common power of two: fixed-width when they
   // are small enough.
   ZYLR3DFixedVector small[4];
   if (ZYLSmallIntegerPoints(g, 4, kEEFixedBits, small)) {

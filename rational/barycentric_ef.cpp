@@ -25,11 +25,6 @@
 #include "vertex/record_points.h"
 
 namespace {
-constexpr int32_t kEFFirstRecordWrongType = 2;
-constexpr int32_t kEFSecondRecordWrongType = 3;
-constexpr int32_t kEFMainBlockMissing = 12;
-constexpr int32_t kEFPartnerBlockMissing = 13;
-
 // Scaled inputs below 2^62 keep every term in fixed-width integers: differences stay below 2^63 (one
 // limb) and cross products below 2 (2^63)^2 = 2^127 (two), both exact before they are multiplied again;
 // L, K, A, B and D are 3x3 determinants of such differences (D = a . ((T1 - T0) x (T2 - T0))), at most
@@ -49,7 +44,7 @@ void StoreEFValues(ZYLCldExactQuotient* pair, int32_t vertexType, const ZYLEFBar
   ZYLSetQuotient(pair[1], terms.B, terms.D);
 }
 
-// Steps 4 to 6 on the terms of either integer arithmetic. D = 0 (an undefined D has sign 0 too), or a
+// Divides and stores, on the terms of either integer arithmetic. D = 0 (an undefined D has sign 0 too), or a
 // value some record would receive undefined: nothing is stored (a partner is always the FE record).
 template <class Num>
 int32_t StoreEFTerms(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* main,
@@ -64,19 +59,19 @@ int32_t StoreEFTerms(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLoca
     exact.ErrorFlag = 1;
     return kZYLDegenerateIntersection;
   }
-  // 5.
+  // The main record's values.
   ZYLCldExactQuotient* mainPair = GetOrCreateRationalPair(exact, main);
   if (mainPair == nullptr) {
-    return kEFMainBlockMissing;
+    return kZYLBarycentricMainBlockMissing;
   }
   StoreEFValues(mainPair, main->VertexType, terms);
-  // 6. The main record keeps its values when the partner's pair cannot be had.
+  // The partner's values; the main record keeps its values when the partner's pair cannot be had.
   if (partner == nullptr) {
     return kZYLSuccess;
   }
   ZYLCldExactQuotient* partnerPair = GetOrCreateRationalPair(exact, partner);
   if (partnerPair == nullptr) {
-    return kEFPartnerBlockMissing;
+    return kZYLBarycentricPartnerBlockMissing;
   }
   StoreEFValues(partnerPair, partner->VertexType, terms);
   return kZYLSuccess;
@@ -86,23 +81,23 @@ int32_t StoreEFTerms(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLoca
 int32_t ComputeBarycentricCoordinatesEF(ZYLR3DPredicates2FromRationalCoordinates& exact,
                                         ZYLR3DLocalVertexDataForPredicates* ef,
                                         ZYLR3DLocalVertexDataForPredicates* fe) {
-  // 1. Types, then roles.
+  // Types, then roles.
   if (ef != nullptr && ef->VertexType != EF) {
-    return kEFFirstRecordWrongType;
+    return kZYLBarycentricFirstRecordWrongType;
   }
   if (fe != nullptr && fe->VertexType != FE) {
-    return kEFSecondRecordWrongType;
+    return kZYLBarycentricSecondRecordWrongType;
   }
   ZYLR3DLocalVertexDataForPredicates* main = ef != nullptr ? ef : fe;
   ZYLR3DLocalVertexDataForPredicates* partner = ef != nullptr ? fe : nullptr;
   if (main == nullptr) {
     return kZYLGeneralFailure;
   }
-  // 2. Five points, the main record's own element first.
+  // Five points, the main record's own element first.
   double g[15] = {};
   ZYLReadRecordPoints(main, g, false);
   const bool edgeFirst = main->VertexType == EF;
-  // 3. L, K, A, B and D exactly, on the five points as integers over their common power of two: in
+  // L, K, A, B and D exactly, on the five points as integers over their common power of two: in
   // fixed-width integers when they are small enough, else in integers of any size.
   const int edgeAt = edgeFirst ? 0 : 3;
   const int triangleAt = edgeFirst ? 2 : 0;

@@ -18,30 +18,28 @@
 #include "vertex/record_points.h"
 
 namespace {
-constexpr int32_t kVFSecondRecordWrongType = 3;
-constexpr int32_t kVFBlockMissing = 12;
-
 // Scaled inputs below 2^62 keep every term in fixed-width integers: differences below 2^63 (one limb),
 // cross products below 2 (2^63)^2 = 2^127 (two).
 constexpr int kVFFixedBits = 62;
 
-// Steps 4 to 6 on the terms of either integer arithmetic.
+// Chooses the axis, divides and stores, on the terms of either integer arithmetic.
 template <class Vec>
 int32_t StoreVF(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* fv,
                 const ZYLVFBarycentricTerms<Vec>& terms) {
-  // 4. The first axis where the normal is not zero.
-  const uint32_t k = ZYLFirstNonZeroAxis(terms.N);
-  // 5. Zero-area triangle, or a value that would be undefined (the vertex's point is not finite).
-  if (k == 0 || ZYLAxisCoordinate(terms.E, k).IsUndefined() || ZYLAxisCoordinate(terms.F, k).IsUndefined()) {
+  // The first axis where the normal is not zero.
+  const std::optional<uint32_t> axis = ZYLFirstNonZeroAxis(terms.N);
+  // Zero-area triangle, or a value that would be undefined (the vertex's point is not finite).
+  if (!axis || ZYLAxisCoordinate(terms.E, *axis).IsUndefined() || ZYLAxisCoordinate(terms.F, *axis).IsUndefined()) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVF  : Error: zero area triangle !!! ");
     exact.ErrorFlag = 1;
     return kZYLSuccess;
   }
-  // 6. t = E_k / N_k, s = F_k / N_k.
+  // t = E_k / N_k, s = F_k / N_k.
   ZYLCldExactQuotient* pair = GetOrCreateRationalPair(exact, fv);
   if (pair == nullptr) {
-    return kVFBlockMissing;
+    return kZYLBarycentricMainBlockMissing;
   }
+  const uint32_t k = *axis;
   ZYLSetQuotient(pair[0], ZYLAxisCoordinate(terms.E, k), ZYLAxisCoordinate(terms.N, k));
   ZYLSetQuotient(pair[1], ZYLAxisCoordinate(terms.F, k), ZYLAxisCoordinate(terms.N, k));
   return kZYLSuccess;
@@ -53,17 +51,17 @@ int32_t ComputeBarycentricCoordinatesVF(ZYLR3DPredicates2FromRationalCoordinates
                                         ZYLR3DLocalVertexDataForPredicates* vf,
                                         ZYLR3DLocalVertexDataForPredicates* fv) {
   (void)vf;
-  // 1. The record that receives the values.
+  // The record that receives the values.
   if (fv == nullptr) {
     return kZYLGeneralFailure;
   }
   if (fv->VertexType != FV) {
-    return kVFSecondRecordWrongType;
+    return kZYLBarycentricSecondRecordWrongType;
   }
-  // 2. T0, T1, T2 (the FV record's triangle), then V.
+  // T0, T1, T2 (the FV record's triangle), then V.
   double g[12] = {};
   ZYLReadRecordPoints(fv, g, false);
-  // 3. Normal N and the two cross products E, F, exactly, on the points as integers over their common
+  // Normal N and the two cross products E, F, exactly, on the points as integers over their common
   // power of two: fixed-width when they are small enough.
   ZYLR3DFixedVector small[4];
   if (ZYLSmallIntegerPoints(g, 4, kVFFixedBits, small)) {

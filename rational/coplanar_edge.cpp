@@ -22,8 +22,6 @@
 //   11  the nested record's exact pair still missing after the computation (error flag)
 //   12  no exact pair could be had for the record
 namespace {
-constexpr int32_t kCoplanarNullRecord = 1;
-constexpr int32_t kCoplanarDegenerate = 1;
 constexpr int32_t kCoplanarWrongType = 2;
 constexpr int32_t kCoplanarNoNested = 3;
 constexpr int32_t kCoplanarNestedFailed = 10;
@@ -34,20 +32,20 @@ constexpr int32_t kCoplanarNoPair = 12;
 // limb), cross products below 2 (2^63)^2 = 2^127 (two).
 constexpr int kCoplanarFixedBits = 62;
 
-// Steps 3 and 4 on the points of either integer arithmetic: the numerators of the barycentric values of
+// On the points of either integer arithmetic: the numerators of the barycentric values of
 // D and of E on the triangle, and the normal's coordinate they are over (one normal, one axis for both
 // ends). False for a zero normal.
 template <class Vec>
 bool ProjectEdgeEnds(const Vec* p, ZYLCldExactInteger* alpha, ZYLCldExactInteger* beta, ZYLCldExactInteger* normalK) {
   for (int end = 0; end < 2; ++end) {
     const auto projection = ZYLProjectOntoTriangle(p[0], p[1], p[2], p[3 + end]);
-    const uint32_t axis = ZYLFirstNonZeroAxis(projection.normal);
-    if (axis == 0) {
+    const std::optional<uint32_t> axis = ZYLFirstNonZeroAxis(projection.normal);
+    if (!axis) {
       return false;
     }
-    *normalK = ZYLIntegerOf(ZYLAxisCoordinate(projection.normal, axis));
-    alpha[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c1, axis));
-    beta[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c2, axis));
+    *normalK = ZYLIntegerOf(ZYLAxisCoordinate(projection.normal, *axis));
+    alpha[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c1, *axis));
+    beta[end] = ZYLIntegerOf(ZYLAxisCoordinate(projection.c2, *axis));
   }
   return true;
 }
@@ -56,9 +54,9 @@ bool ProjectEdgeEnds(const Vec* p, ZYLCldExactInteger* alpha, ZYLCldExactInteger
 int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(
     ZYLR3DLocalVertexDataForPredicates* lv) {
   ZYLFpEnvScope fp;
-  // 1. The record and its nested record.
+  // The record and its nested record.
   if (lv == nullptr) {
-    return kCoplanarNullRecord;
+    return kZYLGeneralFailure;
   }
   if (lv->VertexType != CoplanarIE) {
     return kCoplanarWrongType;
@@ -67,10 +65,10 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
   if (nested == nullptr) {
     return kCoplanarNoNested;
   }
-  // 2. The triangle A, B, C, then the edge ends D, E.
+  // The triangle A, B, C, then the edge ends D, E.
   double points[15] = {};
   ZYLReadRecordPoints(lv, points, false);
-  // 3, 4. Numerators of the barycentric values of D and of E on the triangle, over the normal's
+  // Numerators of the barycentric values of D and of E on the triangle, over the normal's
   // coordinate, on the points as integers over their common power of two (fixed-width when they are
   // small enough). A zero normal leaves nothing to combine: the record is degenerate input.
   ZYLCldExactInteger alpha[2];
@@ -89,9 +87,9 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
     ZYLWriteDiagnostic(
         "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge  : Error: zero area triangle !!! ");
     ErrorFlag = 1;
-    return kCoplanarDegenerate;
+    return kZYLGeneralFailure;
   }
-  // 5. The nested vertex's parameter on the edge.
+  // The nested vertex's parameter on the edge.
   ZYLCldExactQuotient* nestedPair = nullptr;
   if (ObtainBarycentricData(*this, nested, &nestedPair) != kZYLSuccess) {
     return kCoplanarNestedFailed;
@@ -100,12 +98,12 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
     ErrorFlag = 1;
     return kCoplanarNestedMissing;
   }
-  // 6. The record's exact pair.
+  // The record's exact pair.
   ZYLCldExactQuotient* pair = GetOrCreateRationalPair(*this, lv);
   if (pair == nullptr) {
     return kCoplanarNoPair;
   }
-  // 7. t and s over d N_k, with lambda = n / d and 1 - lambda = (d - n) / d; a value left undefined by
+  // t and s over d N_k, with lambda = n / d and 1 - lambda = (d - n) / d; a value left undefined by
   // non-finite input is never stored.
   const ZYLCldExactInteger lambda = nestedPair[0].Numerator();
   const ZYLCldExactInteger lambdaDenominator = nestedPair[0].Denominator();
@@ -115,7 +113,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
   const ZYLCldExactQuotient s(ZYLAlongEdge(lambda, oneMinusLambda, beta[0], beta[1]), denominator);
   if (t.IsUndefined() || s.IsUndefined()) {
     ErrorFlag = 1;
-    return kCoplanarDegenerate;
+    return kZYLGeneralFailure;
   }
   pair[0] = t;
   pair[1] = s;

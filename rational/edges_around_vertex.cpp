@@ -28,12 +28,12 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLEAroundLVonIT(ZYLR3DLo
                                                                         ZYLR3DLocalVertexDataForPredicates* b,
                                                                         ZYLR3DLocalVertexDataForPredicates* c) {
   ZYLFpEnvScope fp;
-  // 1.
+  // Counted on entry; null arguments: 666.
   ++CallCount;
   if (a == nullptr || b == nullptr || c == nullptr) {
     return kZYLNullArgument;
   }
-  // 2.
+  // The exact local coordinates of a, b and c.
   ZYLExactFraction ua;
   ZYLExactFraction va;
   ZYLExactFraction ub;
@@ -54,6 +54,15 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLEAroundLVonIT(ZYLR3DLo
   const ZYLExactFraction dvb = vb - va;
   const ZYLExactFraction duc = uc - ua;
   const ZYLExactFraction dvc = vc - va;
-  // 3.
-  return CompareRationalInCyclicOrder(*this, dub, dvb, duc, dvc);
+  // A zero direction is b or c at a's place.
+  const ZYLExactCyclicOrder result = CompareRationalInCyclicOrder(*this, dub, dvb, duc, dvc);
+  switch (result.zero) {
+    case ZYLZeroDirection::kFirst:
+      return kZYLFirstDirectionZero;
+    case ZYLZeroDirection::kSecond:
+      return kZYLSecondDirectionZero;
+    case ZYLZeroDirection::kNone:
+      break;
+  }
+  return result.order;
 }

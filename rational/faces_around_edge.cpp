@@ -24,11 +24,9 @@
 
 namespace {
 
-// Codes of this family.
-//   666  no frame could be built: zero edge vector, or invalid direction
+// Codes of this family besides 666 (a null argument, or no frame: zero edge vector, invalid direction).
 //   10   the first vertex's coordinates are not available
 //   11   the second vertex's coordinates are not available
-constexpr int32_t kZYLNoEdgeFrame = 666;
 constexpr int32_t kZYLFirstVertexUnavailable = 10;
 constexpr int32_t kZYLSecondVertexUnavailable = 11;
 
@@ -88,25 +86,20 @@ ZYLExactWideVector Axis(uint32_t k) {
   return ZYLAxisOf<ZYLExactWideVector>(k, ZYLExactWideInteger(0), ZYLExactWideInteger(1));
 }
 
-// The cyclic comparison's answer for a zero first (7) or second (8) projected normal.
-bool IsZeroProjection(int32_t result) {
-  return result == kZYLFirstDirectionZero || result == kZYLSecondDirectionZero;
-}
-
 }  // namespace
 
-// Order of two oriented faces about d. Result table:
-//   -1 / 0 / +1  face 1 first / same direction / face 2 first
-//   666          no frame (Null Vx: zero edge vector; Null Vy: invalid direction), error flag set
-//   7, 8         the first / second projected normal is zero (message and error flag from the cyclic
-//                comparison)
+// Order of two oriented faces about d: the cyclic order of the projected normals (-1 / 0 / +1 face 1
+// first / same direction / face 2 first; a zero projected normal named, with the message and error flag
+// of the cyclic comparison); nothing when there is no frame (Null Vx: zero edge vector; Null Vy: invalid
+// direction), error flag set.
 // *direction: 1..3 used as given, without testing D x e_k; 0 replaced by the first axis x, y, z whose
 // cross product with D is not zero (3 when there is none); any other value gives a zero frame.
-int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exact, const ZYLExactWideVector& d,
-                                  const ZYLExactWideVector& n1, const ZYLExactWideVector& n2, int32_t s1, int32_t s2,
-                                  uint32_t* direction) {
-  // 1. The platform's approximation of D leaves an exact value unchanged: nothing to do on integers.
-  // 2. Axis choice: the first axis with a non-zero W = D x e_k.
+std::optional<ZYLExactCyclicOrder> CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exact,
+                                                             const ZYLExactWideVector& d, const ZYLExactWideVector& n1,
+                                                             const ZYLExactWideVector& n2, int32_t s1, int32_t s2,
+                                                             uint32_t* direction) {
+  // The platform's approximation of D leaves an exact value unchanged: nothing to do on integers.
+  // Axis choice: the first axis with a non-zero W = D x e_k.
   ZYLExactWideVector w;
   if (*direction == kZYLNoDirection) {
     EdgeFrameFirstAxis(d, Axis(1), w);
@@ -122,27 +115,27 @@ int32_t CompareFaceAroundEdgeCore(ZYLR3DPredicates2FromRationalCoordinates& exac
     if (IsZero(w)) {
       ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeCore : Null Vx !!!");
       exact.ErrorFlag = 1;
-      return kZYLNoEdgeFrame;
+      return std::nullopt;
     }
   } else if (*direction <= 3) {
     EdgeFrameFirstAxis(d, Axis(*direction), w);
   }
-  // 3. V = D x W; an invalid direction left W at zero.
+  // V = D x W; an invalid direction left W at zero.
   ZYLExactWideVector v;
   EdgeFrameSecondAxis(d, w, v);
   if (IsZero(v)) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeCore : Null Vy !!!");
     exact.ErrorFlag = 1;
-    return kZYLNoEdgeFrame;
+    return std::nullopt;
   }
-  // 4. The oriented normals in the frame.
+  // The oriented normals in the frame.
   ZYLExactWideInteger x1;
   ZYLExactWideInteger y1;
   ZYLExactWideInteger x2;
   ZYLExactWideInteger y2;
   ProjectOrientedNormal(n1, w, v, ZYLExactWideInteger(s1), x1, y1);
   ProjectOrientedNormal(n2, w, v, ZYLExactWideInteger(s2), x2, y2);
-  // 5. Their cyclic order.
+  // Their cyclic order.
   return CompareRationalInCyclicOrder(exact, x1, y1, x2, y2);
 }
 
@@ -164,12 +157,14 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdge
   ZYLHomogeneousPoint p2;
   if (GetRationalHomogeneous3DCoords(*this, start, &p1) != kZYLSuccess) {
     ZYLWriteDiagnostic(
-        "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
+        "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in "
+        "GetRational3DCoords !!!");
     return kZYLFirstVertexUnavailable;
   }
   if (GetRationalHomogeneous3DCoords(*this, end, &p2) != kZYLSuccess) {
     ZYLWriteDiagnostic(
-        "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
+        "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in "
+        "GetRational3DCoords !!!");
     return kZYLSecondVertexUnavailable;
   }
   ZYLExactWideVector d;
@@ -193,12 +188,12 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge
     ZYLR3DLocalVertexDataForPredicates* start, ZYLR3DLocalVertexDataForPredicates* end, const double* triangle1,
     const double* triangle2, int32_t orientation1, int32_t orientation2, uint32_t* direction) {
   ZYLFpEnvScope fp;
-  // 1, 2.
+  // Counted on entry; null arguments: 666.
   ++CallCount;
   if (start == nullptr || end == nullptr || triangle1 == nullptr || triangle2 == nullptr || direction == nullptr) {
     return kZYLNullArgument;
   }
-  // 3, 4. The end points, exactly, in homogeneous form.
+  // The end points, exactly, in homogeneous form.
   ZYLHomogeneousPoint p1;
   ZYLHomogeneousPoint p2;
   if (GetRationalHomogeneous3DCoords(*this, start, &p1) != kZYLSuccess) {
@@ -211,20 +206,24 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge
         "ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
     return kZYLSecondVertexUnavailable;
   }
-  // 5.
+  // The edge vector and the two face normals, on integers.
   ZYLExactWideVector d;
   ZYLHomogeneousDifference(p1, p2, d);
   ZYLExactWideVector n1;
   ZYLExactWideVector n2;
   ScaledFaceNormal(triangle1, n1);
   ScaledFaceNormal(triangle2, n2);
-  // 6, 7.
-  const int32_t result = CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
-  if (IsZeroProjection(result)) {
+  // The order about the edge; no frame: 666; a zero projected normal: message, 0.
+  const std::optional<ZYLExactCyclicOrder> result =
+      CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
+  if (!result) {
+    return kZYLNullArgument;  // no frame: the code of a null argument
+  }
+  if (result->zero != ZYLZeroDirection::kNone) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeBuiltEdge : nul length edge!!!");
     return 0;
   }
-  return result;
+  return result->order;
 }
 
 // Operation 19: order of two oriented faces about the initial edge `edge`. Result table:
@@ -238,12 +237,12 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge(
     ZYLR3DInitEdgeDataForPredicates* edge, const double* triangle1, const double* triangle2, int32_t orientation1,
     int32_t orientation2, uint32_t* direction) {
   ZYLFpEnvScope fp;
-  // 1.
+  // Counted on entry; null arguments: 666.
   ++CallCount;
   if (edge == nullptr || triangle1 == nullptr || triangle2 == nullptr || direction == nullptr) {
     return kZYLNullArgument;
   }
-  // 2, 3. Edge vector and normals from rounded double differences, as in the filter.
+  // Edge vector and normals from rounded double differences, as in the filter.
   const ZYLDoubleVector rounded = ZYLRoundedDifference<ZYLDoubleVector>(edge->End, edge->Start);
   ZYLExactWideVector d;
   ScaleVectors(&rounded, 1, &d);
@@ -251,11 +250,15 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge(
   ZYLExactWideVector n2;
   ScaledFaceNormal(triangle1, n1);
   ScaledFaceNormal(triangle2, n2);
-  // 4, 5.
-  const int32_t result = CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
-  if (IsZeroProjection(result)) {
+  // The order about the edge; no frame: 666; a zero projected normal: message, 0.
+  const std::optional<ZYLExactCyclicOrder> result =
+      CompareFaceAroundEdgeCore(*this, d, n1, n2, orientation1, orientation2, direction);
+  if (!result) {
+    return kZYLNullArgument;  // no frame: the code of a null argument
+  }
+  if (result->zero != ZYLZeroDirection::kNone) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::CompareFaceAroundEdgeInitEdge : nul length edge!!!");
     return 0;
   }
-  return result;
+  return result->order;
 }

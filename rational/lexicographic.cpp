@@ -28,12 +28,12 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfOrientationOfLVs(ZYLR3DL
                                                                          ZYLR3DLocalVertexDataForPredicates* c,
                                                                          ZYLR3DLocalVertexDataForPredicates* d) {
   ZYLFpEnvScope fp;
-  // 1.
+  // Counted on entry; null arguments: 666.
   ++CallCount;
   if (a == nullptr || b == nullptr || c == nullptr || d == nullptr) {
     return kZYLNullArgument;
   }
-  // 2.
+  // The exact local coordinates of the four.
   ZYLR3DLocalVertexDataForPredicates* const lvs[4] = {a, b, c, d};
   ZYLExactFraction u[4];
   ZYLExactFraction v[4];
@@ -42,7 +42,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfOrientationOfLVs(ZYLR3DL
       return kZYLLocalCoordsFailed;
     }
   }
-  // 3. Exact differences (each pair over one denominator) and the sign of their determinant. Scaling
+  // Exact differences (each pair over one denominator) and the sign of their determinant. Scaling
   // the four differences by the same power of two first would not change that sign; it is left out.
   const ZYLExactFraction dub = u[1] - u[0];
   const ZYLExactFraction dvb = v[1] - v[0];
@@ -61,11 +61,11 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfOrientationOfLVs(ZYLR3DL
 int32_t ZYLR3DPredicates2FromRationalCoordinates::GiveLexicographicOrderInTriangle(
     ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b) {
   ZYLFpEnvScope fp;
-  // 1.
+  // Null arguments: 666.
   if (a == nullptr || b == nullptr) {
     return kZYLNullArgument;
   }
-  // 2.
+  // The exact local coordinates of a and b.
   ZYLCldExactQuotient ua;
   ZYLCldExactQuotient va;
   ZYLCldExactQuotient ub;
@@ -76,7 +76,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::GiveLexicographicOrderInTriang
   if (GetRationalLocalQuotients(*this, b, &ub, &vb) != kZYLSuccess) {
     return kZYLLocalCoordsFailed;
   }
-  // 3. The signs of ua - ub and va - vb.
+  // The signs of ua - ub and va - vb.
   const int32_t c = compare(ua, ub);
   if (c == -1 || c == 1) {
     return c;

@@ -15,8 +15,9 @@ namespace {
 const ZYLCldExactQuotient kQuotientZero(0);
 const ZYLCldExactQuotient kQuotientOne(1);
 
-// Steps 1 to 3 of both readers: 1 with *pair untouched on failure (a pair still missing after a
-// successful computation also sets ErrorFlag), 0 otherwise, with *pair null for a corner position.
+// What both readers do first, the exact pair of a position that needs one: 1 with *pair untouched on
+// failure (a pair still missing after a successful computation also sets ErrorFlag), 0 otherwise, with
+// *pair null for a corner position.
 int32_t ObtainPairForPosition(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
                               const ZYLCldExactQuotient** pair) {
   if (IsTriangleCornerPosition(lv->Position)) {
@@ -42,11 +43,12 @@ int32_t ObtainPairForPosition(ZYLR3DPredicates2FromRationalCoordinates& exact, Z
 //   1      every failure; a pair still missing after a successful computation also sets ErrorFlag
 int32_t GetRationalLocalCoords(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
                                ZYLCldFloatFieldExtension* u, ZYLCldFloatFieldExtension* v) {
-  // 1. Null record.
+  // Null record.
   if (lv == nullptr) {
     return kZYLGeneralFailure;
   }
-  // 2. Triangle corners: constants, the block is not read. 3. The exact pair, computed on first need.
+  // Triangle corners are constants and read no block; other positions read the exact pair, computed on
+  // first need.
   const ZYLCldExactQuotient* pair = nullptr;
   if (ObtainPairForPosition(exact, lv, &pair) != kZYLSuccess) {
     return kZYLGeneralFailure;
@@ -55,7 +57,7 @@ int32_t GetRationalLocalCoords(ZYLR3DPredicates2FromRationalCoordinates& exact, 
     ZYLCornerLocalCoords(lv->Position, kZYLExactZero, kZYLExactOne, u, v);
     return kZYLSuccess;
   }
-  // 4. Edge and interior positions; anything else fails.
+  // Edge and interior positions; anything else fails.
   if (ZYLLocalCoordsFromBarycentric(lv->Position, pair[0].Exact(), pair[1].Exact(), kZYLExactZero, kZYLExactOne, u,
                                     v)) {
     return kZYLSuccess;

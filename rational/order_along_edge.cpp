@@ -38,19 +38,18 @@ constexpr int32_t kAlongLEFirstComputeFailed = 10;   // CompareLVAlongLEonIT: co
 constexpr int32_t kAlongLEFirstDataMissing = 11;     // CompareLVAlongLEonIT: P's pair missing
 constexpr int32_t kAlongLESecondComputeFailed = 12;  // CompareLVAlongLEonIT: computing Q's data failed
 constexpr int32_t kAlongLESecondDataMissing = 13;    // CompareLVAlongLEonIT: Q's pair missing
-constexpr int32_t kAlongLEDegenerateEdge = 666;      // CompareLVAlongLEonIT: A and B at one local point
 
 }  // namespace
 
 // Operation 8: sign of a's first barycentric value minus b's. Counted.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVOnEdge(ZYLR3DLocalVertexDataForPredicates* a,
                                                                   ZYLR3DLocalVertexDataForPredicates* b) {
-  // 1. Count, arguments.
+  // Count, arguments.
   ++CallCount;
   if (a == nullptr || b == nullptr) {
     return kZYLNullArgument;
   }
-  // 2. The two exact pairs.
+  // The two exact pairs.
   ZYLCldExactQuotient* pairA = nullptr;
   if (ObtainBarycentricData(*this, a, &pairA) != kZYLSuccess) {
     return kOnEdgeFirstComputeFailed;
@@ -67,7 +66,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVOnEdge(ZYLR3DLocalVer
     ErrorFlag = 1;
     return kOnEdgeSecondDataMissing;
   }
-  // 3. The exact sign.
+  // The exact sign.
   return compare(pairA[0], pairB[0]);
 }
 
@@ -77,12 +76,12 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
                                                                        ZYLR3DLocalVertexDataForPredicates* b,
                                                                        ZYLR3DLocalVertexDataForPredicates* p,
                                                                        ZYLR3DLocalVertexDataForPredicates* q) {
-  // 1. Count, arguments (P and Q are not tested for identity).
+  // Count, arguments (P and Q are not tested for identity).
   ++CallCount;
   if (a == nullptr || b == nullptr || p == nullptr || q == nullptr) {
     return kZYLNullArgument;
   }
-  // 2. Local coordinates of the edge's ends.
+  // Local coordinates of the edge's ends.
   ZYLCldExactQuotient uA;
   ZYLCldExactQuotient vA;
   if (GetRationalLocalQuotients(*this, a, &uA, &vA) != kZYLSuccess) {
@@ -93,7 +92,7 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
   if (GetRationalLocalQuotients(*this, b, &uB, &vB) != kZYLSuccess) {
     return kAlongLEEndCoordsFailed;
   }
-  // 3. The exact pairs of P and Q; their two values are their local coordinates.
+  // The exact pairs of P and Q; their two values are their local coordinates.
   ZYLCldExactQuotient* pairP = nullptr;
   if (ObtainBarycentricData(*this, p, &pairP) != kZYLSuccess) {
     return kAlongLEFirstComputeFailed;
@@ -110,33 +109,33 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT(ZYLR3DLoc
     ErrorFlag = 1;
     return kAlongLESecondDataMissing;
   }
-  // 4. u differs from A to B: when u grows, P comes first if its u is smaller.
+  // u differs from A to B: when u grows, P comes first if its u is smaller.
   const int edgeU = compare(uA, uB);
   if (edgeU != 0) {
     return -(edgeU * compare(pairP[0], pairQ[0]));
   }
-  // 5. Otherwise v.
+  // Otherwise v.
   const int edgeV = compare(vA, vB);
   if (edgeV != 0) {
     return -(edgeV * compare(pairP[1], pairQ[1]));
   }
-  // 6. A and B at one local point.
+  // A and B at one local point: no local axis to read the order on.
   ZYLWriteDiagnostic(
       "ZYLR3DPredicates2FromRationalCoordinates::CompareLVAlongLEonIT : Degenerate Edge, should not happen !!!");
   ErrorFlag = 1;
-  return kAlongLEDegenerateEdge;
+  return kZYLNullArgument;  // the code for A and B at one local point, as for a null argument
 }
 
 // Operation 10: whether a and b, built on the same defining elements, are the same point. Counted.
 bool ZYLR3DPredicates2FromRationalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLocalVertexDataForPredicates* a,
                                                                       ZYLR3DLocalVertexDataForPredicates* b) {
-  // 1. Count, arguments.
+  // Count, arguments.
   ++CallCount;
   if (a == nullptr || b == nullptr) {
     ErrorFlag = 1;
     return false;
   }
-  // 2. The two exact pairs.
+  // The two exact pairs.
   ZYLCldExactQuotient* pairA = nullptr;
   if (ObtainBarycentricData(*this, a, &pairA) != kZYLSuccess) {
     return false;
@@ -153,7 +152,7 @@ bool ZYLR3DPredicates2FromRationalCoordinates::IsLVEqualOnSameSupport(ZYLR3DLoca
     ErrorFlag = 1;
     return false;
   }
-  // 3. The values compared depend on a's vertex type.
+  // The values compared depend on a's vertex type.
   switch (ZYLOwnElementOf(a->VertexType)) {
     case ZYLOwnElement::kVertex:
       return true;

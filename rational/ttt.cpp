@@ -18,7 +18,6 @@
 //   333  the three planes do not meet in one point (also for non-finite input, whose determinant is
 //        undefined and compares equal to zero)
 namespace {
-constexpr int32_t kTTTNullRecord = 1;
 constexpr int32_t kTTTWrongType = 2;
 constexpr int32_t kTTTNoPair = 12;
 
@@ -28,23 +27,23 @@ constexpr int32_t kTTTNoPair = 12;
 // below 2 (4 M^3)^2 < 2^383 (six).
 constexpr int kTTTFixedBits = 62;
 
-// Steps 5 to 7 on the planes of either integer arithmetic.
+// Tests the determinant, then stores lambda and mu, on the planes of either integer arithmetic.
 template <class Planes>
 int32_t StoreTTT(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
                  const Planes& planes) {
-  // 5. Planes that do not meet in one point (an undefined determinant has sign 0).
+  // Planes that do not meet in one point (an undefined determinant has sign 0).
   if (planes.det.Sign() == 0) {
     ZYLWriteDiagnostic(
         " ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex : intersection is not a point !!!");
     exact.ErrorFlag = 1;
     return kZYLPlanesDoNotMeet;
   }
-  // 6. The exact pair.
+  // The exact pair that receives lambda and mu.
   ZYLCldExactQuotient* pair = GetOrCreateRationalPair(exact, lv);
   if (pair == nullptr) {
     return kTTTNoPair;
   }
-  // 7. lambda and mu.
+  // lambda and mu.
   ZYLSetQuotient(pair[0], planes.lambdaNumerator, planes.det);
   ZYLSetQuotient(pair[1], planes.muNumerator, planes.det);
   return kZYLSuccess;
@@ -54,17 +53,17 @@ int32_t StoreTTT(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVer
 int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeCoordinateForTTTVertex(
     ZYLR3DLocalVertexDataForPredicates* lv) {
   ZYLFpEnvScope fp;
-  // 1. The record.
+  // The TTT record.
   if (lv == nullptr) {
-    return kTTTNullRecord;
+    return kZYLGeneralFailure;
   }
   if (lv->VertexType != TTT) {
     return kTTTWrongType;
   }
-  // 2. Three triangles, own triangle first.
+  // Three triangles, own triangle first.
   double points[27] = {};
   ZYLReadRecordPoints(lv, points, false);
-  // 3, 4. The plane equations and their determinant, on the points as integers over their common power
+  // The plane equations and their determinant, on the points as integers over their common power
   // of two: fixed-width when they are small enough.
   ZYLR3DFixedVector small[9];
   if (ZYLSmallIntegerPoints(points, 9, kTTTFixedBits, small)) {

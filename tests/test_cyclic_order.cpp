@@ -16,6 +16,7 @@
 #include "interval/cyclic_order.h"
 #include "rational/cyclic_order.h"
 #include "support/diagnostics_capture.h"
+#include "support/quadrant_names.h"
 #include "support/test_seed.h"
 #include "support/rational_lv.h"  // RefQuadrant, RefCyclicOrder: the test's own order on mpq_class
 
@@ -25,6 +26,12 @@ using Exact = ZYLCldFloatFieldExtension;
 
 ZYLCldInterval I(double lo, double hi) { return ZYLCldInterval::FromBounds(lo, hi); }
 ZYLCldInterval P(double x) { return ZYLCldInterval(x); }
+
+constexpr ZYLHalfPlane kNegX = ZYLHalfPlane::kNegativeX;
+constexpr ZYLHalfPlane kPosX = ZYLHalfPlane::kPositiveX;
+constexpr ZYLHalfPlane kNegY = ZYLHalfPlane::kNegativeY;
+constexpr ZYLHalfPlane kPosY = ZYLHalfPlane::kPositiveY;
+constexpr ZYLHalfPlane kNoHalfPlane = ZYLHalfPlane::kNone;
 
 const std::string kQuadranFilter = "ZYLR3DPredicates2FromIntervalCoordinates::GetQuadrant : Quadran not found ! ";
 const std::string kNulVector = "ZYLR3DPredicates2FromRationalCoordinates::GetQuadrant : nul vector ";
@@ -37,15 +44,15 @@ const std::string kDegenerate =
 TEST(CyclicOrderExact, Quadrants) {
   struct Row {
     double x, y;
-    int32_t quadrant;
+    ZYLQuadrant quadrant;
     bool message;
   };
   const Row rows[] = {
-      {1, 0, 0, false},   {0, 1, 1, false},    {-1, 0, 2, false},  {0, -1, 3, false},
-      {2, 3, 0, false},   {-2, 3, 1, false},   {-2, -3, 2, false}, {2, -3, 3, false},
-      {0x1p-1074, 0, 0, false}, {0, -0x1p-1074, 3, false}, {0, 0, 666, true}, {-0.0, 0.0, 666, true},
+      {1, 0, kQ0, false},   {0, 1, kQ1, false},    {-1, 0, kQ2, false},  {0, -1, kQ3, false},
+      {2, 3, kQ0, false},   {-2, 3, kQ1, false},   {-2, -3, kQ2, false}, {2, -3, kQ3, false},
+      {0x1p-1074, 0, kQ0, false}, {0, -0x1p-1074, kQ3, false}, {0, 0, kQUnknown, true}, {-0.0, 0.0, kQUnknown, true},
       // An undefined number compares equal to zero.
-      {NAN, 1, 1, false}, {INFINITY, NAN, 666, true},
+      {NAN, 1, kQ1, false}, {INFINITY, NAN, kQUnknown, true},
   };
   ZYLR3DPredicates2FromRationalCoordinates exact;
   for (const Row& r : rows) {
@@ -63,21 +70,29 @@ TEST(CyclicOrderExact, Quadrants) {
 TEST(CyclicOrderExact, Compare) {
   struct Row {
     double x1, y1, x2, y2;
-    int32_t result;
+    int32_t order;
+    ZYLZeroDirection zero;
     bool degenerate;  // message and ErrorFlag
   };
+  constexpr ZYLZeroDirection kNone = ZYLZeroDirection::kNone;
+  constexpr ZYLZeroDirection kFirst = ZYLZeroDirection::kFirst;
+  constexpr ZYLZeroDirection kSecond = ZYLZeroDirection::kSecond;
+  // clang-format off
   const Row rows[] = {
-      {1, 0, 0, 1, -1, false},   {0, -1, 1, 1, 1, false},   {1, 1, 2, 2, 0, false},
-      {1, 1, 1, 2, -1, false},   {1, 2, 1, 1, 1, false},    {-1, 0, -1, -0x1p-60, -1, false},
-      {1, 0, 1, -0x1p-1074, -1, false},  // the wrap: just below the positive x axis comes last
-      {-1, -1, 1, 1, 1, false},  {0, 0, 1, 0, 7, true},     {1, 0, 0, 0, 8, true},
-      {0, 0, 0, 0, 7, true},
+      {1, 0, 0, 1, -1, kNone, false},   {0, -1, 1, 1, 1, kNone, false},   {1, 1, 2, 2, 0, kNone, false},
+      {1, 1, 1, 2, -1, kNone, false},   {1, 2, 1, 1, 1, kNone, false},    {-1, 0, -1, -0x1p-60, -1, kNone, false},
+      {1, 0, 1, -0x1p-1074, -1, kNone, false},  // the wrap: just below the positive x axis comes last
+      {-1, -1, 1, 1, 1, kNone, false},  {0, 0, 1, 0, 0, kFirst, true},    {1, 0, 0, 0, 0, kSecond, true},
+      {0, 0, 0, 0, 0, kFirst, true},
   };
+  // clang-format on
   for (const Row& r : rows) {
     ZYLR3DPredicates2FromRationalCoordinates exact;
     DiagnosticsCapture capture;
-    EXPECT_EQ(CompareRationalInCyclicOrder(exact, Exact(r.x1), Exact(r.y1), Exact(r.x2), Exact(r.y2)), r.result)
-        << r.x1 << " " << r.y1 << " " << r.x2 << " " << r.y2;
+    const ZYLExactCyclicOrder result =
+        CompareRationalInCyclicOrder(exact, Exact(r.x1), Exact(r.y1), Exact(r.x2), Exact(r.y2));
+    EXPECT_EQ(result.order, r.order) << r.x1 << " " << r.y1 << " " << r.x2 << " " << r.y2;
+    EXPECT_TRUE(result.zero == r.zero) << r.x1 << " " << r.y1 << " " << r.x2 << " " << r.y2;
     EXPECT_EQ(exact.ErrorFlag, r.degenerate ? 1u : 0u);
     if (r.degenerate) {
       EXPECT_EQ(capture.Lines(), std::vector<std::string>{kDegenerate});
@@ -90,18 +105,19 @@ TEST(CyclicOrderExact, Compare) {
 TEST(CyclicOrderFilter, QuadrantsAndHalfPlanes) {
   struct Row {
     ZYLCldInterval x, y;
-    int32_t quadrant;
-    int32_t halfPlane;
+    ZYLQuadrant quadrant;
+    ZYLHalfPlane halfPlane;
     bool halfPlaneMessage;
   };
   const Row rows[] = {
-      {P(1), P(1), 0, 1, true},          {P(-1), P(1), 1, 0, true},
-      {P(-1), P(-1), 2, 0, true},        {P(1), P(-1), 3, 1, true},
-      {P(1), P(0), 666, 1, false},       {P(0), P(1), 666, 3, false},
-      {P(-1), P(0), 666, 0, false},      {P(0), P(-1), 666, 2, false},
-      {I(-1, -1), I(-0.5, 0.5), 666, 0, false},  {I(0, 1), P(2), 666, 3, false},  // touching zero overlaps
-      {I(-1, 1), I(-1, 1), 666, 4, false},       {P(0), P(0), 666, 4, false},
-      {P(NAN), P(1), 666, 3, false},             {P(NAN), P(NAN), 666, 4, false},
+      {P(1), P(1), kQ0, kPosX, true},                       {P(-1), P(1), kQ1, kNegX, true},
+      {P(-1), P(-1), kQ2, kNegX, true},                     {P(1), P(-1), kQ3, kPosX, true},
+      {P(1), P(0), kQUnknown, kPosX, false},                {P(0), P(1), kQUnknown, kPosY, false},
+      {P(-1), P(0), kQUnknown, kNegX, false},               {P(0), P(-1), kQUnknown, kNegY, false},
+      {I(-1, -1), I(-0.5, 0.5), kQUnknown, kNegX, false},
+      {I(0, 1), P(2), kQUnknown, kPosY, false},  // touching zero overlaps
+      {I(-1, 1), I(-1, 1), kQUnknown, kNoHalfPlane, false}, {P(0), P(0), kQUnknown, kNoHalfPlane, false},
+      {P(NAN), P(1), kQUnknown, kPosY, false},              {P(NAN), P(NAN), kQUnknown, kNoHalfPlane, false},
   };
   ZYLR3DPredicates2FromIntervalCoordinates filter;
   for (const Row& r : rows) {
@@ -122,39 +138,39 @@ TEST(CyclicOrderFilter, QuadrantsAndHalfPlanes) {
 TEST(CyclicOrderFilter, Compare) {
   struct Row {
     ZYLCldInterval x1, y1, x2, y2;
-    int32_t q1, q2;
+    ZYLQuadrant q1, q2;
     int32_t result;
   };
   const ZYLCldInterval nearZero = I(-0.5, 0.5);
   const Row rows[] = {
       // Known, different quadrants: no arithmetic (the values would say otherwise).
-      {P(-1), P(-1), P(1), P(1), 0, 1, -1},
-      {P(1), P(1), P(-1), P(-1), 3, 1, 1},
+      {P(-1), P(-1), P(1), P(1), kQ0, kQ1, -1},
+      {P(1), P(1), P(-1), P(-1), kQ3, kQ1, 1},
       // Same quadrant: the determinant.
-      {P(1), P(1), P(1), P(2), 666, 666, -1},
-      {P(1), P(2), P(1), P(1), 666, 666, 1},
+      {P(1), P(1), P(1), P(2), kQUnknown, kQUnknown, -1},
+      {P(1), P(2), P(1), P(1), kQUnknown, kQUnknown, 1},
       // Same quadrant, collinear: the determinant is undecided and the filter never answers 0.
-      {P(1), P(1), P(2), P(2), 666, 666, -666},
+      {P(1), P(1), P(2), P(2), kQUnknown, kQUnknown, -666},
       // d1 near pi, d2 in quadrant 0: d2 comes first.
-      {P(-1), nearZero, P(1), P(1), 666, 666, 1},
-      {P(1), P(1), P(-1), nearZero, 666, 666, -1},
+      {P(-1), nearZero, P(1), P(1), kQUnknown, kQUnknown, 1},
+      {P(1), P(1), P(-1), nearZero, kQUnknown, kQUnknown, -1},
       // Near pi against quadrant 1: the determinant decides ((−1, ±0.5) lies after (−1, 1)).
-      {P(-1), nearZero, P(-1), P(1), 666, 666, 1},
-      {P(-1), I(-0.5, 2), P(-1), P(1), 666, 666, 666},  // determinant undecided, turned to 666
+      {P(-1), nearZero, P(-1), P(1), kQUnknown, kQUnknown, 1},
+      {P(-1), I(-0.5, 2), P(-1), P(1), kQUnknown, kQUnknown, 666},  // determinant undecided, turned to 666
       // Near the positive x axis: never decided from the tables.
-      {P(1), nearZero, P(1), P(1), 666, 666, 666},
-      {P(1), P(1), P(1), nearZero, 666, 666, 666},
-      {P(1), nearZero, P(2), nearZero, 666, 666, 666},
+      {P(1), nearZero, P(1), P(1), kQUnknown, kQUnknown, 666},
+      {P(1), P(1), P(1), nearZero, kQUnknown, kQUnknown, 666},
+      {P(1), nearZero, P(2), nearZero, kQUnknown, kQUnknown, 666},
       // Two half-planes.
-      {nearZero, P(-1), nearZero, P(1), 666, 666, 1},
-      {nearZero, P(1), nearZero, P(-1), 666, 666, -1},
-      {P(-1), nearZero, nearZero, P(1), 666, 666, 666},
-      {nearZero, P(1), I(-0.5, 0.25), P(1), 666, 666, -666},  // same half-plane, undecided determinant
-      {P(-1), I(-0.5, 0.75), P(-1), P(0.25), 666, 666, 666},  // only d2 known: the -666 of d2 vs d1 -> 666
-      {P(-1), I(-0.5, 0.75), P(-1), P(4), 666, 666, 1},      // ... and a decided one turned round
+      {nearZero, P(-1), nearZero, P(1), kQUnknown, kQUnknown, 1},
+      {nearZero, P(1), nearZero, P(-1), kQUnknown, kQUnknown, -1},
+      {P(-1), nearZero, nearZero, P(1), kQUnknown, kQUnknown, 666},
+      {nearZero, P(1), I(-0.5, 0.25), P(1), kQUnknown, kQUnknown, -666},  // same half-plane, undecided determinant
+      {P(-1), I(-0.5, 0.75), P(-1), P(0.25), kQUnknown, kQUnknown, 666},  // only d2 known: the -666 of d2 vs d1 -> 666
+      {P(-1), I(-0.5, 0.75), P(-1), P(4), kQUnknown, kQUnknown, 1},       // ... and a decided one turned round
       // No direction known.
-      {I(-1, 1), I(-1, 1), P(1), P(1), 666, 666, 666},
-      {P(0), P(0), P(0), P(0), 666, 666, 666},
+      {I(-1, 1), I(-1, 1), P(1), P(1), kQUnknown, kQUnknown, 666},
+      {P(0), P(0), P(0), P(0), kQUnknown, kQUnknown, 666},
   };
   ZYLR3DPredicates2FromIntervalCoordinates filter;
   DiagnosticsCapture capture;
@@ -255,24 +271,29 @@ TEST(CyclicOrderDifferential, FilterAndExactAgainstReference) {
     const mpq_class x1 = RefCoord(d1.x), y1 = RefCoord(d1.y), x2 = RefCoord(d2.x), y2 = RefCoord(d2.y);
     const int ref = RefCyclicOrder(x1, y1, x2, y2);
 
-    const int32_t e = CompareRationalInCyclicOrder(exact, ExactCoord(d1.x), ExactCoord(d1.y), ExactCoord(d2.x),
-                                                   ExactCoord(d2.y));
-    if (e != ref) {
+    const ZYLExactCyclicOrder e = CompareRationalInCyclicOrder(exact, ExactCoord(d1.x), ExactCoord(d1.y),
+                                                               ExactCoord(d2.x), ExactCoord(d2.y));
+    // The reference's 7 / 8: a zero first / second direction, without order.
+    const ZYLZeroDirection refZero =
+        ref == 7 ? ZYLZeroDirection::kFirst : ref == 8 ? ZYLZeroDirection::kSecond : ZYLZeroDirection::kNone;
+    const int refOrder = refZero == ZYLZeroDirection::kNone ? ref : 0;
+    if (e.zero != refZero || e.order != refOrder) {
       ++failures;
-      ADD_FAILURE() << "exact " << e << " reference " << ref << " at " << Hex(d1, d2);
+      ADD_FAILURE() << "exact " << e.order << " zero " << static_cast<int>(e.zero) << " reference " << ref << " at "
+                    << Hex(d1, d2);
     }
 
-    int32_t q1 = kZYLUndecided666;
-    int32_t q2 = kZYLUndecided666;
+    ZYLQuadrant q1 = kQUnknown;
+    ZYLQuadrant q2 = kQUnknown;
     if (family == 3 || (family == 1 && gen.Int(2) == 0)) {
       const int rq1 = RefQuadrant(x1, y1);
       const int rq2 = RefQuadrant(x2, y2);
       const int pass = gen.Int(3);
       if (rq1 >= 0 && pass != 1) {
-        q1 = rq1;
+        q1 = static_cast<ZYLQuadrant>(rq1);
       }
       if (rq2 >= 0 && pass != 0) {
-        q2 = rq2;
+        q2 = static_cast<ZYLQuadrant>(rq2);
       }
     }
     const int32_t f = CompareIntervalInCyclicOrder(filter, FilterCoord(d1.x), FilterCoord(d1.y), FilterCoord(d2.x),
@@ -312,7 +333,7 @@ TEST(CyclicOrderDifferential, BoxesAgainstReference) {
     for (int k = 0; k < 4; ++k) {
       box[k] = I(c[k] - w[k], c[k] + w[k]);
     }
-    const int32_t f = CompareIntervalInCyclicOrder(filter, box[0], box[1], box[2], box[3], 666, 666);
+    const int32_t f = CompareIntervalInCyclicOrder(filter, box[0], box[1], box[2], box[3], kQUnknown, kQUnknown);
     if (IsUndecided666(f)) {
       continue;
     }

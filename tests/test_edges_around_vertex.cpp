@@ -18,6 +18,7 @@
 #include "interval/edges_around_vertex.h"
 #include "support/diagnostics_capture.h"
 #include "support/object_kinds.h"
+#include "support/quadrant_names.h"
 #include "support/rational_lv.h"
 #include "support/test_seed.h"
 
@@ -41,7 +42,7 @@ TEST(QuadrantFromPositions, Rows) {
   struct Row {
     LVp p;
     LVp q;
-    int32_t quadrant;
+    ZYLQuadrant quadrant;
   };
   LVp iv0 = s.Corner(OnIV0);
   LVp iv1 = s.Corner(OnIV1);
@@ -51,35 +52,35 @@ TEST(QuadrantFromPositions, Rows) {
   LVp e2Mid = s.Make(OnIE2, 0.5, 0.5);
   const Row rows[] = {
       // From the origin.
-      {iv0, iv2, 0}, {s.Make(OnIE1, 0.5, 0.0), iv2, 0}, {s.Make(OnIE2Opposite, 0.25, 0.75), iv2, 0},
-      {iv1, iv2, 1}, {s.Make(OnIE0Opposite, 0.0, 0.25), iv2, 1}, {s.Make(InIT, 0.25, 0.25), iv2, 666},
+      {iv0, iv2, kQ0}, {s.Make(OnIE1, 0.5, 0.0), iv2, kQ0}, {s.Make(OnIE2Opposite, 0.25, 0.75), iv2, kQ0},
+      {iv1, iv2, kQ1}, {s.Make(OnIE0Opposite, 0.0, 0.25), iv2, kQ1}, {s.Make(InIT, 0.25, 0.25), iv2, kQUnknown},
       // From (1, 0).
-      {iv1, iv0, 1}, {s.Make(OnIE0, 0.0, 0.25), iv0, 1}, {s.Make(OnIE2, 0.25, 0.75), iv0, 1},
-      {iv2, iv0, 2}, {s.Make(OnIE1, 0.5, 0.0), iv0, 2}, {s.Make(InIT, 0.25, 0.25), iv0, 666},
+      {iv1, iv0, kQ1}, {s.Make(OnIE0, 0.0, 0.25), iv0, kQ1}, {s.Make(OnIE2, 0.25, 0.75), iv0, kQ1},
+      {iv2, iv0, kQ2}, {s.Make(OnIE1, 0.5, 0.0), iv0, kQ2}, {s.Make(InIT, 0.25, 0.25), iv0, kQUnknown},
       // From (0, 1): always 3, before any coordinate is read.
-      {iv0, iv1, 3}, {s.Make(InIT, 0.25, 0.25), iv1, 3}, {s.Make(PositionUndefined, 0.25, 0.25), iv1, 3},
+      {iv0, iv1, kQ3}, {s.Make(InIT, 0.25, 0.25), iv1, kQ3}, {s.Make(PositionUndefined, 0.25, 0.25), iv1, kQ3},
       // From edge 0 at v = 0.5.
-      {iv1, e0Mid, 1}, {iv2, e0Mid, 3}, {iv0, e0Mid, 3}, {s.Make(OnIE1, 0.5, 0.0), e0Mid, 3},
-      {s.Make(OnIE0, 0.0, 0.75), e0Mid, 1}, {s.Make(OnIE0Opposite, 0.0, 0.25), e0Mid, 3},
-      {s.Make(OnIE2, 0.25, 0.75), e0Mid, 0}, {s.Make(InIT, 0.125, 0.75), e0Mid, 666},
-      {s.Make(InIT, 0.25, 0.25), e0Mid, 3}, {s.Make(OnIE0Opposite, 0.0, 0.5), e0Mid, 666},
+      {iv1, e0Mid, kQ1}, {iv2, e0Mid, kQ3}, {iv0, e0Mid, kQ3}, {s.Make(OnIE1, 0.5, 0.0), e0Mid, kQ3},
+      {s.Make(OnIE0, 0.0, 0.75), e0Mid, kQ1}, {s.Make(OnIE0Opposite, 0.0, 0.25), e0Mid, kQ3},
+      {s.Make(OnIE2, 0.25, 0.75), e0Mid, kQ0}, {s.Make(InIT, 0.125, 0.75), e0Mid, kQUnknown},
+      {s.Make(InIT, 0.25, 0.25), e0Mid, kQ3}, {s.Make(OnIE0Opposite, 0.0, 0.5), e0Mid, kQUnknown},
       // From edge 1 at u = 0.2.
-      {iv0, e1Fifth, 0}, {iv1, e1Fifth, 1}, {s.Make(OnIE0, 0.0, 0.5), e1Fifth, 1}, {iv2, e1Fifth, 2},
-      {s.Make(OnIE1, 0.6, 0.0), e1Fifth, 0}, {s.Make(OnIE1, 0.1, 0.0), e1Fifth, 2},
-      {s.Make(OnIE2, 0.1, 0.9), e1Fifth, 1}, {s.Make(InIT, 0.1, 0.5), e1Fifth, 666},
-      {s.Make(InIT, 0.5, 0.25), e1Fifth, 0},
+      {iv0, e1Fifth, kQ0}, {iv1, e1Fifth, kQ1}, {s.Make(OnIE0, 0.0, 0.5), e1Fifth, kQ1}, {iv2, e1Fifth, kQ2},
+      {s.Make(OnIE1, 0.6, 0.0), e1Fifth, kQ0}, {s.Make(OnIE1, 0.1, 0.0), e1Fifth, kQ2},
+      {s.Make(OnIE2, 0.1, 0.9), e1Fifth, kQ1}, {s.Make(InIT, 0.1, 0.5), e1Fifth, kQUnknown},
+      {s.Make(InIT, 0.5, 0.25), e1Fifth, kQ0},
       // t = fl(1 - 0.2) = fl(0.8) is stored, so u = 1 - fl(0.8) lies 2^-54 below fl(0.2): to the left.
-      {s.Make(OnIE1, 0.2, 0.0), e1Fifth, 2},
+      {s.Make(OnIE1, 0.2, 0.0), e1Fifth, kQ2},
       // From edge 2 at (0.5, 0.5).
-      {iv2, e2Mid, 2}, {iv0, e2Mid, 3}, {iv1, e2Mid, 1},
-      {s.Make(OnIE2Opposite, 0.25, 0.75), e2Mid, 1}, {s.Make(OnIE2, 0.75, 0.25), e2Mid, 3},
-      {s.Make(OnIE0, 0.0, 0.75), e2Mid, 1}, {s.Make(OnIE0, 0.0, 0.25), e2Mid, 2},
-      {s.Make(OnIE1, 0.75, 0.0), e2Mid, 3}, {s.Make(OnIE1, 0.25, 0.0), e2Mid, 2},
-      {s.Make(InIT, 0.25, 0.25), e2Mid, 666}, {s.Make(OnIE0, 0.0, 0.5), e2Mid, 666},
+      {iv2, e2Mid, kQ2}, {iv0, e2Mid, kQ3}, {iv1, e2Mid, kQ1},
+      {s.Make(OnIE2Opposite, 0.25, 0.75), e2Mid, kQ1}, {s.Make(OnIE2, 0.75, 0.25), e2Mid, kQ3},
+      {s.Make(OnIE0, 0.0, 0.75), e2Mid, kQ1}, {s.Make(OnIE0, 0.0, 0.25), e2Mid, kQ2},
+      {s.Make(OnIE1, 0.75, 0.0), e2Mid, kQ3}, {s.Make(OnIE1, 0.25, 0.0), e2Mid, kQ2},
+      {s.Make(InIT, 0.25, 0.25), e2Mid, kQUnknown}, {s.Make(OnIE0, 0.0, 0.5), e2Mid, kQUnknown},
       // Overlapping intervals of n / 3 against the same value: undecided.
-      {s.Make(OnIE2, third, third.OneMinus()), s.Make(OnIE2Opposite, third, third.OneMinus()), 666},
+      {s.Make(OnIE2, third, third.OneMinus()), s.Make(OnIE2Opposite, third, third.OneMinus()), kQUnknown},
       // Q inside or without coordinates.
-      {iv0, s.Make(InIT, 0.25, 0.25), 666}, {iv1, s.Make(PositionUndefined, 0.25, 0.25), 666},
+      {iv0, s.Make(InIT, 0.25, 0.25), kQUnknown}, {iv1, s.Make(PositionUndefined, 0.25, 0.25), kQUnknown},
   };
   FilterAndExact o;
   DiagnosticsCapture capture;
@@ -87,8 +88,8 @@ TEST(QuadrantFromPositions, Rows) {
     EXPECT_EQ(GetQuadrantForLVOnIVIE(o.filter, r.p, r.q), r.quadrant) << Describe(r.p) << " from " << Describe(r.q);
   }
   EXPECT_TRUE(capture.Lines().empty());
-  EXPECT_EQ(GetQuadrantForLVOnIVIE(o.filter, nullptr, iv0), 666);
-  EXPECT_EQ(GetQuadrantForLVOnIVIE(o.filter, iv0, nullptr), 666);
+  EXPECT_EQ(GetQuadrantForLVOnIVIE(o.filter, nullptr, iv0), kQUnknown);
+  EXPECT_EQ(GetQuadrantForLVOnIVIE(o.filter, iv0, nullptr), kQUnknown);
   EXPECT_EQ(capture.Lines(), (std::vector<std::string>{kNoOperand, kNoOperand}));
   EXPECT_EQ(o.filter.CallCount, 0u);
   EXPECT_EQ(o.filterExact().CallCount, 0u);
@@ -111,12 +112,12 @@ TEST(QuadrantFromPositions, AgreesWithExactDirections) {
       if (ref < 0) {
         continue;  // the same place: no direction
       }
-      const int32_t quadrant = GetQuadrantForLVOnIVIE(o.filter, p, q);
-      if (quadrant == 666) {
+      const ZYLQuadrant quadrant = GetQuadrantForLVOnIVIE(o.filter, p, q);
+      if (quadrant == kQUnknown) {
         continue;
       }
       ++given;
-      ASSERT_EQ(quadrant, ref) << "mode " << mode << ": " << Describe(p) << " from " << Describe(q);
+      ASSERT_EQ(static_cast<int>(quadrant), ref) << "mode " << mode << ": " << Describe(p) << " from " << Describe(q);
     }
   }
   std::printf("quadrants from positions: %d\n", given);
@@ -306,7 +307,7 @@ TEST(EdgesAroundVertex, NonFiniteBlock) {
   DiagnosticsCapture capture;
   EXPECT_EQ(o.filter.CompareLEAroundLVonIT(s.Corner(OnIV2), broken, s.Corner(OnIV1)), 7);
   EXPECT_EQ(o.filterExact().CallCount, 1u);
-  EXPECT_EQ(GetQuadrantForLVOnIVIE(o.filter, broken, s.Make(OnIE1, 0.5, 0.0)), 666);
+  EXPECT_EQ(GetQuadrantForLVOnIVIE(o.filter, broken, s.Make(OnIE1, 0.5, 0.0)), kQUnknown);
   EXPECT_EQ(capture.Lines(), std::vector<std::string>{kDegenerate});
 }
 

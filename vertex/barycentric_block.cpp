@@ -101,8 +101,8 @@ uint32_t EdgesOfPosition(int32_t position) {
 
 }  // namespace
 
-// 1. Cached block. 2. No allocator: null, record unchanged. 3. Place a block holding the marker.
-// 4. Store what was obtained, null included.
+// A cached block is returned; without an allocator the answer is null and the record unchanged; else a
+// new block holding the marker is placed, and what was obtained, null included, is stored.
 ZYLR3DBarycentricBlock* GetOrCreateBarycentricBlock(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                                     ZYLR3DLocalVertexDataForPredicates* lv) {
   if (lv->BarycentricData != nullptr) {
@@ -186,31 +186,31 @@ bool IsSameVertex(const ZYLR3DLocalVertexDataForPredicates* a, const ZYLR3DLocal
 
 int32_t GetPositionIntoTriangle(const ZYLR3DLocalVertexDataForPredicates* begin,
                                 const ZYLR3DLocalVertexDataForPredicates* end) {
-  // 1. Records.
+  // Both records are needed.
   if (begin == nullptr || end == nullptr) {
     ZYLWriteDiagnostic("ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! null operand(s) !!!");
-    return 3;
+    return kZYLNoCommonEdge;
   }
-  // 2. Begin's position; inside the triangle it lies on no edge.
+  // Begin's position; inside the triangle it lies on no edge.
   if (begin->Position < OnIV0 || begin->Position > PositionUndefined) {
-    return 3;
+    return kZYLNoCommonEdge;
   }
   if (begin->Position == PositionUndefined) {
     ZYLWriteDiagnostic("ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! PositionOfBeginGV undef !!!");
-    return 3;
+    return kZYLNoCommonEdge;
   }
   if (begin->Position == InIT) {
-    return 3;
+    return kZYLNoCommonEdge;
   }
-  // 3. End's position.
+  // End's position.
   if (end->Position < OnIV0 || end->Position > PositionUndefined) {
-    return 3;
+    return kZYLNoCommonEdge;
   }
   if (end->Position == PositionUndefined) {
     ZYLWriteDiagnostic("ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! PositionOfEndGV undef !!!");
-    return 3;
+    return kZYLNoCommonEdge;
   }
-  // 4. The one edge common to both.
+  // The one edge common to both.
   const uint32_t common = EdgesOfPosition(begin->Position) & EdgesOfPosition(end->Position);
   switch (common) {
     case 0x1u:
@@ -220,6 +220,6 @@ int32_t GetPositionIntoTriangle(const ZYLR3DLocalVertexDataForPredicates* begin,
     case 0x4u:
       return 2;
     default:
-      return 3;
+      return kZYLNoCommonEdge;
   }
 }

@@ -80,6 +80,10 @@ void ReleaseBarycentricBlock(ZYLR3DLocalVertexDataForPredicates* lv);
 // small fixed depth counts as missing its nested record (malformed, possibly cyclic records).
 bool IsSameVertex(const ZYLR3DLocalVertexDataForPredicates* a, const ZYLR3DLocalVertexDataForPredicates* b);
 
-// The triangle edge (0, 1, 2) that holds both positions, or 3.
+// GetPositionIntoTriangle's answer when no one triangle edge holds both positions (it follows the edge
+// indices 0, 1, 2, and indexes the last row and column of a table over the answers).
+constexpr int32_t kZYLNoCommonEdge = 3;
+
+// The triangle edge (0, 1, 2) that holds both positions, or kZYLNoCommonEdge.
 int32_t GetPositionIntoTriangle(const ZYLR3DLocalVertexDataForPredicates* begin,
                                 const ZYLR3DLocalVertexDataForPredicates* end);

@@ -93,15 +93,16 @@ int32_t ComputeVF(Object& exact, LV* fv) {
   }
   ZYLVFBarycentricTerms<ZYLR3DRationalVector> terms;
   VFBarycentricTerms(g, g + 3, g + 6, g + 9, terms);
-  const uint32_t k = ZYLFirstNonZeroAxis(terms.N);
+  const std::optional<uint32_t> axis = ZYLFirstNonZeroAxis(terms.N);
   Exact t;
   Exact s;
-  if (k != 0) {
+  if (axis) {
+    const uint32_t k = *axis;
     const Exact& nk = ZYLAxisCoordinate(terms.N, k);
     t = ZYLAxisCoordinate(terms.E, k) / nk;
     s = ZYLAxisCoordinate(terms.F, k) / nk;
   }
-  if (k == 0 || t.IsUndefined() || s.IsUndefined()) {
+  if (!axis || t.IsUndefined() || s.IsUndefined()) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVF  : Error: zero area triangle !!! ");
     exact.ErrorFlag = 1;
     return kZYLSuccess;
@@ -133,15 +134,16 @@ int32_t ComputeEE(Object& exact, LV* first, LV* second) {
   }
   ZYLEEBarycentricTerms<ZYLR3DRationalVector> terms;
   EEBarycentricTerms(g, g + 3, g + 6, g + 9, terms);
-  const uint32_t k = ZYLFirstNonZeroAxis(terms.N);
+  const std::optional<uint32_t> axis = ZYLFirstNonZeroAxis(terms.N);
   Exact lambda;
   Exact mu;
-  if (k != 0) {
+  if (axis) {
+    const uint32_t k = *axis;
     const Exact& nk = ZYLAxisCoordinate(terms.N, k);
     lambda = ZYLAxisCoordinate(terms.E, k) / nk;
     mu = ZYLAxisCoordinate(terms.F, k) / nk;
   }
-  if (k == 0 || lambda.IsUndefined() || (partner != nullptr && mu.IsUndefined())) {
+  if (!axis || lambda.IsUndefined() || (partner != nullptr && mu.IsUndefined())) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEE  : Error: colinear or zero lenghth edges !!! ");
     exact.ErrorFlag = 1;
     return kZYLDegenerateIntersection;
