@@ -4,8 +4,8 @@
 // costs time, so the test asks for the tightest bound exactly.
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -23,15 +23,19 @@ using zylr3d_tool::core::FloatUp;
 // The tightest float bounds, found with nextafter in round-to-nearest (the conversion there gives a
 // float next to x, on either side).
 float ReferenceDown(double x) {
-  if (x > static_cast<double>(FLT_MAX)) return FLT_MAX;
-  if (x < -static_cast<double>(FLT_MAX)) return -HUGE_VALF;
+  if (x > static_cast<double>(FLT_MAX))
+    return FLT_MAX;
+  if (x < -static_cast<double>(FLT_MAX))
+    return -HUGE_VALF;
   const float f = static_cast<float>(x);
   return static_cast<double>(f) > x ? std::nextafter(f, -HUGE_VALF) : f;
 }
 
 float ReferenceUp(double x) {
-  if (x > static_cast<double>(FLT_MAX)) return HUGE_VALF;
-  if (x < -static_cast<double>(FLT_MAX)) return -FLT_MAX;
+  if (x > static_cast<double>(FLT_MAX))
+    return HUGE_VALF;
+  if (x < -static_cast<double>(FLT_MAX))
+    return -FLT_MAX;
   const float f = static_cast<float>(x);
   return static_cast<double>(f) < x ? std::nextafter(f, HUGE_VALF) : f;
 }
@@ -91,9 +95,8 @@ TEST(BoxRounding, TightestFloatBoundsInEveryRoundingMode) {
       if (!(d == down[i]) || !(u == up[i]) || !(static_cast<double>(d) <= values[i]) ||
           !(static_cast<double>(u) >= values[i])) {
         if (++wrong <= 5) {
-          ADD_FAILURE() << env.Name() << ": x = " << values[i] << " (" << std::hexfloat << values[i]
-                        << "): down " << d << " (want " << down[i] << "), up " << u << " (want " << up[i] << ")"
-                        << std::defaultfloat;
+          ADD_FAILURE() << env.Name() << ": x = " << values[i] << " (" << std::hexfloat << values[i] << "): down " << d
+                        << " (want " << down[i] << "), up " << u << " (want " << up[i] << ")" << std::defaultfloat;
         }
       }
     }

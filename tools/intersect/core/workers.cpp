@@ -139,8 +139,7 @@ bool WorkerPool::Run(const char* stage, size_t blocks, const ProgressFunction& p
   auto over = [&] { return active_ == 0; };
   while (!done_.wait_for(lock, std::chrono::milliseconds(100), over)) {
     if (progress) {
-      const double share = static_cast<double>(finished_.load(std::memory_order_relaxed)) /
-                           static_cast<double>(blocks);
+      const double share = static_cast<double>(finished_.load(std::memory_order_relaxed)) / static_cast<double>(blocks);
       lock.unlock();
       progress(stage, share);
       lock.lock();

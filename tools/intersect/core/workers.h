@@ -44,8 +44,7 @@ class WorkerPool {
   void Loop(unsigned thread);
   // Takes blocks of the current job until none is left or the job stopped; the calling thread reports
   // progress between its blocks.
-  void Work(unsigned thread, const BlockWork& work, size_t blocks, const ProgressFunction* progress,
-            const char* stage);
+  void Work(unsigned thread, const BlockWork& work, size_t blocks, const ProgressFunction* progress, const char* stage);
   void Fail(size_t block, std::string message);
 
   std::vector<std::thread> threads_;
