@@ -112,6 +112,17 @@ uint32_t StepBits(uint32_t bits, bool down) {
   return (zero & fromZero) | (~zero & moved);
 }
 
+// Asks for the cache line at p ahead of its use: the loops over the triangles read their corners, and
+// the gather reads boxes, at places the mesh's numbering scatters over arrays larger than the caches.
+void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+constexpr uint32_t kPrefetchAhead = 16;
+
 bool BoxesMeet(const FloatBox& a, const FloatBox& b) {
   return (a.lo[0] <= b.hi[0]) & (b.lo[0] <= a.hi[0]) & (a.lo[1] <= b.hi[1]) & (b.lo[1] <= a.hi[1]) &
          (a.lo[2] <= b.hi[2]) & (b.lo[2] <= a.hi[2]);
@@ -210,6 +221,12 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
           [&](unsigned, size_t chunk, std::string*) {
             const uint32_t end = static_cast<uint32_t>(std::min<size_t>(n, (chunk + 1) * kChunk));
             for (uint32_t i = static_cast<uint32_t>(chunk * kChunk); i < end; ++i) {
+              if (i + kPrefetchAhead < end) {
+                const std::array<uint32_t, 3>& ahead = mesh.Triangle(i + kPrefetchAhead);
+                Prefetch(mesh.Point(ahead[0]));
+                Prefetch(mesh.Point(ahead[1]));
+                Prefetch(mesh.Point(ahead[2]));
+              }
               const Box b = mesh.BoxOf(i);
               uint32_t q[3];
               for (int c = 0; c < 3; ++c) {
@@ -234,6 +251,9 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
           [&](unsigned, size_t chunk, std::string*) {
             const uint32_t end = static_cast<uint32_t>(std::min<size_t>(n, (chunk + 1) * kChunk));
             for (uint32_t i = static_cast<uint32_t>(chunk * kChunk); i < end; ++i) {
+              if (i + kPrefetchAhead < end) {
+                Prefetch(&boxes[static_cast<uint32_t>(keys[i + kPrefetchAhead])]);
+              }
               order_[i] = static_cast<uint32_t>(keys[i]);
               sorted_[i] = boxes[order_[i]];
             }
