@@ -187,34 +187,76 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
             }
           }
           std::vector<std::pair<uint32_t, uint32_t>>().swap(candidates[block]);
+          // The block's vertex keys sorted and each kept once here, on the block's thread.
+          std::vector<NodeKey>& nodes = outputs[block].nodes;
+          std::sort(nodes.begin(), nodes.end());
+          nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
           return true;
         },
         error);
     if (!ok) {
       return false;
     }
-    size_t nodeCount = 0, segmentCount = 0;
+    size_t segmentCount = 0;
     for (const PairOutput& out : outputs) {
-      nodeCount += out.nodes.size();
       segmentCount += out.segments.size();
       result->intersectingPairs += out.intersecting;
       result->coplanarPairs += out.coplanar;
     }
-    keys.reserve(nodeCount);
-    for (const PairOutput& out : outputs) {
-      keys.insert(keys.end(), out.nodes.begin(), out.nodes.end());
+    // The blocks' sorted keys merged two by two, each round's merges on all threads: the sorted keys of
+    // all pairs, each once (the same whatever the order of the merges).
+    std::vector<std::vector<NodeKey>> runs(outputs.size());
+    for (size_t k = 0; k < outputs.size(); ++k) {
+      runs[k].swap(outputs[k].nodes);
     }
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    segments.reserve(segmentCount);
-    for (const PairOutput& out : outputs) {
-      for (const RawSegment& s : out.segments) {
-        uint32_t p = IndexOf(keys, s.p), q = IndexOf(keys, s.q);
-        if (p > q) {
-          std::swap(p, q);
-        }
-        segments.push_back({p, q, s.carrierA, s.carrierB});
+    while (runs.size() > 1) {
+      std::vector<std::vector<NodeKey>> merged((runs.size() + 1) / 2);
+      const bool mergedOk = pool.Run("narrow phase", merged.size(), options.progress,
+          [&](unsigned, size_t k, std::string*) {
+            if (2 * k + 1 == runs.size()) {
+              merged[k].swap(runs[2 * k]);
+              return true;
+            }
+            const std::vector<NodeKey>& x = runs[2 * k];
+            const std::vector<NodeKey>& y = runs[2 * k + 1];
+            std::vector<NodeKey>& out = merged[k];
+            out.resize(x.size() + y.size());
+            out.erase(std::unique(out.begin(), std::merge(x.begin(), x.end(), y.begin(), y.end(), out.begin())),
+                      out.end());
+            std::vector<NodeKey>().swap(runs[2 * k]);
+            std::vector<NodeKey>().swap(runs[2 * k + 1]);
+            return true;
+          },
+          error);
+      if (!mergedOk) {
+        return false;
       }
+      runs.swap(merged);
+    }
+    if (!runs.empty()) {
+      keys.swap(runs[0]);
+    }
+    // The segments on vertex indices, each block's at its place in block order (on all threads).
+    std::vector<size_t> firstSegment(outputs.size() + 1, 0);
+    for (size_t k = 0; k < outputs.size(); ++k) {
+      firstSegment[k + 1] = firstSegment[k] + outputs[k].segments.size();
+    }
+    segments.resize(segmentCount);
+    const bool mapped = pool.Run("narrow phase", outputs.size(), options.progress,
+        [&](unsigned, size_t block, std::string*) {
+          Segment* to = segments.data() + firstSegment[block];
+          for (const RawSegment& s : outputs[block].segments) {
+            uint32_t p = IndexOf(keys, s.p), q = IndexOf(keys, s.q);
+            if (p > q) {
+              std::swap(p, q);
+            }
+            *to++ = {p, q, s.carrierA, s.carrierB};
+          }
+          return true;
+        },
+        error);
+    if (!mapped) {
+      return false;
     }
     std::sort(segments.begin(), segments.end());
     segments.erase(std::unique(segments.begin(), segments.end(),
