@@ -56,8 +56,7 @@ struct ZYLSideDifferences {
 };
 
 template <class N>
-ZYLSideDifferences<N> SideDifferences(const ZYLLocalPoint<N>& p, const ZYLLocalPoint<N>& q,
-                                      const ZYLLocalPoint<N>& r) {
+ZYLSideDifferences<N> SideDifferences(const ZYLLocalPoint<N>& p, const ZYLLocalPoint<N>& q, const ZYLLocalPoint<N>& r) {
   ZYLSideDifferences<N> d;
   d.du = r.u - q.u;
   d.dv = r.v - q.v;

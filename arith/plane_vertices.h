@@ -25,8 +25,8 @@ using ZYLPlaneCoefficient =
     std::decay_t<decltype(MixedProduct(std::declval<V>(), std::declval<V>(), std::declval<V>()))>;
 template <class V>
 using ZYLThreePlanesOf =
-    ZYLThreePlanes<ZYLPlaneCoefficient<V>,
-                   std::decay_t<decltype(std::declval<ZYLPlaneCoefficient<V>>() * std::declval<ZYLPlaneCoefficient<V>>())>>;
+    ZYLThreePlanes<ZYLPlaneCoefficient<V>, std::decay_t<decltype(std::declval<ZYLPlaneCoefficient<V>>() *
+                                                                 std::declval<ZYLPlaneCoefficient<V>>())>>;
 
 // `p` are 9 points in the arithmetic: the first (own) triangle p0, p1, p2, then the two other triangles.
 template <class V>

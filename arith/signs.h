@@ -60,8 +60,7 @@ int32_t SignOfRationalDeterminant(const ZYLCldInlineFraction<K>& a, const ZYLCld
     return 0;
   }
   if (SameDenominator(a, b) && SameDenominator(c, d)) {
-    return ZYLCompareProducts(a.Numerator().Span(), d.Numerator().Span(), b.Numerator().Span(),
-                              c.Numerator().Span());
+    return ZYLCompareProducts(a.Numerator().Span(), d.Numerator().Span(), b.Numerator().Span(), c.Numerator().Span());
   }
   return Determinant2x2(a, b, c, d).Sign();
 }

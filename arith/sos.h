@@ -33,8 +33,7 @@ V CrossWithAxis(int32_t degree, const V& X) {
 // The coefficient chosen by contrib (0: S1 and S2 move, 1: S1 and S3, 2: S1, 3: S3) about the axis of
 // degree. In the two-term rows the second term is evaluated first, then first + second. contrib is 0 to 3.
 template <class V>
-auto SOSCoefficient(int32_t contrib, int32_t degree, const V& s1, const V& s2, const V& s3)
-    -> decltype(s1.x * s2.x) {
+auto SOSCoefficient(int32_t contrib, int32_t degree, const V& s1, const V& s2, const V& s3) -> decltype(s1.x * s2.x) {
   using N = decltype(s1.x * s2.x);
   if (contrib == 0) {
     const V e2 = CrossWithAxis(degree, s2);

@@ -3,9 +3,7 @@
 #include "frame/rational_predicates.h"
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
 
-ZYLIR3DPredicates2* ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromDoubleCoordinates() {
-  return nullptr;
-}
+ZYLIR3DPredicates2* ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromDoubleCoordinates() { return nullptr; }
 
 ZYLIR3DPredicates2* ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromIntervalCoordinates() {
   return new ZYLR3DPredicates2FromIntervalCoordinates();

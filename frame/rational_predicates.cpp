@@ -20,8 +20,7 @@ ZYLR3DPredicates2FromRationalCoordinates::~ZYLR3DPredicates2FromRationalCoordina
   AuxiliaryIntervalPredicates = nullptr;
 }
 
-ZYLR3DPredicates2FromIntervalCoordinates*
-ZYLR3DPredicates2FromRationalCoordinates::GetOrCreateIntervalPredicates() {
+ZYLR3DPredicates2FromIntervalCoordinates* ZYLR3DPredicates2FromRationalCoordinates::GetOrCreateIntervalPredicates() {
   if (IntervalPredicates == nullptr) {
     if (AuxiliaryIntervalPredicates == nullptr) {
       AuxiliaryIntervalPredicates = new ZYLR3DPredicates2FromIntervalCoordinates();

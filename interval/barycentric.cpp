@@ -33,8 +33,8 @@ constexpr const char* kTwinMismatchSuffixes[8] = {
 };
 
 void WriteDispatchFailure(const char* suffix, int32_t type) {
-  ZYLHRTOutput::GetOut() << "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinates : "
-                         << suffix << type << " !!!"
+  ZYLHRTOutput::GetOut() << "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinates : " << suffix
+                         << type << " !!!"
                          << "\n";
 }
 
@@ -50,7 +50,8 @@ void WriteDispatchFailure(const char* suffix, int32_t type) {
 //   22      the intervals did not decide: ask the exact object
 //   666     both records null
 //   other   operations 15 and 20, unchanged
-int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinates(ZYLR3DLocalVertexDataForPredicates* first, ZYLR3DLocalVertexDataForPredicates* second) {
+int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinates(
+    ZYLR3DLocalVertexDataForPredicates* first, ZYLR3DLocalVertexDataForPredicates* second) {
   ZYLFpEnvScope fp;
   // The record and its twin.
   ZYLR3DLocalVertexDataForPredicates* record = nullptr;

@@ -1,8 +1,9 @@
 // Release of a record's barycentric cache by the filter (operation 23). The memory stays the caller's
 // allocator's; only the contents end their life.
+#include "vertex/barycentric_block.h"
+
 #include "frame/interval_predicates.h"
 #include "platform/fp_env.h"
-#include "vertex/barycentric_block.h"
 
 // Releases the exact pair through the exact object, then the block itself, and clears BarycentricData:
 // the next predicate on the record creates a new block. A pair left behind (no exact object to ask)

@@ -58,12 +58,12 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesO
   ZYLCldInterval alpha[2];
   ZYLCldInterval beta[2];
   for (int end = 0; end < 2; ++end) {
-    const ZYLTriangleProjection<ZYLR3DIntervalVector> projection =
-        ZYLProjectOntoTriangle(p[0], p[1], p[2], p[3 + end]);
+    const ZYLTriangleProjection<ZYLR3DIntervalVector> projection = ZYLProjectOntoTriangle(p[0], p[1], p[2], p[3 + end]);
     const uint32_t axis = GetDominantDirection(projection.normal.x, projection.normal.y, projection.normal.z);
     if (axis == kZYLNoDominantDirection) {
       ZYLWriteDiagnostic(
-          "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge : nul dir!!!");
+          "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge "
+          ": nul dir!!!");
       return MarkNotComputed(*this, lv);
     }
     // Kept although the axis is bounded away from zero: GetDominantDirection reads one bound, and a NaN
@@ -71,7 +71,8 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesO
     const ZYLCldInterval& normalK = ZYLAxisCoordinate(projection.normal, axis);
     if (Undecided(SignOfInterval(normalK))) {
       ZYLWriteDiagnostic(
-          "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge : nul dir!!!");
+          "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge "
+          ": nul dir!!!");
       return kZYLUndecided;
     }
     alpha[end] = ZYLAxisCoordinate(projection.c1, axis) / normalK;

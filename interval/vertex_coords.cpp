@@ -2,6 +2,8 @@
 // to doubles (RoundToInitialCoordinatesType, operation 22). The filter writes its own rounding only
 // when the enclosure is narrow against the size of the vertex's defining points; otherwise the exact
 // object rounds, so that a nearly singular vertex decided with a wide interval is not placed far away.
+#include "vertex/vertex_coords.h"
+
 #include <cmath>
 
 #include "arith/finite.h"
@@ -12,7 +14,6 @@
 #include "platform/output.h"
 #include "vertex/barycentric_block.h"
 #include "vertex/record_points.h"
-#include "vertex/vertex_coords.h"
 #include "vertex/vertex_type.h"
 
 namespace {
@@ -52,8 +53,8 @@ bool IsNarrowEnclosure(ZYLR3DLocalVertexDataForPredicates* lv, const ZYLR3DInter
 // Checks the arguments, reads the own element's points, computes the block when missing, and forms the
 // point from t (and s) once t is available. A point that is not finite answers 22, as an unavailable t
 // does.
-int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                            ZYLR3DLocalVertexDataForPredicates* lv, ZYLR3DIntervalVector* out) {
+int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* lv,
+                            ZYLR3DIntervalVector* out) {
   if (lv == nullptr || out == nullptr) {
     ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::GetInterval3DCoords : error !!!");
     return kZYLNullArgument;
@@ -116,7 +117,8 @@ int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
 
 // Writes the vertex's point as three doubles: the filter's own rounding when its enclosure is narrow,
 // else the exact object's; nothing without an exact object. Not counted.
-void ZYLR3DPredicates2FromIntervalCoordinates::RoundToInitialCoordinatesType(ZYLR3DLocalVertexDataForPredicates* lv, double* out) {
+void ZYLR3DPredicates2FromIntervalCoordinates::RoundToInitialCoordinatesType(ZYLR3DLocalVertexDataForPredicates* lv,
+                                                                             double* out) {
   ZYLFpEnvScope fp;
   if (RationalPredicates == nullptr) {
     return;

@@ -409,8 +409,7 @@ void ZYLCldExactInteger::Reserve(int32_t count, bool keep) {
   capacity_ = capacity;
 }
 
-void ZYLAddSigned(const ZYLCldExactInteger& a, const ZYLCldExactInteger& b, bool subtract,
-                  ZYLCldExactInteger& result) {
+void ZYLAddSigned(const ZYLCldExactInteger& a, const ZYLCldExactInteger& b, bool subtract, ZYLCldExactInteger& result) {
   const int32_t an = a.size_ < 0 ? -a.size_ : a.size_;
   const int32_t bn = b.size_ < 0 ? -b.size_ : b.size_;
   const bool aNegative = a.size_ < 0;
@@ -433,8 +432,8 @@ void ZYLAddSigned(const ZYLCldExactInteger& a, const ZYLCldExactInteger& b, bool
   if (aNegative == bNegative) {
     const bool aLonger = an >= bn;
     result.Reserve((aLonger ? an : bn) + 1, false);
-    const int32_t n = aLonger ? AddMagnitudes(al, an, bl, bn, result.Limbs())
-                              : AddMagnitudes(bl, bn, al, an, result.Limbs());
+    const int32_t n =
+        aLonger ? AddMagnitudes(al, an, bl, bn, result.Limbs()) : AddMagnitudes(bl, bn, al, an, result.Limbs());
     result.size_ = aNegative ? -n : n;
     return;
   }
@@ -501,9 +500,7 @@ int compare(const ZYLCldExactInteger& a, const ZYLCldExactInteger& b) {
   return ZYLCompareSpans(a.Span(), b.Span());
 }
 
-int64_t ZYLCldExactInteger::BitLength() const {
-  return BitLengthOf(Limbs(), size_ < 0 ? -size_ : size_);
-}
+int64_t ZYLCldExactInteger::BitLength() const { return BitLengthOf(Limbs(), size_ < 0 ? -size_ : size_); }
 
 void ZYLCldExactInteger::ShiftLeft(int64_t bits) {
   const int32_t count = size_ < 0 ? -size_ : size_;

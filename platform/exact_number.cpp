@@ -222,18 +222,10 @@ int compare(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension&
   return (c > 0) - (c < 0);
 }
 
-bool operator!=(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) {
-  return compare(a, b) != 0;
-}
-bool operator==(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) {
-  return compare(a, b) == 0;
-}
-bool operator<(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) {
-  return compare(a, b) < 0;
-}
-bool operator>(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) {
-  return compare(a, b) > 0;
-}
+bool operator!=(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) { return compare(a, b) != 0; }
+bool operator==(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) { return compare(a, b) == 0; }
+bool operator<(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) { return compare(a, b) < 0; }
+bool operator>(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b) { return compare(a, b) > 0; }
 
 double to_double(const ZYLCldFloatFieldExtension& a) {
   if (a.undefined_) {

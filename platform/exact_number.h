@@ -11,7 +11,7 @@
 
 class ZYLCldFloatFieldExtension {
  public:
-  ZYLCldFloatFieldExtension();  // 0
+  ZYLCldFloatFieldExtension();              // 0
   ZYLCldFloatFieldExtension(double value);  // NOLINT: exact value of the double
   ZYLCldFloatFieldExtension(const ZYLCldFloatFieldExtension& other);
   ZYLCldFloatFieldExtension(ZYLCldFloatFieldExtension&& other) noexcept;
@@ -23,14 +23,10 @@ class ZYLCldFloatFieldExtension {
   ZYLCldFloatFieldExtension& operator-=(const ZYLCldFloatFieldExtension& other);
   ZYLCldFloatFieldExtension& operator+=(const ZYLCldFloatFieldExtension& other);
 
-  friend ZYLCldFloatFieldExtension operator+(const ZYLCldFloatFieldExtension& a,
-                                             const ZYLCldFloatFieldExtension& b);
-  friend ZYLCldFloatFieldExtension operator-(const ZYLCldFloatFieldExtension& a,
-                                             const ZYLCldFloatFieldExtension& b);
-  friend ZYLCldFloatFieldExtension operator*(const ZYLCldFloatFieldExtension& a,
-                                             const ZYLCldFloatFieldExtension& b);
-  friend ZYLCldFloatFieldExtension operator/(const ZYLCldFloatFieldExtension& a,
-                                             const ZYLCldFloatFieldExtension& b);
+  friend ZYLCldFloatFieldExtension operator+(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b);
+  friend ZYLCldFloatFieldExtension operator-(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b);
+  friend ZYLCldFloatFieldExtension operator*(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b);
+  friend ZYLCldFloatFieldExtension operator/(const ZYLCldFloatFieldExtension& a, const ZYLCldFloatFieldExtension& b);
   friend ZYLCldFloatFieldExtension operator-(const ZYLCldFloatFieldExtension& a);
 
   // Sign of a - b: -1, 0, +1; 0 when either is undefined.

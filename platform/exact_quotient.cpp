@@ -43,24 +43,20 @@ ZYLCldExactQuotient::ZYLCldExactQuotient(const ZYLCldExactInteger& num, const ZY
   Assign({n.limbs, n.count, n.count != 0 && n.negative != d.negative}, {d.limbs, d.count, false}, false);
 }
 
-ZYLCldExactQuotient::ZYLCldExactQuotient(const ZYLCldLimbSpan& num, const ZYLCldLimbSpan& den)
-    : ZYLCldExactQuotient() {
+ZYLCldExactQuotient::ZYLCldExactQuotient(const ZYLCldLimbSpan& num, const ZYLCldLimbSpan& den) : ZYLCldExactQuotient() {
   if (den.count == 0) {
     Assign({nullptr, 0, false}, {nullptr, 0, false}, true);
     return;
   }
   // The sign goes to the numerator.
-  Assign({num.limbs, num.count, num.count != 0 && num.negative != den.negative}, {den.limbs, den.count, false},
-         false);
+  Assign({num.limbs, num.count, num.count != 0 && num.negative != den.negative}, {den.limbs, den.count, false}, false);
 }
 
 ZYLCldExactQuotient::ZYLCldExactQuotient(const ZYLCldFloatFieldExtension& value) : ZYLCldExactQuotient() {
   *this = value;
 }
 
-ZYLCldExactQuotient::ZYLCldExactQuotient(const ZYLCldExactQuotient& other) : ZYLCldExactQuotient() {
-  *this = other;
-}
+ZYLCldExactQuotient::ZYLCldExactQuotient(const ZYLCldExactQuotient& other) : ZYLCldExactQuotient() { *this = other; }
 
 ZYLCldExactQuotient::~ZYLCldExactQuotient() {
   DropReduced();

@@ -1,8 +1,8 @@
 // Switching the floating-point control register (SSE's MXCSR, aarch64's FPCR) for the duration of a call.
 #include "platform/fp_env.h"
 
-#include <cfloat>
 #include <cfenv>
+#include <cfloat>
 
 static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must not be evaluated in extended precision");
 

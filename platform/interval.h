@@ -52,9 +52,7 @@ struct ZYLCldInterval {
 };
 
 // +1 when a lies entirely above b, -1 otherwise; called only on intervals that do not overlap.
-inline int compare(const ZYLCldInterval& a, const ZYLCldInterval& b) {
-  return a.Low > b.Upper() ? 1 : -1;
-}
+inline int compare(const ZYLCldInterval& a, const ZYLCldInterval& b) { return a.Low > b.Upper() ? 1 : -1; }
 
 // A double inside a: the midpoint, clamped into the bounds.
 double to_double(const ZYLCldInterval& a);
@@ -70,7 +68,7 @@ inline double ZYLStepDown(double x) {
   constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
   constexpr std::uint64_t kInf = std::uint64_t{0x7FF} << 52;
   const std::uint64_t magnitude = bits & ~kSign;
-  const bool keep = magnitude > kInf || bits == (kSign | kInf);  // NaN or -Inf
+  const bool keep = magnitude > kInf || bits == (kSign | kInf);                           // NaN or -Inf
   const std::uint64_t signedBits = bits | (static_cast<std::uint64_t>(bits == 0) << 63);  // +0 as -0
   // Away from zero for negative values, toward zero for positive ones.
   const std::uint64_t next = signedBits - 1 + ((signedBits >> 63) << 1);

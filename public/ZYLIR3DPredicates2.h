@@ -113,7 +113,7 @@ class ZYLIR3DPredicates2 {
 
   /// Operation 1. Does nothing.
   /// @param value Ignored.
-  virtual void SetReserved(intptr_t value) = 0;                                // 1
+  virtual void SetReserved(intptr_t value) = 0;  // 1
   /// Operation 2. Filter: takes @p exactObject as the exact object to ask when the intervals do not
   /// decide, and owns it from now on (it is destroyed with the filter). The exact object held before is
   /// destroyed when the filter created it, otherwise handed back to the caller, who owns it again. Call
@@ -121,26 +121,26 @@ class ZYLIR3DPredicates2 {
   /// nothing.
   /// @param exactObject An exact object from CreateZYLR3DPredicates2FromRationalCoordinates, or null to
   ///   leave the filter without exact object. The filter itself is refused (the call does nothing).
-  virtual void SetRationalPredicates(ZYLIR3DPredicates2* exactObject) = 0;     // 2
+  virtual void SetRationalPredicates(ZYLIR3DPredicates2* exactObject) = 0;  // 2
   /// Operation 3. Sets the allocator from which the object takes the memory of barycentric blocks; on a
   /// filter, also that of the exact object it holds; on an exact object, also that of its auxiliary
   /// filter. Until it is called, every operation that needs a record's barycentric values reports them as
   /// unavailable. The allocator is not owned and must outlive every use of the object.
   /// @param allocator The caller's allocator, or null for none.
-  virtual void SetAllocator(ZYLIR3DPredicatesAllocator* allocator) = 0;        // 3
+  virtual void SetAllocator(ZYLIR3DPredicatesAllocator* allocator) = 0;  // 3
   /// Operation 4. The object's own error flag (not that of a filter's exact object).
   /// @return 0, or 1 once an operation of this object met an internal failure; never cleared.
-  virtual uint32_t GetErrorFlag() = 0;                                         // 4
+  virtual uint32_t GetErrorFlag() = 0;  // 4
   /// Operation 5.
   /// @return 0, always.
-  virtual uint32_t GetReservedCount() = 0;                                     // 5
+  virtual uint32_t GetReservedCount() = 0;  // 5
   /// Operation 6. Calls answered by exact arithmetic.
   /// @return Exact object: its count of counted calls. Filter: that of the exact object it holds (0
   ///   without one).
-  virtual uint32_t GetRationalCallCount() = 0;                                 // 6
+  virtual uint32_t GetRationalCallCount() = 0;  // 6
   /// Operation 7. Calls answered by the filter, decided or handed over.
   /// @return Filter: its count of counted calls. Exact object: 0.
-  virtual uint32_t GetIntervalCallCount() = 0;                                 // 7
+  virtual uint32_t GetIntervalCallCount() = 0;  // 7
 
   /// @}
 
@@ -190,8 +190,7 @@ class ZYLIR3DPredicates2 {
   /// @retval 13 Filter: the local coordinates of a or b failed (error flag); both: q's values still
   ///   missing (error flag).
   /// @retval other Filter: the failure code of ComputeBarycentricCoordinates for p or q (error flag).
-  virtual int32_t CompareLVAlongLEonIT(ZYLR3DLocalVertexDataForPredicates* a,
-                                       ZYLR3DLocalVertexDataForPredicates* b,
+  virtual int32_t CompareLVAlongLEonIT(ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b,
                                        ZYLR3DLocalVertexDataForPredicates* p,
                                        ZYLR3DLocalVertexDataForPredicates* q) = 0;  // 9
   /// Operation 10. Whether two records built on the same defining elements are the same point.
@@ -267,8 +266,7 @@ class ZYLIR3DPredicates2 {
   /// @retval 666 A null argument.
   /// @retval 11,12,13,14 Filter: the local coordinates of a, b, c or d could not be had (error flag).
   ///   Exact object: 11 for any of the four.
-  virtual int32_t SignOfOrientationOfLVs(ZYLR3DLocalVertexDataForPredicates* a,
-                                         ZYLR3DLocalVertexDataForPredicates* b,
+  virtual int32_t SignOfOrientationOfLVs(ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b,
                                          ZYLR3DLocalVertexDataForPredicates* c,
                                          ZYLR3DLocalVertexDataForPredicates* d) = 0;  // 12
   /// Operation 13. Cyclic order of two local edges leaving one vertex: center->a and center->b, by the
@@ -413,9 +411,8 @@ class ZYLIR3DPredicates2 {
   ///   to 3): messages and error flag from the exact object.
   /// @retval 10,11 Exact object: the point of start (10) or end (11) could not be had (message).
   virtual int32_t CompareFaceAroundEdgeBuiltEdge(ZYLR3DLocalVertexDataForPredicates* start,
-                                                 ZYLR3DLocalVertexDataForPredicates* end,
-                                                 const double* triangle1, const double* triangle2,
-                                                 int32_t orientation1, int32_t orientation2,
+                                                 ZYLR3DLocalVertexDataForPredicates* end, const double* triangle1,
+                                                 const double* triangle2, int32_t orientation1, int32_t orientation2,
                                                  uint32_t* direction) = 0;  // 18
   /// Operation 19. Order of two oriented faces about an initial edge, whose vector D = End - Start is
   /// formed from coordinate differences rounded to double, in both objects.
@@ -440,9 +437,8 @@ class ZYLIR3DPredicates2 {
   /// @retval 666 A null argument (a filter without exact object answers 0 first); or no frame could be
   ///   built: a zero edge vector, or a direction outside 0 to 3 (messages, error flag in the exact
   ///   object).
-  virtual int32_t CompareFaceAroundEdgeInitEdge(ZYLR3DInitEdgeDataForPredicates* edge,
-                                                const double* triangle1, const double* triangle2,
-                                                int32_t orientation1, int32_t orientation2,
+  virtual int32_t CompareFaceAroundEdgeInitEdge(ZYLR3DInitEdgeDataForPredicates* edge, const double* triangle1,
+                                                const double* triangle2, int32_t orientation1, int32_t orientation2,
                                                 uint32_t* direction) = 0;  // 19
 
   /// @}
@@ -509,7 +505,7 @@ class ZYLIR3DPredicates2 {
   /// @param out Output, three doubles x, y, z, written only on success. Null: nothing is written (the
   ///   exact object writes a message). A filter without exact object writes nothing.
   virtual void RoundToInitialCoordinatesType(ZYLR3DLocalVertexDataForPredicates* lv,
-                                             double* out) = 0;                          // 22
+                                             double* out) = 0;  // 22
   /// Operation 23. Releases a record's cached values: the end of the life of its block.
   ///
   /// Filter: ends the life of the block's exact numbers (through its exact object, or itself when it has
@@ -575,8 +571,8 @@ class ZYLIR3DPredicates2 {
   /// @retval -1 Negative.
   /// @retval 0 Zero (also for non-finite input); also the answer of a filter without exact object when
   ///   its intervals do not decide.
-  virtual int32_t SignOfMixedProductOfSegments3D(const double* p1, const double* p2, const double* p3,
-                                                 const double* p4, const double* p5,
+  virtual int32_t SignOfMixedProductOfSegments3D(const double* p1, const double* p2, const double* p3, const double* p4,
+                                                 const double* p5,
                                                  const double* p6) = 0;  // 26
   /// Operation 27. Sign of one first-order coefficient of the mixed product of the segments S1 = p2 - p1,
   /// S2 = p4 - p3, S3 = p6 - p5 (differences rounded to double) when some segments turn about a coordinate
@@ -605,9 +601,9 @@ class ZYLIR3DPredicates2 {
   ///   check. A coordinate difference that the coefficient reads and that is not finite gives 0; contrib
   ///   2 does not read S1's coordinate on the axis of degree, contrib 3 not S3's: a NaN or an infinity
   ///   there leaves the sign of the rest, which may be +1 or -1.
-  virtual int32_t ComputeCoeffForSOSInMS(const double* p1, const double* p2, const double* p3,
-                                         const double* p4, const double* p5, const double* p6,
-                                         int32_t contrib, int32_t degree) = 0;  // 27
+  virtual int32_t ComputeCoeffForSOSInMS(const double* p1, const double* p2, const double* p3, const double* p4,
+                                         const double* p5, const double* p6, int32_t contrib,
+                                         int32_t degree) = 0;  // 27
   /// Operation 28. Sign of the 2x2 determinant of the rows q - p and s - r (point2 differences rounded to
   /// double): SignOfDeterminant2x2(q.x - p.x, q.y - p.y, s.x - r.x, s.y - r.y), counted as it is.
   /// @param p Start of the first segment (point2).

@@ -72,16 +72,16 @@ enum ZYLR3DVertexType : int32_t {
 /// | InIT | (t, s) |
 /// | PositionUndefined, any other value | none: the operations that need local coordinates fail |
 enum ZYLR3DPosition : int32_t {
-  OnIV0 = 0,          ///< At triangle vertex 0.
-  OnIV1 = 1,          ///< At triangle vertex 1.
-  OnIV2 = 2,          ///< At triangle vertex 2.
-  OnIE0 = 3,          ///< On edge 0 (u = 0); t weights vertex 1.
-  OnIE1 = 4,          ///< On edge 1 (v = 0); t weights vertex 2.
-  OnIE2 = 5,          ///< On edge 2 (u + v = 1); t weights vertex 0.
-  OnIE0Opposite = 6,  ///< On edge 0 (u = 0); t weights vertex 2.
-  OnIE1Opposite = 7,  ///< On edge 1 (v = 0); t weights vertex 0.
-  OnIE2Opposite = 8,  ///< On edge 2 (u + v = 1); t weights vertex 1.
-  InIT = 9,           ///< Inside the triangle; t and s are the weights of vertices 0 and 1.
+  OnIV0 = 0,               ///< At triangle vertex 0.
+  OnIV1 = 1,               ///< At triangle vertex 1.
+  OnIV2 = 2,               ///< At triangle vertex 2.
+  OnIE0 = 3,               ///< On edge 0 (u = 0); t weights vertex 1.
+  OnIE1 = 4,               ///< On edge 1 (v = 0); t weights vertex 2.
+  OnIE2 = 5,               ///< On edge 2 (u + v = 1); t weights vertex 0.
+  OnIE0Opposite = 6,       ///< On edge 0 (u = 0); t weights vertex 2.
+  OnIE1Opposite = 7,       ///< On edge 1 (v = 0); t weights vertex 0.
+  OnIE2Opposite = 8,       ///< On edge 2 (u + v = 1); t weights vertex 1.
+  InIT = 9,                ///< Inside the triangle; t and s are the weights of vertices 0 and 1.
   PositionUndefined = 10,  ///< Not set (the default of a new record).
 };
 
@@ -122,8 +122,7 @@ enum ZYLR3DPosition : int32_t {
 /// @param ownElementOnly True where the vertex's 3D point is formed (the own element only), false where
 ///   its barycentric values are computed (all defining elements).
 /// @return Ignored by the library.
-typedef int (*ZYLR3DGeometryCallback)(const uint64_t* keys, int32_t vertexType, double* out,
-                                      bool ownElementOnly);
+typedef int (*ZYLR3DGeometryCallback)(const uint64_t* keys, int32_t vertexType, double* out, bool ownElementOnly);
 
 /// A local vertex (LV): one vertex of the arrangement of two meshes as it lies in one triangle of one
 /// mesh, described symbolically by the mesh elements that meet there.

@@ -23,10 +23,11 @@ void WriteDispatchFailure(const ZYLR3DLocalVertexDataForPredicates* twin) {
   if (twin == nullptr) {
     return;
   }
-  ZYLHRTOutput::GetOut() << "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinates : inconsistent vertex type ("
-                         << " mess "
-                         << " != " << twin->VertexType << " !!!"
-                         << "\n";
+  ZYLHRTOutput::GetOut()
+      << "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinates : inconsistent vertex type ("
+      << " mess "
+      << " != " << twin->VertexType << " !!!"
+      << "\n";
 }
 
 }  // namespace
@@ -42,7 +43,8 @@ void WriteDispatchFailure(const ZYLR3DLocalVertexDataForPredicates* twin) {
 //   20      degenerate EE or EF configuration
 //   666     both records null
 //   other   operations 15 and 20, unchanged
-int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinates(ZYLR3DLocalVertexDataForPredicates* first, ZYLR3DLocalVertexDataForPredicates* second) {
+int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinates(
+    ZYLR3DLocalVertexDataForPredicates* first, ZYLR3DLocalVertexDataForPredicates* second) {
   ZYLFpEnvScope fp;
   // The record and its twin.
   ZYLR3DLocalVertexDataForPredicates* record = nullptr;
@@ -139,7 +141,8 @@ int32_t ComputeBarycentricCoordinatesVEE(ZYLR3DPredicates2FromRationalCoordinate
     t = ZYLCldExactQuotient(ZYLEdgeParameterNumerator(end, point), denominator);
   }
   if (k < 0 || t.IsUndefined()) {
-    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVEE  : Error: zero length edge !!! ");
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVEE  : Error: zero length edge !!! ");
     exact.ErrorFlag = 1;
     return kZYLSuccess;
   }

@@ -1,8 +1,9 @@
 // Release of a record's exact barycentric pair by the exact object (operation 23). The memory stays the
 // caller's allocator's; only the two numbers end their life.
+#include "vertex/barycentric_block.h"
+
 #include "frame/rational_predicates.h"
 #include "platform/fp_env.h"
-#include "vertex/barycentric_block.h"
 
 // Ends the life of the exact pair and clears RationalPair; the block stays attached to the record, its
 // intervals as they were. Not counted.

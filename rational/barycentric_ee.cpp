@@ -37,7 +37,9 @@ int32_t StoreEE(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVert
   // N = 0, or a value that would be undefined (a non-finite input point); nothing is stored.
   if (!axis || ZYLAxisCoordinate(terms.E, *axis).IsUndefined() ||
       (partner != nullptr && ZYLAxisCoordinate(terms.F, *axis).IsUndefined())) {
-    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEE  : Error: colinear or zero lenghth edges !!! ");
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEE  : Error: colinear or zero lenghth "
+        "edges !!! ");
     exact.ErrorFlag = 1;
     return kZYLDegenerateIntersection;
   }

@@ -52,10 +52,12 @@ int32_t StoreEFTerms(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLoca
   const bool wantsLambda = main->VertexType == EF;
   const bool wantsAlphaBeta = main->VertexType == FE || partner != nullptr;
   const bool degenerate = terms.D.Sign() == 0;
-  const bool undefined = (wantsLambda && terms.L.IsUndefined()) ||
-                         (wantsAlphaBeta && (terms.A.IsUndefined() || terms.B.IsUndefined()));
+  const bool undefined =
+      (wantsLambda && terms.L.IsUndefined()) || (wantsAlphaBeta && (terms.A.IsUndefined() || terms.B.IsUndefined()));
   if (degenerate || undefined) {
-    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEF  : Error: coplanar or degenerate edges and triangles !!! ");
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEF  : Error: coplanar or degenerate "
+        "edges and triangles !!! ");
     exact.ErrorFlag = 1;
     return kZYLDegenerateIntersection;
   }

@@ -30,7 +30,8 @@ int32_t StoreVF(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVert
   const std::optional<uint32_t> axis = ZYLFirstNonZeroAxis(terms.N);
   // Zero-area triangle, or a value that would be undefined (the vertex's point is not finite).
   if (!axis || ZYLAxisCoordinate(terms.E, *axis).IsUndefined() || ZYLAxisCoordinate(terms.F, *axis).IsUndefined()) {
-    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVF  : Error: zero area triangle !!! ");
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVF  : Error: zero area triangle !!! ");
     exact.ErrorFlag = 1;
     return kZYLSuccess;
   }

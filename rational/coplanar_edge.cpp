@@ -85,7 +85,8 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesO
   }
   if (!projected) {
     ZYLWriteDiagnostic(
-        "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge  : Error: zero area triangle !!! ");
+        "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge  : "
+        "Error: zero area triangle !!! ");
     ErrorFlag = 1;
     return kZYLGeneralFailure;
   }

@@ -2,6 +2,8 @@
 // denominator, times a power of two), as an exact vector (GetRational3DCoords) and rounded straight
 // from that form to the nearest doubles (RoundToInitialCoordinatesType, operation 22). A point that
 // would be undefined (non-finite input) is a failure, never written as NaN.
+#include "vertex/vertex_coords.h"
+
 #include "frame/codes.h"
 #include "frame/rational_predicates.h"
 #include "platform/exact_integer.h"
@@ -9,7 +11,6 @@
 #include "platform/fp_env.h"
 #include "platform/output.h"
 #include "rational/vertex_point_form.h"
-#include "vertex/vertex_coords.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ ZYLCldFloatFieldExtension ExactCoordinate(const ZYLCldExactInteger& numerator, c
 
 }  // namespace
 
-int32_t GetRational3DCoords(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                            ZYLR3DLocalVertexDataForPredicates* lv, ZYLR3DRationalVector* out) {
+int32_t GetRational3DCoords(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
+                            ZYLR3DRationalVector* out) {
   if (lv == nullptr || out == nullptr) {
     return kZYLNullArgument;
   }
@@ -78,12 +79,15 @@ int32_t GetRational3DCoords(ZYLR3DPredicates2FromRationalCoordinates& exact,
 }
 
 // Writes the nearest doubles of the vertex's exact point, or a message and nothing. Not counted.
-void ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType(ZYLR3DLocalVertexDataForPredicates* lv, double* out) {
+void ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType(ZYLR3DLocalVertexDataForPredicates* lv,
+                                                                             double* out) {
   ZYLFpEnvScope fp;
   double points[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
   const ZYLCldExactQuotient* pair = nullptr;
   if (out == nullptr || lv == nullptr || ZYLObtainVertexPointData(*this, lv, points, &pair) != kZYLSuccess) {
-    ZYLWriteDiagnostic(" ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType : error in computing 3D rational coordinates !!!");
+    ZYLWriteDiagnostic(
+        " ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType : error in computing 3D rational "
+        "coordinates !!!");
     return;
   }
   if (pair != nullptr) {
@@ -96,7 +100,9 @@ void ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType(ZYL
   ZYLHomogeneousPointOf(lv->VertexType, points, pair, &point);
   if (point.IsUndefined()) {
     ErrorFlag = 1;
-    ZYLWriteDiagnostic(" ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType : error in computing 3D rational coordinates !!!");
+    ZYLWriteDiagnostic(
+        " ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType : error in computing 3D rational "
+        "coordinates !!!");
     return;
   }
   const ZYLCldLimbSpan denominator = point.denominator.Span();

@@ -24,8 +24,8 @@
 #include "support/diagnostics_capture.h"
 #include "support/hex_text.h"
 #include "support/lv_values_reference.h"
-#include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
+#include "vertex/barycentric_block.h"
 
 namespace {
 
@@ -131,6 +131,7 @@ struct AboveRow {
 const double kTiny = 1e-12;  // half-width that makes neighbouring heights overlap
 
 const std::vector<AboveRow>& Rows() {
+  // clang-format off
   static const std::vector<AboveRow> rows = {
       // From positions: a on the bottom edge, or b on the top edge.
       {"a bottom edge, b higher", {Corner(2), Corner(0), OnEdge(OnIE0, 0.5), OnEdge(OnIE2, 0.5)}, 0, 1, 2, 3,
@@ -194,6 +195,7 @@ const std::vector<AboveRow>& Rows() {
       {"same records swapped", {Inside(0.1, 0.1), Inside(0.5, 0.3)}, 0, 1, 1, 0, 0, -1, 0, 0},
       {"same vertices, other records", {Corner(2), Corner(0), Corner(2), Corner(0)}, 0, 1, 2, 3, 0, -1, 0, 0},
   };
+  // clang-format on
   return rows;
 }
 
@@ -470,8 +472,8 @@ TEST(Above, DifferentialOnNonCrossingPairs) {
     std::fesetround(FE_TONEAREST);
     ASSERT_EQ(modeAfter, mode);
     fallbacks += scene.ExactCalls() - 1;
-    const std::string inputs = Describe(g[0]) + " " + Describe(g[1]) + " " + Describe(g[2]) + " " + Describe(g[3]) +
-                               (wide ? " widened" : "");
+    const std::string inputs =
+        Describe(g[0]) + " " + Describe(g[1]) + " " + Describe(g[2]) + " " + Describe(g[3]) + (wide ? " widened" : "");
     ASSERT_EQ(exactAnswer, *expected) << inputs;
     ASSERT_EQ(filterAnswer, *expected) << inputs;
     ++checked;

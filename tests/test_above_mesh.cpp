@@ -127,7 +127,8 @@ TEST(AboveMesh, PiercingEdgesAgainstIndependentExactPoints) {
       ASSERT_EQ(ComputeBarycentricCoordinatesEF(*world.filterExact, pair.first, pair.second), 0);
       vertices.push_back({pair.second, *local, "edge " + HexBraced(e0.data(), 3) + " " + HexBraced(e1.data(), 3)});
     }
-    const std::string triangle = HexBraced(t[0].data(), 3) + " " + HexBraced(t[1].data(), 3) + " " + HexBraced(t[2].data(), 3);
+    const std::string triangle =
+        HexBraced(t[0].data(), 3) + " " + HexBraced(t[1].data(), 3) + " " + HexBraced(t[2].data(), 3);
     const size_t n = vertices.size();
     for (int trial = 0; trial < 400; ++trial) {
       const Vertex& a1 = vertices[rng() % n];

@@ -10,20 +10,21 @@
 
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
+#include "support/block_access.h"
+#include "support/exact_reference.h"
+#include "support/gmp_exact_bridge.h"
 #include "support/lv_fixture.h"
 #include "support/plane_vertex_examples.h"
-#include "vertex/barycentric_block.h"
-#include "support/block_access.h"
-#include "support/gmp_exact_bridge.h"
-#include "support/exact_reference.h"
 #include "support/ve_reference.h"
+#include "vertex/barycentric_block.h"
 
 namespace {
 
 const std::string kFilterPrefix = "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinates : ";
 const std::string kExactMismatch =
     "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinates : inconsistent vertex type ( mess  != ";
-const std::string kFilterNulDir = "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesVE : nul dir!!!";
+const std::string kFilterNulDir =
+    "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesVE : nul dir!!!";
 const std::string kExactZeroLength =
     "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVEE  : Error: zero length edge !!! ";
 
@@ -88,8 +89,8 @@ TEST(ComputeBarycentricCoordinates, TwinChecksAndTheirTexts) {
       if (row.twinType >= 0) {
         record->Twin = w.Make(row.twinType, 3, 20);
       }
-      ZYLIR3DPredicates2* object = implementation == 0 ? static_cast<ZYLIR3DPredicates2*>(w.filter)
-                                                       : static_cast<ZYLIR3DPredicates2*>(w.exact);
+      ZYLIR3DPredicates2* object =
+          implementation == 0 ? static_cast<ZYLIR3DPredicates2*>(w.filter) : static_cast<ZYLIR3DPredicates2*>(w.exact);
       const std::string& line = implementation == 0 ? row.filterLine : row.exactLine;
       EXPECT_EQ(object->ComputeBarycentricCoordinates(record, nullptr), row.expected)
           << "type " << row.type << " twin " << row.twinType << " impl " << implementation;
@@ -121,8 +122,8 @@ TEST(ComputeBarycentricCoordinates, ChoiceOfRecordAndTwin) {
   for (int implementation = 0; implementation < 2; ++implementation) {
     VEWorld v(p);
     LVWorld& w = v.w;
-    ZYLIR3DPredicates2* object = implementation == 0 ? static_cast<ZYLIR3DPredicates2*>(w.filter)
-                                                     : static_cast<ZYLIR3DPredicates2*>(w.exact);
+    ZYLIR3DPredicates2* object =
+        implementation == 0 ? static_cast<ZYLIR3DPredicates2*>(w.filter) : static_cast<ZYLIR3DPredicates2*>(w.exact);
     auto holdsThreeQuarters = [&](const LV* ev) {
       if (ev->BarycentricData == nullptr) {
         return false;
@@ -201,13 +202,14 @@ TEST(ComputeBarycentricCoordinates, TypesEightAndNineGoToTheirOperations) {
   for (int implementation = 0; implementation < 2; ++implementation) {
     for (int32_t type : {TTT, CoplanarIE}) {
       LVWorld w;
-      ZYLIR3DPredicates2* object = implementation == 0 ? static_cast<ZYLIR3DPredicates2*>(w.filter)
-                                                       : static_cast<ZYLIR3DPredicates2*>(w.exact);
+      ZYLIR3DPredicates2* object =
+          implementation == 0 ? static_cast<ZYLIR3DPredicates2*>(w.filter) : static_cast<ZYLIR3DPredicates2*>(w.exact);
       LV* direct = w.Make(type, 30, 31, 32, 0, InIT, false);
       LV* dispatched = w.Make(type, 30, 31, 32, 0, InIT, false);
       dispatched->Twin = w.Make(VE, 1, 2);  // not checked
-      const int32_t expected = type == TTT ? object->ComputeCoordinateForTTTVertex(direct)
-                                           : object->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(direct);
+      const int32_t expected = type == TTT
+                                   ? object->ComputeCoordinateForTTTVertex(direct)
+                                   : object->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(direct);
       const Lines expectedLines = w.diagnostics.Lines();
       w.diagnostics.Clear();
       EXPECT_EQ(object->ComputeBarycentricCoordinates(dispatched, nullptr), expected) << type;
@@ -316,8 +318,8 @@ TEST(ComputeBarycentricCoordinates, VEHelperFailures) {
   for (int implementation = 0; implementation < 2; ++implementation) {
     VEWorld v(p);
     LVWorld& w = v.w;
-    ZYLIR3DPredicates2* object = implementation == 0 ? static_cast<ZYLIR3DPredicates2*>(w.filter)
-                                                     : static_cast<ZYLIR3DPredicates2*>(w.exact);
+    ZYLIR3DPredicates2* object =
+        implementation == 0 ? static_cast<ZYLIR3DPredicates2*>(w.filter) : static_cast<ZYLIR3DPredicates2*>(w.exact);
     w.arena.FailFromNow();
     LVPair failing = w.MakeVE(3, 20);
     EXPECT_EQ(object->ComputeBarycentricCoordinates(failing.first, nullptr), 12) << implementation;

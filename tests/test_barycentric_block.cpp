@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/block_access.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
-#include "support/block_access.h"
 
 namespace {
 
@@ -118,7 +118,8 @@ TEST(IsSameVertex, CoplanarIENestedRecords) {
 
 TEST(GetPositionIntoTriangle, EdgeHoldingBoth) {
   const std::string kNull = "ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! null operand(s) !!!";
-  const std::string kBegin = "ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! PositionOfBeginGV undef !!!";
+  const std::string kBegin =
+      "ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! PositionOfBeginGV undef !!!";
   const std::string kEnd = "ZYLR3DLocalVertexDataForPredicates::GetPositionIntoTriangle ! PositionOfEndGV undef !!!";
   struct Row {
     int32_t begin;
@@ -126,6 +127,7 @@ TEST(GetPositionIntoTriangle, EdgeHoldingBoth) {
     int32_t expected;
     std::string message;  // empty: none
   };
+  // clang-format off
   const Row rows[] = {
       {1, 2, 0, ""},   {2, 1, 0, ""},   {0, 0, 3, ""},   {3, 6, 0, ""},   {0, 9, 3, ""},
       {9, 0, 3, ""},   {10, 0, 3, kBegin}, {0, 10, 3, kEnd}, {9, 10, 3, ""}, {10, 10, 3, kBegin},
@@ -133,6 +135,7 @@ TEST(GetPositionIntoTriangle, EdgeHoldingBoth) {
       {0, 4, 1, ""},   {0, 3, 3, ""},   {1, 8, 2, ""},   {2, 6, 0, ""},   {3, 4, 3, ""},
       {11, 0, 3, ""},  {-1, 0, 3, ""},  {0, 11, 3, ""},  {0, -5, 3, ""},  {7, 0, 1, ""},
   };
+  // clang-format on
   DiagnosticsCapture capture;
   for (const Row& row : rows) {
     capture.Clear();

@@ -15,13 +15,13 @@
 #include "frame/codes.h"
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
+#include "support/block_access.h"
 #include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/hex_text.h"
 #include "support/lv_fixture.h"
-#include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
-#include "support/block_access.h"
+#include "vertex/barycentric_block.h"
 
 namespace {
 
@@ -240,8 +240,7 @@ TEST(BarycentricEE, AllocatorFailures) {
       const int32_t code = implementation == 0 ? ComputeBarycentricCoordinatesEE(*w.filter, r.first, r.second)
                                                : ComputeBarycentricCoordinatesEE(*w.exact, r.first, r.second);
       const bool mainHas = implementation == 0 ? r.first->BarycentricData != nullptr : Pair(r.first) != nullptr;
-      const bool partnerHas =
-          implementation == 0 ? r.second->BarycentricData != nullptr : Pair(r.second) != nullptr;
+      const bool partnerHas = implementation == 0 ? r.second->BarycentricData != nullptr : Pair(r.second) != nullptr;
       if (code == 12) {
         saw12 = true;
         EXPECT_FALSE(mainHas);

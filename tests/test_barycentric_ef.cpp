@@ -16,13 +16,13 @@
 #include "frame/codes.h"
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
+#include "support/block_access.h"
 #include "support/caller_env.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/hex_text.h"
 #include "support/lv_fixture.h"
-#include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
-#include "support/block_access.h"
+#include "vertex/barycentric_block.h"
 
 namespace {
 
@@ -103,10 +103,16 @@ struct Example {
 
 std::vector<Example> Examples() {
   return {
-      {"piercing at (1, 1, 0)", {{{1, 1, -1}, {1, 1, 3}, {0, 0, 0}, {4, 0, 0}, {0, 4, 0}}},
-       mpq_class(3, 4), mpq_class(1, 2), mpq_class(1, 4)},
-      {"piercing at the origin", {{{0, 0, 2}, {0, 0, -2}, {-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}},
-       mpq_class(1, 2), mpq_class(1, 4), mpq_class(1, 4)},
+      {"piercing at (1, 1, 0)",
+       {{{1, 1, -1}, {1, 1, 3}, {0, 0, 0}, {4, 0, 0}, {0, 4, 0}}},
+       mpq_class(3, 4),
+       mpq_class(1, 2),
+       mpq_class(1, 4)},
+      {"piercing at the origin",
+       {{{0, 0, 2}, {0, 0, -2}, {-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}},
+       mpq_class(1, 2),
+       mpq_class(1, 4),
+       mpq_class(1, 4)},
   };
 }
 
@@ -437,8 +443,7 @@ TEST(BarycentricEF, DifferentialAgainstGMP) {
       ASSERT_TRUE(IntervalContains(Block(f.second)->FirstInterval, ref.alpha));
       ASSERT_TRUE(IntervalContains(Block(f.second)->SecondInterval, ref.beta));
     }
-    std::printf("  family %d: %d decided by the filter, %d undecided\n", static_cast<int>(family), decided,
-                undecided);
+    std::printf("  family %d: %d decided by the filter, %d undecided\n", static_cast<int>(family), decided, undecided);
     if (family == Family::Random) {
       EXPECT_GT(decided, 1990);
     }
@@ -561,8 +566,9 @@ TEST(BarycentricEF, EnclosuresInEveryRoundingMode) {
   const LVPair direct = w.MakeEF(kEdge, kTriangle);
   const LVPair through = w.MakeEF(kEdge, kTriangle);
   for (int i = 0; i < 1200; ++i) {
-    const EFPoints g = MakeConfiguration(rng, i % 3 == 0 ? Family::Random : i % 3 == 1 ? Family::Grazing
-                                                                                      : Family::MixedMagnitude);
+    const EFPoints g = MakeConfiguration(rng, i % 3 == 0   ? Family::Random
+                                              : i % 3 == 1 ? Family::Grazing
+                                                           : Family::MixedMagnitude);
     EFReference ref;
     if (!SolveEF(g, ref)) {
       continue;

@@ -13,12 +13,12 @@
 #include <random>
 #include <string>
 
-#include "support/lv_fixture.h"
-#include "vertex/barycentric_block.h"
-#include "support/test_seed.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/hex_text.h"
+#include "support/lv_fixture.h"
+#include "support/test_seed.h"
 #include "support/ve_reference.h"
+#include "vertex/barycentric_block.h"
 
 namespace {
 

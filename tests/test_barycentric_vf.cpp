@@ -14,13 +14,13 @@
 #include "frame/codes.h"
 #include "interval/barycentric.h"
 #include "rational/barycentric.h"
+#include "support/block_access.h"
 #include "support/exact_reference.h"
 #include "support/gmp_exact_bridge.h"
 #include "support/hex_text.h"
 #include "support/lv_fixture.h"
-#include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
-#include "support/block_access.h"
+#include "vertex/barycentric_block.h"
 
 namespace {
 

@@ -53,9 +53,11 @@ TEST(CoplanarEdgeVertex, WorkedExampleInBothImplementations) {
 
 TEST(CoplanarEdgeVertex, FailureCodesAndMessages) {
   const std::string filterMessage =
-      "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge : nul dir!!!";
+      "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge : "
+      "nul dir!!!";
   const std::string exactMessage =
-      "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge  : Error: zero area triangle !!! ";
+      "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge  : "
+      "Error: zero area triangle !!! ";
   const std::vector<double> pointTriangle = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0.5, 0, 0, 0, 0.5, 0};
   {
     SCOPED_TRACE("zero-area triangle");
@@ -150,7 +152,8 @@ TEST(CoplanarEdgeVertex, DifferentialAgainstExactProjection) {
     LV& lv = MakeCoplanar(o, 200 + iteration, points, &nested.lv);
     const int filterResult = o.filter->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv);
     const int exactResult = o.filterExact->ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(&lv);
-    const Q3 a = QPointAt(points, 0), b = QPointAt(points, 1), c = QPointAt(points, 2), d = QPointAt(points, 3), e = QPointAt(points, 4);
+    const Q3 a = QPointAt(points, 0), b = QPointAt(points, 1), c = QPointAt(points, 2), d = QPointAt(points, 3),
+             e = QPointAt(points, 4);
     if (QCross(QSub(a, c), QSub(b, c)).x == 0 && QCross(QSub(a, c), QSub(b, c)).y == 0 &&
         QCross(QSub(a, c), QSub(b, c)).z == 0) {
       EXPECT_EQ(exactResult, 1);

@@ -17,8 +17,8 @@
 #include "rational/cyclic_order.h"
 #include "support/diagnostics_capture.h"
 #include "support/quadrant_names.h"
-#include "support/test_seed.h"
 #include "support/rational_lv.h"  // RefQuadrant, RefCyclicOrder: the test's own order on mpq_class
+#include "support/test_seed.h"
 
 namespace {
 
@@ -47,6 +47,7 @@ TEST(CyclicOrderExact, Quadrants) {
     ZYLQuadrant quadrant;
     bool message;
   };
+  // clang-format off
   const Row rows[] = {
       {1, 0, kQ0, false},   {0, 1, kQ1, false},    {-1, 0, kQ2, false},  {0, -1, kQ3, false},
       {2, 3, kQ0, false},   {-2, 3, kQ1, false},   {-2, -3, kQ2, false}, {2, -3, kQ3, false},
@@ -54,6 +55,7 @@ TEST(CyclicOrderExact, Quadrants) {
       // An undefined number compares equal to zero.
       {NAN, 1, kQ1, false}, {INFINITY, NAN, kQUnknown, true},
   };
+  // clang-format on
   ZYLR3DPredicates2FromRationalCoordinates exact;
   for (const Row& r : rows) {
     DiagnosticsCapture capture;
@@ -109,6 +111,7 @@ TEST(CyclicOrderFilter, QuadrantsAndHalfPlanes) {
     ZYLHalfPlane halfPlane;
     bool halfPlaneMessage;
   };
+  // clang-format off
   const Row rows[] = {
       {P(1), P(1), kQ0, kPosX, true},                       {P(-1), P(1), kQ1, kNegX, true},
       {P(-1), P(-1), kQ2, kNegX, true},                     {P(1), P(-1), kQ3, kPosX, true},
@@ -119,6 +122,7 @@ TEST(CyclicOrderFilter, QuadrantsAndHalfPlanes) {
       {I(-1, 1), I(-1, 1), kQUnknown, kNoHalfPlane, false}, {P(0), P(0), kQUnknown, kNoHalfPlane, false},
       {P(NAN), P(1), kQUnknown, kPosY, false},              {P(NAN), P(NAN), kQUnknown, kNoHalfPlane, false},
   };
+  // clang-format on
   ZYLR3DPredicates2FromIntervalCoordinates filter;
   for (const Row& r : rows) {
     DiagnosticsCapture capture;
@@ -271,11 +275,12 @@ TEST(CyclicOrderDifferential, FilterAndExactAgainstReference) {
     const mpq_class x1 = RefCoord(d1.x), y1 = RefCoord(d1.y), x2 = RefCoord(d2.x), y2 = RefCoord(d2.y);
     const int ref = RefCyclicOrder(x1, y1, x2, y2);
 
-    const ZYLExactCyclicOrder e = CompareRationalInCyclicOrder(exact, ExactCoord(d1.x), ExactCoord(d1.y),
-                                                               ExactCoord(d2.x), ExactCoord(d2.y));
+    const ZYLExactCyclicOrder e =
+        CompareRationalInCyclicOrder(exact, ExactCoord(d1.x), ExactCoord(d1.y), ExactCoord(d2.x), ExactCoord(d2.y));
     // The reference's 7 / 8: a zero first / second direction, without order.
-    const ZYLZeroDirection refZero =
-        ref == 7 ? ZYLZeroDirection::kFirst : ref == 8 ? ZYLZeroDirection::kSecond : ZYLZeroDirection::kNone;
+    const ZYLZeroDirection refZero = ref == 7   ? ZYLZeroDirection::kFirst
+                                     : ref == 8 ? ZYLZeroDirection::kSecond
+                                                : ZYLZeroDirection::kNone;
     const int refOrder = refZero == ZYLZeroDirection::kNone ? ref : 0;
     if (e.zero != refZero || e.order != refOrder) {
       ++failures;
@@ -347,9 +352,9 @@ TEST(CyclicOrderDifferential, BoxesAgainstReference) {
         v[k] = corner == 16 ? (lo + hi) / 2 : ((corner >> k) & 1) != 0 ? hi : lo;
       }
       const int ref = RefCyclicOrder(v[0], v[1], v[2], v[3]);
-      ASSERT_EQ(f, ref) << std::hexfloat << box[0].Lower() << " " << box[0].Upper() << " " << box[1].Lower()
-                        << " " << box[1].Upper() << " " << box[2].Lower() << " " << box[2].Upper() << " "
-                        << box[3].Lower() << " " << box[3].Upper();
+      ASSERT_EQ(f, ref) << std::hexfloat << box[0].Lower() << " " << box[0].Upper() << " " << box[1].Lower() << " "
+                        << box[1].Upper() << " " << box[2].Lower() << " " << box[2].Upper() << " " << box[3].Lower()
+                        << " " << box[3].Upper();
     }
   }
   std::printf("filter decided %d boxes\n", decided);

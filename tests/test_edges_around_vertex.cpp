@@ -50,6 +50,7 @@ TEST(QuadrantFromPositions, Rows) {
   LVp e0Mid = s.Make(OnIE0, 0.0, 0.5);
   LVp e1Fifth = s.Make(OnIE1Opposite, 0.2, 0.0);
   LVp e2Mid = s.Make(OnIE2, 0.5, 0.5);
+  // clang-format off
   const Row rows[] = {
       // From the origin.
       {iv0, iv2, kQ0}, {s.Make(OnIE1, 0.5, 0.0), iv2, kQ0}, {s.Make(OnIE2Opposite, 0.25, 0.75), iv2, kQ0},
@@ -82,6 +83,7 @@ TEST(QuadrantFromPositions, Rows) {
       // Q inside or without coordinates.
       {iv0, s.Make(InIT, 0.25, 0.25), kQUnknown}, {iv1, s.Make(PositionUndefined, 0.25, 0.25), kQUnknown},
   };
+  // clang-format on
   FilterAndExact o;
   DiagnosticsCapture capture;
   for (const Row& r : rows) {
@@ -143,6 +145,7 @@ TEST(EdgesAroundVertex, Rows) {
   const TestRational third{1, 3};
   const TestRational twoThirds{2, 3};
   const TestRational zero{0, 1};
+  // clang-format off
   const Row rows[] = {
       {"corners", s.Corner(OnIV2), s.Corner(OnIV0), s.Corner(OnIV1), -1, -1, false, false, false},
       {"corners swapped", s.Corner(OnIV2), s.Corner(OnIV1), s.Corner(OnIV0), 1, 1, false, false, false},
@@ -167,6 +170,7 @@ TEST(EdgesAroundVertex, Rows) {
       {"c without coordinates", inner, up, s.Make(42, 0.25, 0.25), 13, 11, false, true, false},
       {"b's intervals not computed", s.Corner(OnIV2), marker, up, -1, -1, true, false, false},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     FilterAndExact o;
@@ -244,8 +248,8 @@ TEST(EdgesAroundVertex, DifferentialAndSort) {
           }
         }
       }
-      for (ZYLIR3DPredicates2* object : {static_cast<ZYLIR3DPredicates2*>(&o.filter),
-                                         static_cast<ZYLIR3DPredicates2*>(&o.exact)}) {
+      for (ZYLIR3DPredicates2* object :
+           {static_cast<ZYLIR3DPredicates2*>(&o.filter), static_cast<ZYLIR3DPredicates2*>(&o.exact)}) {
         std::vector<LVp> sorted = ends;
         std::sort(sorted.begin(), sorted.end(),
                   [&](LVp b, LVp c) { return object->CompareLEAroundLVonIT(a, b, c) == -1; });
@@ -254,8 +258,7 @@ TEST(EdgesAroundVertex, DifferentialAndSort) {
         }
       }
     }
-    std::printf("%s: %d pairs, %d handed over, %d of the same direction\n", modeNames[mode], pairs, handedOver,
-                same);
+    std::printf("%s: %d pairs, %d handed over, %d of the same direction\n", modeNames[mode], pairs, handedOver, same);
     EXPECT_EQ(o.filter.ErrorFlag, 0u);
     EXPECT_EQ(o.exact.ErrorFlag, 0u);
     EXPECT_LT(handedOver, pairs);

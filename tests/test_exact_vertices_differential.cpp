@@ -41,8 +41,8 @@ using namespace lockstep;
 enum class Family { kRandom, kGrazing, kClustered, kMixed, kSubnormal, kHuge, kDegenerate, kNonFinite, kSpan, kCount };
 
 const char* FamilyName(Family f) {
-  static const char* const kNames[] = {"random", "grazing", "clustered", "mixed", "subnormal",
-                                       "huge", "degenerate", "non-finite", "span"};
+  static const char* const kNames[] = {"random", "grazing",    "clustered",  "mixed", "subnormal",
+                                       "huge",   "degenerate", "non-finite", "span"};
   return kNames[static_cast<int>(f)];
 }
 
@@ -80,8 +80,8 @@ class Generator {
         // every significand bit set: the largest terms the width of the fixed-width path must hold.
         const int k = Int(0, 3) == 0 ? 1 : Int(spanBits_ - 2, spanBits_);
         const uint64_t significand = Int(0, 1) == 0 ? (uint64_t{1} << 53) - 1 : (BitsOf() >> 11) | (uint64_t{1} << 52);
-        const double magnitude = k >= 53 ? std::ldexp(static_cast<double>(significand), k - 53)
-                                         : static_cast<double>(2 * Int(0, 20) + 1);
+        const double magnitude =
+            k >= 53 ? std::ldexp(static_cast<double>(significand), k - 53) : static_cast<double>(2 * Int(0, 20) + 1);
         return (BitsOf() & 1) != 0 ? -magnitude : magnitude;
       }
       default:
@@ -165,7 +165,8 @@ class CaseBuilder {
     std::vector<double> all = Concat({p0, p1, v});
     MaybeSpoil(all);
     const int ev = Add({EV, Position(true), Callback(AddGeometry(all, {all.begin(), all.begin() + 6})), -1, -1});
-    const int ve = Add({VE, g_.Int(0, 2), AddGeometry({all.begin() + 6, all.end()}, {all.begin() + 6, all.end()}), -1, -1});
+    const int ve =
+        Add({VE, g_.Int(0, 2), AddGeometry({all.begin() + 6, all.end()}, {all.begin() + 6, all.end()}), -1, -1});
     Twins(ev, ve);
     edgeRecords.push_back(ev);
     cornerRecords.push_back(ve);
@@ -182,7 +183,8 @@ class CaseBuilder {
     std::vector<double> all = Concat({t0, t1, t2, v});
     MaybeSpoil(all);
     const int fv = Add({FV, Position(false), Callback(AddGeometry(all, {all.begin(), all.begin() + 9})), -1, -1});
-    const int vf = Add({VF, g_.Int(0, 2), AddGeometry({all.begin() + 9, all.end()}, {all.begin() + 9, all.end()}), -1, -1});
+    const int vf =
+        Add({VF, g_.Int(0, 2), AddGeometry({all.begin() + 9, all.end()}, {all.begin() + 9, all.end()}), -1, -1});
     Twins(fv, vf);
     interiorRecords.push_back(fv);
     cornerRecords.push_back(vf);
@@ -202,7 +204,8 @@ class CaseBuilder {
     MaybeSpoil(all);
     std::vector<double> twinAll = Concat({{all.begin() + 6, all.end()}, {all.begin(), all.begin() + 6}});
     const int a = Add({EE, Position(true), Callback(AddGeometry(all, {all.begin(), all.begin() + 6})), -1, -1});
-    const int b = Add({EE, Position(true), Callback(AddGeometry(twinAll, {twinAll.begin(), twinAll.begin() + 6})), -1, -1});
+    const int b =
+        Add({EE, Position(true), Callback(AddGeometry(twinAll, {twinAll.begin(), twinAll.begin() + 6})), -1, -1});
     Twins(a, b);
     edgeRecords.push_back(a);
     edgeRecords.push_back(b);
@@ -265,8 +268,8 @@ class CaseBuilder {
 
   void AddClusteredEF() {
     const std::vector<double> edge = Concat({g_.Point(Family::kRandom), g_.Point(Family::kRandom)});
-    const std::vector<double> x = g_.Between({edge.begin(), edge.begin() + 3}, {edge.begin() + 3, edge.end()},
-                                             Family::kClustered);
+    const std::vector<double> x =
+        g_.Between({edge.begin(), edge.begin() + 3}, {edge.begin() + 3, edge.end()}, Family::kClustered);
     const int count = g_.Int(3, 6);
     for (int i = 0; i < count; ++i) {
       const std::vector<double> near = g_.Between(x, x, Family::kClustered);
@@ -379,7 +382,8 @@ Observed Run(World& w, const Step& s, bool reference, DiagnosticsCapture& diagno
     std::feclearexcept(FE_ALL_EXCEPT);
     switch (s.op) {
       case 0:
-        o.result = reference ? reference::ComputeBarycentricCoordinates(e, a, b) : e.ComputeBarycentricCoordinates(a, b);
+        o.result =
+            reference ? reference::ComputeBarycentricCoordinates(e, a, b) : e.ComputeBarycentricCoordinates(a, b);
         break;
       case 1:
         o.result = reference ? reference::ComputeCoordinateForTTTVertex(e, a) : e.ComputeCoordinateForTTTVertex(a);
@@ -419,8 +423,9 @@ Observed Run(World& w, const Step& s, bool reference, DiagnosticsCapture& diagno
         break;
       case 11:  // a value written into an existing pair, as other tests do: undefined, or any rational
         if (a->BarycentricData != nullptr && a->BarycentricData->RationalPair != nullptr) {
-          a->BarycentricData->RationalPair[s.c] =
-              s.b < 0 ? ZYLCldFloatFieldExtension(NAN) : ZYLCldFloatFieldExtension(s.b) / ZYLCldFloatFieldExtension(7.0);
+          a->BarycentricData->RationalPair[s.c] = s.b < 0
+                                                      ? ZYLCldFloatFieldExtension(NAN)
+                                                      : ZYLCldFloatFieldExtension(s.b) / ZYLCldFloatFieldExtension(7.0);
         }
         break;
       case 10:  // the caller's geometry of the record changes
@@ -557,7 +562,8 @@ std::vector<Step> MakeProgram(Generator& g, const CaseBuilder& c, int length) {
 
 std::string Describe(const Step& s) {
   return "op " + std::to_string(s.op) + " (" + std::to_string(s.a) + ", " + std::to_string(s.b) + ", " +
-         std::to_string(s.c) + ", " + std::to_string(s.d) + ") in " + AllCallerEnvs()[static_cast<size_t>(s.env)].Name();
+         std::to_string(s.c) + ", " + std::to_string(s.d) + ") in " +
+         AllCallerEnvs()[static_cast<size_t>(s.env)].Name();
 }
 
 void RunFamily(Family family, int trials) {
@@ -611,7 +617,8 @@ void RunFamily(Family family, int trials) {
     for (const Step& s : program) {
       const Observed x = Run(mine, s, false, diagnostics);
       const Observed y = Run(theirs, s, true, diagnostics);
-      const std::string where = std::string(FamilyName(family)) + " trial " + std::to_string(trial) + ", " + Describe(s);
+      const std::string where =
+          std::string(FamilyName(family)) + " trial " + std::to_string(trial) + ", " + Describe(s);
       ASSERT_EQ(x.result, y.result) << where;
       for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(x.out[i], y.out[i]) << where << " coordinate " << i;

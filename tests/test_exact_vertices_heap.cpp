@@ -17,9 +17,9 @@ namespace {
 // `evenScale` and the odd ones by `oddScale` (both 1: common sizes).
 struct Scene {
   Scene(LVWorld& w, double evenScale, double oddScale) {
-    const double p[][3] = {{0.1, 0.2, 0.3},     {10.7, 3.9, -2.2},  {4.1, -1.3, 0.7},  {6.2, 2.5, 1.9},
-                           {3.3, 4.4, -0.25},   {0.5, 0.125, 0.75}, {2.0, -3.0, 1.5},  {1.25, 1.5, 0.5},
-                           {-2.5, 0.75, 3.25},  {0.6, 0.6, 0.6}};
+    const double p[][3] = {{0.1, 0.2, 0.3},    {10.7, 3.9, -2.2},  {4.1, -1.3, 0.7}, {6.2, 2.5, 1.9},
+                           {3.3, 4.4, -0.25},  {0.5, 0.125, 0.75}, {2.0, -3.0, 1.5}, {1.25, 1.5, 0.5},
+                           {-2.5, 0.75, 3.25}, {0.6, 0.6, 0.6}};
     for (int i = 0; i < 10; ++i) {
       const double s = i % 2 == 0 ? evenScale : oddScale;
       w.AddPoint(100 + i, p[i][0] * s, p[i][1] * s, p[i][2] * s);
@@ -102,8 +102,8 @@ TEST(ExactVerticesHeap, WideInputsTakeHeapAndGiveItBack) {
   {
     CountingGmpMemory counting;
     RunEverything(*w.exact, s);
-    for (LV* lv : {s.ve.first, s.ve.second, s.vf.first, s.vf.second, s.ee.first, s.ee.second, s.ef.first,
-                   s.ef.second, s.ef2.first, s.ef2.second, s.ttt, s.nested, s.coplanar}) {
+    for (LV* lv : {s.ve.first, s.ve.second, s.vf.first, s.vf.second, s.ee.first, s.ee.second, s.ef.first, s.ef.second,
+                   s.ef2.first, s.ef2.second, s.ttt, s.nested, s.coplanar}) {
       w.exact->DeleteBarycentricCoordinates(lv);
     }
     allocations = CountingGmpMemory::Allocations();

@@ -62,6 +62,7 @@ struct InitEdgeRow {
 // In the frame of axis 2 for D = (1, 0, 0): W = (0, 0, 1), V = (0, -1, 0); of axis 3: W = (0, -1, 0),
 // V = (0, 0, -1). Normal (0, 0, 1) is at angle 0 in the first, 3 pi / 2 in the second; normal
 // (0, -1, 0) at pi / 2 in the first, 0 in the second.
+// clang-format off
 const InitEdgeRow kInitEdgeRows[] = {
     // |W2|^2 and |W3|^2 are both exactly 1 in intervals (products with a factor 0 or 1 are exact): the
     // tie goes to the later axis, 3. The exact object called directly skips x and takes axis 2.
@@ -129,6 +130,7 @@ const InitEdgeRow kInitEdgeRows[] = {
     {"subnormal edge", {0, 0, 0}, {0x1p-1060, 0, 0}, 0, 0, kNormalUpZ, kNormalDownY, 1, 1,
      -1, 2, 2, 1, {}, 0, -1, 2},
 };
+// clang-format on
 
 TEST(FacesAroundInitEdge, Rows) {
   for (const InitEdgeRow& row : kInitEdgeRows) {
@@ -210,8 +212,11 @@ TEST(FacesAroundInitEdge, NullArguments) {
     const double* t2;
     uint32_t* direction;
   };
-  const Args nulls[] = {{nullptr, t1, t2, &direction}, {&edge, nullptr, t2, &direction},
-                        {&edge, t1, nullptr, &direction}, {&edge, t1, t2, nullptr}, {nullptr, nullptr, nullptr, nullptr}};
+  const Args nulls[] = {{nullptr, t1, t2, &direction},
+                        {&edge, nullptr, t2, &direction},
+                        {&edge, t1, nullptr, &direction},
+                        {&edge, t1, t2, nullptr},
+                        {nullptr, nullptr, nullptr, nullptr}};
   uint32_t count = 0;
   for (const Args& a : nulls) {
     ++count;
@@ -261,13 +266,13 @@ TEST(FacesAroundInitEdge, FanDifferential) {
     const Q3 d = QRoundedDifference(edge.End, edge.Start);
     const Fan fan = MakeFan(rng, edge.Start, edge.End, d, integerCoordinates, 7);
     const size_t n = fan.faces.size();
-    const std::string where = "seed " + std::to_string(seed) + "\nedge " + HexBraced(edge.Start, 3) + " -> " +
-                              HexBraced(edge.End, 3) + "\n";
+    const std::string where =
+        "seed " + std::to_string(seed) + "\nedge " + HexBraced(edge.Start, 3) + " -> " + HexBraced(edge.End, 3) + "\n";
     ZYLR3DPredicates2FromIntervalCoordinates filter;
     ZYLR3DPredicates2FromRationalCoordinates exact;
     auto compare = [&](size_t i, size_t j, uint32_t* direction) {
-      return filter.CompareFaceAroundEdgeInitEdge(&edge, fan.faces[i].q, fan.faces[j].q, fan.factors[i],
-                                                  fan.factors[j], direction);
+      return filter.CompareFaceAroundEdgeInitEdge(&edge, fan.faces[i].q, fan.faces[j].q, fan.factors[i], fan.factors[j],
+                                                  direction);
     };
     uint32_t first = 0;
     compare(0, 1, &first);

@@ -136,6 +136,7 @@ struct BuiltEdgeRow {
 // object called directly takes axis 2: W = (0, 0, 1), V = (0, -1, 0), (0, 0, 1) at 0 and (0, -1, 0) at
 // pi / 2. For D = (-1, 0, 0) the filter's W = (0, 1, 0), V = (0, 0, -1): (0, 0, 1) at 3 pi / 2, (0, -1, 0)
 // at pi; the exact object's W = (0, 0, -1), V = (0, -1, 0): (0, 0, 1) at pi, (0, -1, 0) at pi / 2.
+// clang-format off
 const BuiltEdgeRow kBuiltEdgeRows[] = {
     {"null first", End::Null, End::UnitX, kNormalUpZ, kNormalDownY, 1, 1, 0,
      666, 0, 0, 0, {kNullOperands18}, 666, 0, {}, 0},
@@ -165,6 +166,7 @@ const BuiltEdgeRow kBuiltEdgeRows[] = {
     {"end known only exactly", End::UnitX, End::EVNotComputed, kNormalUpZ, kNormalDownY, 1, 1, 0,
      1, 1, 1, 1, {}, 1, 1, {}, 0},
 };
+// clang-format on
 
 TEST(FacesAroundBuiltEdge, Rows) {
   for (const BuiltEdgeRow& row : kBuiltEdgeRows) {
@@ -176,8 +178,7 @@ TEST(FacesAroundBuiltEdge, Rows) {
       LV* second = MakeEnd(w, row.second);
       w.diagnostics.Clear();
       uint32_t direction = row.direction;
-      EXPECT_EQ(w.filter->CompareFaceAroundEdgeBuiltEdge(first, second, row.t1.q, row.t2.q, row.s1, row.s2,
-                                                         &direction),
+      EXPECT_EQ(w.filter->CompareFaceAroundEdgeBuiltEdge(first, second, row.t1.q, row.t2.q, row.s1, row.s2, &direction),
                 row.result);
       EXPECT_EQ(direction, row.directionOut);
       EXPECT_EQ(w.filter->GetIntervalCallCount(), row.filterCalls);
@@ -192,8 +193,7 @@ TEST(FacesAroundBuiltEdge, Rows) {
       LV* second = MakeEnd(w, row.second);
       w.diagnostics.Clear();
       uint32_t direction = row.direction;
-      EXPECT_EQ(w.exact->CompareFaceAroundEdgeBuiltEdge(first, second, row.t1.q, row.t2.q, row.s1, row.s2,
-                                                        &direction),
+      EXPECT_EQ(w.exact->CompareFaceAroundEdgeBuiltEdge(first, second, row.t1.q, row.t2.q, row.s1, row.s2, &direction),
                 row.exactResult);
       EXPECT_EQ(direction, row.exactDirectionOut);
       EXPECT_EQ(w.exact->GetRationalCallCount(), 1u);
@@ -236,8 +236,8 @@ TEST(FacesAroundBuiltEdge, LastBuiltEdgeMemory) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     uint32_t direction = step.direction;
-    EXPECT_EQ(w.filter->CompareFaceAroundEdgeBuiltEdge(step.first, step.second, kNormalUpZ.q, kNormalDownY.q, 1,
-                                                       1, &direction),
+    EXPECT_EQ(w.filter->CompareFaceAroundEdgeBuiltEdge(step.first, step.second, kNormalUpZ.q, kNormalDownY.q, 1, 1,
+                                                       &direction),
               step.result);
     EXPECT_EQ(direction, step.directionOut);
   }
@@ -256,8 +256,7 @@ TEST(FacesAroundBuiltEdge, NoExactObject) {
   uint32_t direction = 0;
   EXPECT_EQ(filter.CompareFaceAroundEdgeBuiltEdge(origin, unitX, kNormalUpZ.q, kNormalDownY.q, 1, 1, &direction), 0);
   EXPECT_EQ(filter.SignOfRotationOfFaceAroundEdgeBuiltEdge(origin, unitX, kNormalUpZ.q, kNormalDownY.q), 0);
-  EXPECT_EQ(filter.CompareFaceAroundEdgeBuiltEdge(nullptr, unitX, kNormalUpZ.q, kNormalDownY.q, 1, 1, &direction),
-            666);
+  EXPECT_EQ(filter.CompareFaceAroundEdgeBuiltEdge(nullptr, unitX, kNormalUpZ.q, kNormalDownY.q, 1, 1, &direction), 666);
   EXPECT_EQ(filter.SignOfRotationOfFaceAroundEdgeBuiltEdge(origin, nullptr, kNormalUpZ.q, kNormalDownY.q), 666);
   EXPECT_EQ(direction, 0u);
   EXPECT_EQ(filter.GetIntervalCallCount(), 0u);
@@ -394,8 +393,8 @@ TEST(FacesAroundBuiltEdge, FanDifferential) {
     const size_t n = fan.faces.size();
     const std::string where = "seed " + std::to_string(seed) + " round " + std::to_string(round) + "\n";
     auto compare = [&](size_t i, size_t j, uint32_t* direction) {
-      return w.filter->CompareFaceAroundEdgeBuiltEdge(first, second, fan.faces[i].q, fan.faces[j].q,
-                                                      fan.factors[i], fan.factors[j], direction);
+      return w.filter->CompareFaceAroundEdgeBuiltEdge(first, second, fan.faces[i].q, fan.faces[j].q, fan.factors[i],
+                                                      fan.factors[j], direction);
     };
     uint32_t axis = 0;
     compare(0, 1, &axis);
@@ -412,8 +411,8 @@ TEST(FacesAroundBuiltEdge, FanDifferential) {
         const int32_t got = InRoundingMode(mode, [&]() { return compare(i, j, &direction); });
         uint32_t exactDirection = axis;
         const int32_t gotExact = InRoundingMode(mode, [&]() {
-          return w.exact->CompareFaceAroundEdgeBuiltEdge(first, second, fan.faces[i].q, fan.faces[j].q,
-                                                         fan.factors[i], fan.factors[j], &exactDirection);
+          return w.exact->CompareFaceAroundEdgeBuiltEdge(first, second, fan.faces[i].q, fan.faces[j].q, fan.factors[i],
+                                                         fan.factors[j], &exactDirection);
         });
         ASSERT_EQ(got, expected(i, j)) << where << "mode " << mode << "\n" << DescribeFaces(fan, i, j);
         ASSERT_EQ(gotExact, expected(i, j)) << where << DescribeFaces(fan, i, j);
@@ -444,12 +443,13 @@ struct RotationRow {
   End second;
   Triangle t1;
   Triangle t2;
-  int32_t result;  // both implementations
+  int32_t result;       // both implementations
   uint32_t exactCalls;  // of the filter
   Lines messages;       // of the filter's call, then of the exact object's
 };
 
 // m = (N1 x N2) . D with N1 = (0, 0, 1), N2 = (0, -1, 0): N1 x N2 = (1, 0, 0).
+// clang-format off
 const RotationRow kRotationRows[] = {
     {"counter-clockwise", End::Origin, End::UnitX, kNormalUpZ, kNormalDownY, 1, 0, {}},
     {"triangles swapped", End::Origin, End::UnitX, kNormalDownY, kNormalUpZ, -1, 0, {}},
@@ -468,6 +468,7 @@ const RotationRow kRotationRows[] = {
     {"end off the double grid", End::Origin, End::EVOffGrid, kNormalUpZ, {{0, 0, 0, 0, 3, 1, 1, 0, kThird}}, 0, 1,
      {}},
 };
+// clang-format on
 
 TEST(SignOfRotationAroundBuiltEdge, Rows) {
   for (const RotationRow& row : kRotationRows) {
@@ -521,14 +522,16 @@ TEST(SignOfRotationAroundBuiltEdge, Differential) {
                                        first, second, fan.faces[i].q, fan.faces[j].q);
                                  }),
                   expected)
-            << where << "mode " << mode << "\n" << DescribeFaces(fan, i, j);
+            << where << "mode " << mode << "\n"
+            << DescribeFaces(fan, i, j);
         ASSERT_EQ(InRoundingMode(mode,
                                  [&]() {
                                    return w.exact->SignOfRotationOfFaceAroundEdgeBuiltEdge(
                                        first, second, fan.faces[i].q, fan.faces[j].q);
                                  }),
                   expected)
-            << where << "mode " << mode << "\n" << DescribeFaces(fan, i, j);
+            << where << "mode " << mode << "\n"
+            << DescribeFaces(fan, i, j);
       }
     }
   }

@@ -191,7 +191,7 @@ TEST(FrameAllocator, FilterReachesItsCurrentExactObjectOnly) {
 
   SpyPredicates* spy = new SpyPredicates();
   Exact* given = NewExact();
-  f->SetRationalPredicates(given);  // own is destroyed here
+  f->SetRationalPredicates(given);       // own is destroyed here
   EXPECT_EQ(given->Allocator, nullptr);  // linking does not pass the allocator
   f->SetAllocator(&a2);
   EXPECT_EQ(given->Allocator, &a2);

@@ -98,10 +98,10 @@ TEST(HostileInputs, FacesAroundAnInitialEdge) {
       for (uint32_t direction : kDirections) {
         for (const int32_t* s : kFactorList) {
           const CallerEnv& env = EnvFor(run++);
-          const std::string context = c.name + " edge " + HexBraced(c.start, 3) + " -> " + HexBraced(c.end, 3) + " t1 " +
-                                      HexBraced(c.t1, 9) + " t2 " + HexBraced(c.t2, 9) + " s " + std::to_string(s[0]) + " " +
-                                      std::to_string(s[1]) + " direction " + std::to_string(direction) +
-                                      " record direction " + std::to_string(recordDirection) + " in " + env.Name();
+          const std::string context =
+              c.name + " edge " + HexBraced(c.start, 3) + " -> " + HexBraced(c.end, 3) + " t1 " + HexBraced(c.t1, 9) +
+              " t2 " + HexBraced(c.t2, 9) + " s " + std::to_string(s[0]) + " " + std::to_string(s[1]) + " direction " +
+              std::to_string(direction) + " record direction " + std::to_string(recordDirection) + " in " + env.Name();
           Outcome results[3];
           uint32_t directions[3];
           for (int k = 0; k < 3; ++k) {
@@ -145,9 +145,10 @@ TEST(HostileInputs, FacesAroundABuiltEdge) {
       for (uint32_t direction : kDirections) {
         const int32_t* s = kFactors[(run / 7) % 5];
         const CallerEnv& env = EnvFor(run++);
-        const std::string context = "operation " + std::to_string(op) + " " + c.name + " t1 " + HexBraced(c.t1, 9) + " t2 " +
-                                    HexBraced(c.t2, 9) + " s " + std::to_string(s[0]) + " " + std::to_string(s[1]) +
-                                    " direction " + std::to_string(direction) + " in " + env.Name();
+        const std::string context = "operation " + std::to_string(op) + " " + c.name + " t1 " + HexBraced(c.t1, 9) +
+                                    " t2 " + HexBraced(c.t2, 9) + " s " + std::to_string(s[0]) + " " +
+                                    std::to_string(s[1]) + " direction " + std::to_string(direction) + " in " +
+                                    env.Name();
         Outcome results[3];
         uint32_t directions[3];
         for (int k = 0; k < 3; ++k) {

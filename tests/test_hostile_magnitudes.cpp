@@ -211,8 +211,7 @@ TEST(HostileInputs, RecordsSharedBetweenObjects) {
         MakeObject(Kind::kExact, Alloc::kArena, arenas[3]),
         MakeObject(Kind::kFilter, Alloc::kNone, arenas[0]),
     };
-    const Kind configs[5] = {Kind::kFilter, Kind::kFilterWithoutExact, Kind::kExact, Kind::kExact,
-                               Kind::kFilter};
+    const Kind configs[5] = {Kind::kFilter, Kind::kFilterWithoutExact, Kind::kExact, Kind::kExact, Kind::kFilter};
     const int n = static_cast<int>(scene.records.size());
     for (int step = 0; step < 400; ++step) {
       const int op = kOps[rng() % (sizeof kOps / sizeof kOps[0])];
@@ -341,7 +340,8 @@ TEST(HostileInputs, UnrepresentableDifferences) {
     scene.records.push_back(crossing.first);
     scene.records.push_back(crossing.second);
     const std::string context = "round " + std::to_string(round) + " seed " + std::to_string(TestSeed()) + " edge x " +
-                                HexBraced(&x0, 1) + " " + HexBraced(&x1, 1) + " y " + HexBraced(&y, 1) + " z " + HexBraced(&z, 1);
+                                HexBraced(&x0, 1) + " " + HexBraced(&x1, 1) + " y " + HexBraced(&y, 1) + " z " +
+                                HexBraced(&z, 1);
     DiagnosticsCapture quiet;
     auto filter = MakeObject(Kind::kFilterWithoutExact, Alloc::kArena, arena);
     auto exact = MakeObject(Kind::kExact, Alloc::kArena, arena);
@@ -350,8 +350,7 @@ TEST(HostileInputs, UnrepresentableDifferences) {
       CallIn(env, context, [&] {
         CheckOutcome(context, 11, Kind::kFilterWithoutExact,
                      Code(filter->ComputeBarycentricCoordinates(scene.records[i], nullptr)));
-        CheckOutcome(context, 11, Kind::kExact,
-                     Code(exact->ComputeBarycentricCoordinates(scene.records[i], nullptr)));
+        CheckOutcome(context, 11, Kind::kExact, Code(exact->ComputeBarycentricCoordinates(scene.records[i], nullptr)));
         return NoCode();
       });
     }

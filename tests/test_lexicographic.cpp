@@ -190,14 +190,14 @@ TEST(Lexicographic, DifferentialAndSort) {
           ASSERT_EQ(o.filter.GiveLexicographicOrderInTriangle(a, b), expected) << Describe(a) << " / " << Describe(b);
         }
       }
-      for (ZYLIR3DPredicates2* object : {static_cast<ZYLIR3DPredicates2*>(&o.filter),
-                                         static_cast<ZYLIR3DPredicates2*>(&o.exact)}) {
+      for (ZYLIR3DPredicates2* object :
+           {static_cast<ZYLIR3DPredicates2*>(&o.filter), static_cast<ZYLIR3DPredicates2*>(&o.exact)}) {
         std::vector<LVp> sorted = lvs;
         std::sort(sorted.begin(), sorted.end(),
                   [&](LVp a, LVp b) { return object->GiveLexicographicOrderInTriangle(a, b) == -1; });
         for (size_t i = 0; i + 1 < sorted.size(); ++i) {
-          ASSERT_NE(RefLexicographic(sorted[i], sorted[i + 1]), 1) << Describe(sorted[i]) << " / "
-                                                                   << Describe(sorted[i + 1]);
+          ASSERT_NE(RefLexicographic(sorted[i], sorted[i + 1]), 1)
+              << Describe(sorted[i]) << " / " << Describe(sorted[i + 1]);
         }
       }
     }

@@ -15,12 +15,12 @@
 #include "frame/rational_predicates.h"
 #include "interval/local_coords.h"
 #include "rational/local_coords.h"
+#include "support/exact_reference.h"
+#include "support/gmp_exact_bridge.h"
 #include "support/lv_fixture.h"
 #include "support/object_kinds.h"
-#include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
-#include "support/gmp_exact_bridge.h"
-#include "support/exact_reference.h"
+#include "vertex/barycentric_block.h"
 
 namespace {
 
@@ -45,7 +45,6 @@ ZYLR3DLocalVertexDataForPredicates MakeLV(int32_t position, ZYLR3DBarycentricBlo
   lv.BarycentricData = block;
   return lv;
 }
-
 
 }  // namespace
 

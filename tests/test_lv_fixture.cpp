@@ -73,7 +73,7 @@ TEST(LVWorld, RecordsOverPointLists) {
     size_t own;  // points written with own element only
     size_t all;  // points written with all elements
   };
-  const Row rows[] = {{VV, 1, 1}, {VE, 1, 1}, {VF, 1, 1}, {EV, 2, 3}, {FV, 3, 4},        {EE, 2, 4},
+  const Row rows[] = {{VV, 1, 1}, {VE, 1, 1}, {VF, 1, 1},  {EV, 2, 3},         {FV, 3, 4}, {EE, 2, 4},
                       {EF, 2, 5}, {FE, 3, 5}, {TTT, 3, 9}, {CoplanarIE, 3, 5}, {12, 3, 3}};
   uint64_t key = 1;
   for (const Row& row : rows) {

@@ -32,6 +32,7 @@ struct Row {
   int messages;  // number of point messages
 };
 
+// clang-format off
 const Row kRows[] = {
     {"proper triangle, filter alone", Kind::kFilter, {0, 0, 0, 1, 0, 0, 0, 1, 0}, false, kUntouched, 1, 0, 0},
     {"proper triangle, exact", Kind::kExact, {0, 0, 0, 1, 0, 0, 0, 1, 0}, false, kUntouched, 0, 1, 0},
@@ -84,6 +85,7 @@ const Row kRows[] = {
       0x1.019p+1002, DBL_MAX / 2, 0x1.22d6564687669p+918},
      true, 2, 0, 1, 0},
 };
+// clang-format on
 
 TEST(NullArea, DocumentedCasesOutputCountersAndMessages) {
   for (const Row& row : kRows) {
@@ -131,9 +133,8 @@ TEST(NullArea, FilterExactAndReferenceAgreeOnEveryFamily) {
       points += ref && refLongest == -1;
       if (byFilter != ref || byExact != ref || filterLongest != refLongest || exactLongest != refLongest) {
         ++failures;
-        ADD_FAILURE() << "filter " << byFilter << "/" << filterLongest << ", exact " << byExact << "/"
-                      << exactLongest << ", reference " << ref << "/" << refLongest << " on {"
-                      << rawref::Hex(t, 9) << "}";
+        ADD_FAILURE() << "filter " << byFilter << "/" << filterLongest << ", exact " << byExact << "/" << exactLongest
+                      << ", reference " << ref << "/" << refLongest << " on {" << rawref::Hex(t, 9) << "}";
       }
     }
     EXPECT_EQ(failures, 0);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "support/lv_fixture.h"
-#include "vertex/barycentric_block.h"
 #include "support/test_seed.h"
+#include "vertex/barycentric_block.h"
 
 namespace {
 

@@ -84,8 +84,8 @@ TEST(ExactInteger, ScaledDoublesAreExact) {
     for (double v : values) {
       someOdd = someOdd || mpz_odd_p(MpzOf(ZYLCldExactInteger::FromScaledDouble(v, scale)).get_mpz_t()) != 0;
     }
-    const bool allZero = values[0] == 0 && values[1] == 0 && values[4] == 0 && values[5] == 0 &&
-                         values[2] == 0 && values[3] == 0;
+    const bool allZero =
+        values[0] == 0 && values[1] == 0 && values[4] == 0 && values[5] == 0 && values[2] == 0 && values[3] == 0;
     ASSERT_TRUE(someOdd || allZero);
   }
   // Non-finite values are undefined and never set the scale; a value that is no multiple of 2^scale is
@@ -103,7 +103,8 @@ TEST(ExactInteger, UndefinedPropagatesAndComparesEqual) {
   const ZYLCldExactInteger undefined = ZYLCldExactInteger::FromScaledDouble(NAN, 0);
   const ZYLCldExactInteger zero;
   const ZYLCldExactInteger five(5);
-  for (const ZYLCldExactInteger& r : {undefined + five, five - undefined, undefined * zero, zero * undefined, -undefined}) {
+  for (const ZYLCldExactInteger& r :
+       {undefined + five, five - undefined, undefined * zero, zero * undefined, -undefined}) {
     EXPECT_TRUE(r.IsUndefined());
     EXPECT_EQ(r.Sign(), 0);
   }
@@ -284,7 +285,8 @@ TEST(ExactInteger, RoundedQuotientsAgainstNearestDouble) {
   // leading bits must give way to the division.
   for (int i = 0; i < 4000; ++i) {
     const mpz_class m = mpz_class(static_cast<unsigned long>(rng() >> 11)) | (mpz_class(1) << 52);
-    const mpz_class scale = (mpz_class(1) << (64 + static_cast<int>(rng() % 64))) + static_cast<unsigned long>(rng() % 1000);
+    const mpz_class scale =
+        (mpz_class(1) << (64 + static_cast<int>(rng() % 64))) + static_cast<unsigned long>(rng() % 1000);
     const long offset = static_cast<long>(rng() % 64) - 32;
     const int64_t e = static_cast<int64_t>(rng() % 200) - 100;
     check((2 * m + 1) * scale + offset, 2 * scale, e);
@@ -298,13 +300,13 @@ TEST(ExactInteger, RoundedQuotientsAgainstNearestDouble) {
   for (int64_t e = 960; e <= 975; ++e) {
     check((mpz_class(1) << 60) - 1, 3, e);
   }
-  check((mpz_class(1) << 53) - 1, 1, 971);      // DBL_MAX
-  check((mpz_class(1) << 54) - 1, 2, 971);      // DBL_MAX + half an ulp: a tie going to infinity
-  check((mpz_class(1) << 54) - 3, 2, 971);      // just below that: DBL_MAX
-  check(1, 1, -1075);                           // half the smallest subnormal: a tie to +0
-  check(3, 2, -1075);                           // three quarters of it: the smallest subnormal
-  check(-1, 3, -1074);                          // a third of it, negative: -0
-  check(-1, 1, -1100);                          // far below it, negative: -0
+  check((mpz_class(1) << 53) - 1, 1, 971);  // DBL_MAX
+  check((mpz_class(1) << 54) - 1, 2, 971);  // DBL_MAX + half an ulp: a tie going to infinity
+  check((mpz_class(1) << 54) - 3, 2, 971);  // just below that: DBL_MAX
+  check(1, 1, -1075);                       // half the smallest subnormal: a tie to +0
+  check(3, 2, -1075);                       // three quarters of it: the smallest subnormal
+  check(-1, 3, -1074);                      // a third of it, negative: -0
+  check(-1, 1, -1100);                      // far below it, negative: -0
   check(1, -7, -2000);
   check(0, 5, 100);
 }

@@ -48,8 +48,8 @@ int SignAgainst(const Ext& ours, const mpq_class& ref) {
 
 TEST(ExactValue, DoublesFromTheirBitsInEveryEnvironment) {
   std::mt19937_64 rng(TestSeed());
-  std::vector<double> values = {0.0, -0.0, 0x1p-1074, -0x1p-1074, 0x0.fffffffffffffp-1022, 0x1p-1022, DBL_MAX,
-                                -DBL_MAX, 1.0, 0.1, -3.0};
+  std::vector<double> values = {0.0,      -0.0, 0x1p-1074, -0x1p-1074, 0x0.fffffffffffffp-1022, 0x1p-1022, DBL_MAX,
+                                -DBL_MAX, 1.0,  0.1,       -3.0};
   for (int i = 0; i < 200; ++i) {
     values.push_back(RandomMixedDouble(rng));
   }
@@ -126,6 +126,7 @@ TEST(ExactToDouble, NearestTiesToEvenInEveryEnvironment) {
     mpq_class value;
     double expected;
   };
+  // clang-format off
   std::vector<Row> rows = {
       {ExactOf(1.0) + ulp1 / 2, 1.0},                                   // tie, down to even
       {ExactOf(1.0) + ulp1 * 3 / 2, 0x1.0000000000002p+0},              // tie, up to even
@@ -147,6 +148,7 @@ TEST(ExactToDouble, NearestTiesToEvenInEveryEnvironment) {
       {ExactOf(0x1p+1023) * 4, HUGE_VAL},
       {tiny * tiny, 0.0},
   };
+  // clang-format on
   // Random quotients against the reference rounding.
   std::mt19937_64 rng(TestSeed() + 3);
   for (int i = 0; i < 300; ++i) {
@@ -169,8 +171,8 @@ TEST(ExactToDouble, NearestTiesToEvenInEveryEnvironment) {
       }
     }
     for (size_t i = 0; i < rows.size(); ++i) {
-      EXPECT_EQ(got[i], rows[i].expected) << env.Name() << " row " << i << std::hexfloat << " got " << got[i]
-                                          << " expected " << rows[i].expected;
+      EXPECT_EQ(got[i], rows[i].expected)
+          << env.Name() << " row " << i << std::hexfloat << " got " << got[i] << " expected " << rows[i].expected;
       EXPECT_EQ(std::signbit(got[i]), std::signbit(rows[i].expected)) << env.Name() << " row " << i;
     }
   }
@@ -182,11 +184,13 @@ TEST(ExactShift, ExactPowerOfTwoScaling) {
     int n;
     double expected;  // to_double of the result
   };
+  // clang-format off
   const Row rows[] = {
       {1.0, 120, 0x1p+120},        {1.0, -1074, 0x1p-1074},   {1.0, -1075, 0.0},
       {3.0, -1075, 0x1p-1073},     {0x1p-1074, 1074, 1.0},   {2.0, 1023, HUGE_VAL},
       {-0x1.8p+3, -4, -0.75},       {5.0, 0, 5.0},            {0x1p-1074, 2200, HUGE_VAL},
   };
+  // clang-format on
   for (const Row& r : rows) {
     Ext e(r.x);
     e.ShiftExponents(r.n);
@@ -208,8 +212,12 @@ TEST(ExactShift, ExactPowerOfTwoScaling) {
 
 TEST(ExactUndefined, NonFiniteInputAndDivisionByZero) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const Ext undefinedValues[] = {Ext(nan), Ext(HUGE_VAL), Ext(-HUGE_VAL), Ext(1.0) / Ext(0.0),
-                                 Ext(0.0) / Ext(0.0), Ext(1.0) / (Ext(0.5) - Ext(0.5))};
+  const Ext undefinedValues[] = {Ext(nan),
+                                 Ext(HUGE_VAL),
+                                 Ext(-HUGE_VAL),
+                                 Ext(1.0) / Ext(0.0),
+                                 Ext(0.0) / Ext(0.0),
+                                 Ext(1.0) / (Ext(0.5) - Ext(0.5))};
   const Ext others[] = {Ext(0.0), Ext(1.0), Ext(-0x1p-1074), Ext(nan)};
   for (const Ext& u : undefinedValues) {
     EXPECT_TRUE(u.IsUndefined());

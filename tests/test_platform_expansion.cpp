@@ -82,8 +82,8 @@ TEST(Expansion, MixedProductSignMatchesRationals) {
         for (int j = 0; j < 18; ++j) {
           flat[j] = p[j / 3][j % 3];
         }
-        ADD_FAILURE() << "expansion " << m.Sign() << ", reference " << reference << " on {"
-                      << rawref::Hex(flat, 18) << "}";
+        ADD_FAILURE() << "expansion " << m.Sign() << ", reference " << reference << " on {" << rawref::Hex(flat, 18)
+                      << "}";
       }
     }
     EXPECT_EQ(failures, 0);
@@ -100,6 +100,7 @@ TEST(Expansion, LeavesTheExactRangeAsNotExact) {
   const struct {
     double a, b, c, d;
     bool exact;
+    // clang-format off
   } rows[] = {
       {1.0, 2.0, 3.0, 4.0, true},
       {0x1p-480, 0x1p-480, 1.0, 1.0, true},
@@ -111,6 +112,7 @@ TEST(Expansion, LeavesTheExactRangeAsNotExact) {
       {0x1p-1074, 0.0, 0.0, 1.0, false},                 // a subnormal product
       {0.0, 0.0, 0.0, 0x1p-1074, true},                  // no product at all
   };
+  // clang-format on
   for (const auto& row : rows) {
     const ZYLCldExpansion det =
         Determinant2x2(ZYLCldExpansion(row.a), ZYLCldExpansion(row.b), ZYLCldExpansion(row.c), ZYLCldExpansion(row.d));

@@ -381,8 +381,8 @@ Answers RunAllOperations(const CallerEnv& env, bool useFilter, const RawInputs& 
   LV* corner = world.Make(VV, 1, 1, 0, 0, OnIV0);
   LV* ttt = world.MakeTTT(100, 200, 100);
   LV* coplanar = world.MakeCoplanarIE(100, 301, vf7.second);
-  ZYLIR3DPredicates2* o = useFilter ? static_cast<ZYLIR3DPredicates2*>(world.filter)
-                                    : static_cast<ZYLIR3DPredicates2*>(world.exact);
+  ZYLIR3DPredicates2* o =
+      useFilter ? static_cast<ZYLIR3DPredicates2*>(world.filter) : static_cast<ZYLIR3DPredicates2*>(world.exact);
   const double tri1[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
   const double tri2[9] = {0.25, 0.25, -1, 0.25, 0.25, 1, 1, 1, 0x1p-1060};
   ZYLR3DInitEdgeDataForPredicates edge;
@@ -414,9 +414,9 @@ Answers RunAllOperations(const CallerEnv& env, bool useFilter, const RawInputs& 
   record("SignOfRotationOfFaceAroundEdgeBuiltEdge",
          I(o->SignOfRotationOfFaceAroundEdgeBuiltEdge(vf7.second, ef.second, tri1, tri2)));
   uint32_t direction = 0;
-  record("CompareFaceAroundEdgeBuiltEdge",
-         I(o->CompareFaceAroundEdgeBuiltEdge(vf7.second, ef.second, tri1, tri2, 1, -1, &direction)) + "/" +
-             I(direction));
+  record(
+      "CompareFaceAroundEdgeBuiltEdge",
+      I(o->CompareFaceAroundEdgeBuiltEdge(vf7.second, ef.second, tri1, tri2, 1, -1, &direction)) + "/" + I(direction));
   direction = 0;
   record("CompareFaceAroundEdgeInitEdge",
          I(o->CompareFaceAroundEdgeInitEdge(&edge, tri1, tri2, 1, 1, &direction)) + "/" + I(direction));
@@ -503,11 +503,11 @@ std::vector<std::string> RawAnswers(const CallerEnv& env, bool useFilter, const 
         int32_t longest = -7;
         const bool nullArea = o->IsANullAreaTriangle(p, &longest);
         out.push_back(std::to_string(o->SignOfOrientation3D(p, p + 3, p + 6, p + 9)) + " " +
-                      std::to_string(o->SignOfMixedProductOfSegments3D(p, p + 3, p + 6, p + 9, p + 12, p + 15)) +
-                      " " + std::to_string(o->SignOfOrientation2D(p, p + 2, p + 4)) + " " +
-                      std::to_string(o->SignOfDeterminant2x2(p[0], p[1], p[2], p[3])) + " " +
-                      std::to_string(nullArea) + "/" + std::to_string(longest) + " " +
-                      Hex(ProductInScope(p[0], p[1])) + " " + Hex(SumInScope(p[2], p[3])));
+                      std::to_string(o->SignOfMixedProductOfSegments3D(p, p + 3, p + 6, p + 9, p + 12, p + 15)) + " " +
+                      std::to_string(o->SignOfOrientation2D(p, p + 2, p + 4)) + " " +
+                      std::to_string(o->SignOfDeterminant2x2(p[0], p[1], p[2], p[3])) + " " + std::to_string(nullArea) +
+                      "/" + std::to_string(longest) + " " + Hex(ProductInScope(p[0], p[1])) + " " +
+                      Hex(SumInScope(p[2], p[3])));
       }
     }
     out.push_back(std::to_string(o->GetIntervalCallCount()) + " " + std::to_string(o->GetRationalCallCount()));

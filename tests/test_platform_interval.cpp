@@ -225,6 +225,7 @@ const std::vector<Family>& Families() {
 }
 
 // Hand-picked operands where a careless bound goes wrong.
+// clang-format off
 const Operands kFixedRows[] = {
     {0x1p-1074, 0x1p-1074, 0x1p-1074, 0x1p-1074},    // smallest subnormal with itself
     {0x1.8p-1070, 0x1.8p-1070, -0x1p-1073, -0x1p-1073},  // subnormal difference
@@ -246,6 +247,7 @@ const Operands kFixedRows[] = {
     {0x1.8p-1022, 0x1.8p-1022, -0x1p-1022, -0x1p-1022},  // exact sum below 2^-1022
     {0x1p-1022, 0x1p-1022, 0x1p-1022, 0x1p-1022},    // sum exactly 2^-1021: stepped
 };
+// clang-format on
 
 void RunEnclosureRows(const CallerEnv& env, bool inScope, int randomRows) {
   std::mt19937_64 rng(TestSeed() ^ (static_cast<uint64_t>(env.Rounding) << 8) ^ (env.FlushToZero ? 1 : 0) ^
@@ -310,6 +312,7 @@ TEST(IntervalExact, ExactResultsStayExact) {
     double low, high;  // the exact bounds; NaN: not exact, each bound stepped past the rounded one
   };
   const double stepped = NAN;
+  // clang-format off
   const Row rows[] = {
       {Op::kMul, 0, 0, 0, 0, 0, 0},
       {Op::kMul, 0, 0, -3.5, 7.25, 0, 0},
@@ -334,6 +337,7 @@ TEST(IntervalExact, ExactResultsStayExact) {
       {Op::kDiv, 1, 1, 3, 3, stepped, stepped},
       {Op::kNeg, tenth, third, 0, 0, -third, -tenth},
   };
+  // clang-format on
   auto check = [&](const Row& row, const ZYLCldInterval& got, const std::string& where) {
     std::ostringstream what;
     what << where << " " << OpName(row.op) << " [" << row.al << ", " << row.ah << "] [" << row.bl << ", " << row.bh
@@ -446,6 +450,7 @@ TEST(IntervalOverlap, TouchingNaNAndInfiniteBounds) {
   nanLow.Low = nan;
   ZYLCldInterval nanHigh = I(1, 2);
   nanHigh.NegHigh = nan;
+  // clang-format off
   const Row rows[] = {
       {I(0, 1), I(1, 2), true, 0},           {I(1.5, 2), I(0, 1), false, 1},
       {I(0, 1), I(1.5, 2), false, -1},       {I(0, 0), I(-0.0, -0.0), true, 0},
@@ -454,6 +459,7 @@ TEST(IntervalOverlap, TouchingNaNAndInfiniteBounds) {
       {I(-inf, -1), I(0, inf), false, -1},   {I(0x1p-1074, 1), I(-1, 0), false, 1},
       {I(-0x1p-1074, -0x1p-1074), I(0, 0), false, -1},
   };
+  // clang-format on
   for (const Row& r : rows) {
     EXPECT_EQ(r.a.do_overlap(r.b), r.overlap) << r.a.Lower() << " " << r.a.Upper();
     EXPECT_EQ(r.b.do_overlap(r.a), r.overlap);
@@ -469,9 +475,16 @@ TEST(IntervalToDouble, ADoubleInside) {
   struct Row {
     double lo, hi;
   };
-  const Row rows[] = {{1, 1},          {0x1p-1074, 0x1p-1073}, {-0x1p-1074, 0x1p-1074}, {-DBL_MAX, DBL_MAX},
-                      {-inf, 3},       {-3, inf},              {-inf, inf},             {inf, inf},
-                      {-inf, -inf},    {1, std::nextafter(1.0, 2.0)}};
+  const Row rows[] = {{1, 1},
+                      {0x1p-1074, 0x1p-1073},
+                      {-0x1p-1074, 0x1p-1074},
+                      {-DBL_MAX, DBL_MAX},
+                      {-inf, 3},
+                      {-3, inf},
+                      {-inf, inf},
+                      {inf, inf},
+                      {-inf, -inf},
+                      {1, std::nextafter(1.0, 2.0)}};
   for (const CallerEnv& env : AllCallerEnvs()) {
     for (const Row& r : rows) {
       double d;

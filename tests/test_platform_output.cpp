@@ -2,7 +2,6 @@
 // sink (the caller's, or standard error), byte for byte; lines written by two threads at once arrive
 // whole.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,7 +49,8 @@ TEST(DiagnosticLines, CapturedByteForByte) {
   DiagnosticsCapture capture;
   ZYLWriteDiagnostic("ZYLR3DPredicates2FromIntervalCoordinates::CompareLVOnEdge : error");
   ZYLHRTOutput::GetOut() << static_cast<const char*>(nullptr) << "\n";
-  EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"ZYLR3DPredicates2FromIntervalCoordinates::CompareLVOnEdge : error", ""}));
+  EXPECT_EQ(capture.Lines(),
+            (std::vector<std::string>{"ZYLR3DPredicates2FromIntervalCoordinates::CompareLVOnEdge : error", ""}));
 }
 
 TEST(DiagnosticLines, StandardErrorByDefault) {

@@ -20,11 +20,16 @@ namespace {
 // 29 (a, b, c, d = v[0][0], v[0][1], v[1][0], v[1][1]), 30 (p, q, r in 2D).
 int32_t Call(ZYLIR3DPredicates2& o, int op, const double (&v)[6][3]) {
   switch (op) {
-    case 25: return o.SignOfOrientation3D(v[0], v[1], v[2], v[3]);
-    case 26: return o.SignOfMixedProductOfSegments3D(v[0], v[1], v[2], v[3], v[4], v[5]);
-    case 28: return o.SignOfCrossProductOfSegments2D(v[0], v[1], v[2], v[3]);
-    case 29: return o.SignOfDeterminant2x2(v[0][0], v[0][1], v[1][0], v[1][1]);
-    case 30: return o.SignOfOrientation2D(v[0], v[1], v[2]);
+    case 25:
+      return o.SignOfOrientation3D(v[0], v[1], v[2], v[3]);
+    case 26:
+      return o.SignOfMixedProductOfSegments3D(v[0], v[1], v[2], v[3], v[4], v[5]);
+    case 28:
+      return o.SignOfCrossProductOfSegments2D(v[0], v[1], v[2], v[3]);
+    case 29:
+      return o.SignOfDeterminant2x2(v[0][0], v[0][1], v[1][0], v[1][1]);
+    case 30:
+      return o.SignOfOrientation2D(v[0], v[1], v[2]);
   }
   ADD_FAILURE() << "no operation " << op;
   return 0;
@@ -43,6 +48,7 @@ struct Row {
   uint32_t rationalCalls;  // GetRationalCallCount after the call
 };
 
+// clang-format off
 const Row kRows[] = {
     // Orientation in the plane; 29 is not counted by the filter.
     {"2d ccw", Kind::kFilter, 30, {{0, 0}, {1, 0}, {0, 1}}, 1, 0, 0},
@@ -137,6 +143,7 @@ const Row kRows[] = {
     {"3d overflowing differences", Kind::kFilter, 25,
      {{-0x1.6p+1023, 0, 0}, {0x1.6p+1023, 0, 0}, {0, 0x1.6p+1023, 0}, {0, 0, 0x1.6p+1023}}, 1, 1, 1},
 };
+// clang-format on
 
 TEST(RawSigns, DocumentedCasesAndCounters) {
   for (const Row& row : kRows) {

@@ -107,8 +107,8 @@ TEST(RawSignsAllocation, AdaptiveExactStagesAllocateNothing) {
       ZYLR3DPredicates2Imp2Inter::CreateZYLR3DPredicates2FromRationalCoordinates());
   rawref::Generator gen(TestSeed("RawSignsAllocation.AdaptiveExactStagesAllocateNothing"));
   std::vector<rawref::PointCase> cases;
-  for (rawref::Family f : {rawref::Family::kRoundedOntoPlane, rawref::Family::kCoplanarIntegers,
-                           rawref::Family::kRandomUnit}) {
+  for (rawref::Family f :
+       {rawref::Family::kRoundedOntoPlane, rawref::Family::kCoplanarIntegers, rawref::Family::kRandomUnit}) {
     for (int i = 0; i < 500; ++i) {
       cases.push_back(gen.Draw(f, i % 2 == 0));
     }

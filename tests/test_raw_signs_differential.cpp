@@ -19,8 +19,8 @@ bool Agree(const char* op, int filter, int exact, int reference, const std::stri
   if (filter == reference && exact == reference) {
     return true;
   }
-  ADD_FAILURE() << op << ": filter " << filter << ", exact " << exact << ", reference " << reference
-                << " on {" << inputs << "}";
+  ADD_FAILURE() << op << ": filter " << filter << ", exact " << exact << ", reference " << reference << " on {"
+                << inputs << "}";
   return false;
 }
 
@@ -66,8 +66,8 @@ TEST(RawSignsDifferential, Orientation3DAndMixedProductOnEveryFamily) {
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(o.filter->GetIntervalCallCount() - callsBefore, 2u * kCasesPerFamily);
     const uint32_t fallbacks = o.filter->GetRationalCallCount() - fallbacksBefore;
-    std::printf("%-28s exact zeros %5d  fallbacks %5u of %d  rounded differences would be wrong %d\n",
-                rawref::Name(f), zeros, fallbacks, 2 * kCasesPerFamily, roundedWouldBeWrong);
+    std::printf("%-28s exact zeros %5d  fallbacks %5u of %d  rounded differences would be wrong %d\n", rawref::Name(f),
+                zeros, fallbacks, 2 * kCasesPerFamily, roundedWouldBeWrong);
     if (f == rawref::Family::kCoplanarIntegers) {
       EXPECT_EQ(zeros, kCasesPerFamily);
       EXPECT_EQ(fallbacks, 2u * kCasesPerFamily);  // every degenerate case needs the exact object
@@ -99,13 +99,15 @@ TEST(RawSignsDifferential, PlaneSignsOnEveryFamily) {
       zeros += ref30 == 0;
       failures += !Agree("30", o.filter->SignOfOrientation2D(p[0], p[1], p[3]),
                          o.exact->SignOfOrientation2D(p[0], p[1], p[3]), ref30, rawref::HexPoints(c, 4));
-      const int ref28 = rawref::Determinant2x2Sign(p[1][0] - p[0][0], p[1][1] - p[0][1], p[3][0] - p[2][0],
-                                                   p[3][1] - p[2][1]);
-      failures += !Agree("28", o.filter->SignOfCrossProductOfSegments2D(p[0], p[1], p[2], p[3]),
-                         o.exact->SignOfCrossProductOfSegments2D(p[0], p[1], p[2], p[3]), ref28, rawref::HexPoints(c, 4));
+      const int ref28 =
+          rawref::Determinant2x2Sign(p[1][0] - p[0][0], p[1][1] - p[0][1], p[3][0] - p[2][0], p[3][1] - p[2][1]);
+      failures +=
+          !Agree("28", o.filter->SignOfCrossProductOfSegments2D(p[0], p[1], p[2], p[3]),
+                 o.exact->SignOfCrossProductOfSegments2D(p[0], p[1], p[2], p[3]), ref28, rawref::HexPoints(c, 4));
       const int ref29 = rawref::Determinant2x2Sign(p[0][0], p[0][1], p[1][0], p[1][1]);
-      failures += !Agree("29", o.filter->SignOfDeterminant2x2(p[0][0], p[0][1], p[1][0], p[1][1]),
-                         o.exact->SignOfDeterminant2x2(p[0][0], p[0][1], p[1][0], p[1][1]), ref29, rawref::HexPoints(c, 2));
+      failures +=
+          !Agree("29", o.filter->SignOfDeterminant2x2(p[0][0], p[0][1], p[1][0], p[1][1]),
+                 o.exact->SignOfDeterminant2x2(p[0][0], p[0][1], p[1][0], p[1][1]), ref29, rawref::HexPoints(c, 2));
     }
     EXPECT_EQ(failures, 0);
     std::printf("%-28s rounded-difference zeros %5d of %d\n", rawref::Name(f), zeros, kCasesPerFamily);
@@ -132,8 +134,8 @@ TEST(RawSignsDifferential, KettnerGrid) {
       const std::string inputs = rawref::Hex(p, 2);
       const int rounded = rawref::Orientation2DRoundedSign(p, q, r);
       const int exact = rawref::Orientation2DExactSign(p, q, r);
-      failures += !Agree("30", o.filter->SignOfOrientation2D(p, q, r), o.exact->SignOfOrientation2D(p, q, r),
-                         rounded, inputs);
+      failures +=
+          !Agree("30", o.filter->SignOfOrientation2D(p, q, r), o.exact->SignOfOrientation2D(p, q, r), rounded, inputs);
       failures += !Agree("28", o.filter->SignOfCrossProductOfSegments2D(p, q, p, r),
                          o.exact->SignOfCrossProductOfSegments2D(p, q, p, r), rounded, inputs);
       failures += !Agree("25 lifted", o.filter->SignOfOrientation3D(p, q, r, up),
@@ -147,8 +149,8 @@ TEST(RawSignsDifferential, KettnerGrid) {
   EXPECT_GT(counts[0], 0);
   EXPECT_GT(counts[1], 0);
   EXPECT_GT(counts[2], 0);
-  std::printf("grid: negative %d, zero %d, positive %d; rounded-difference sign differs on %d\n", counts[0],
-              counts[1], counts[2], roundedDiffers);
+  std::printf("grid: negative %d, zero %d, positive %d; rounded-difference sign differs on %d\n", counts[0], counts[1],
+              counts[2], roundedDiffers);
 }
 
 }  // namespace

@@ -139,15 +139,15 @@ void CheckOrientation2D(const char* file) {
     inexactRowsThatDiffer += !exactDifferences && rounded != suite;
     if (!ok) {
       ++failures;
-      ADD_FAILURE() << r.id << ": 25 lifted filter " << lifted << ", exact " << ours[i] << ", reference "
-                    << reference << "; 30 filter " << rounded << ", exact " << roundedExact
-                    << ", rounded reference " << roundedReference << "; suite " << r.sign << " on {"
-                    << rawref::Hex(r.v.data(), 6) << "}";
+      ADD_FAILURE() << r.id << ": 25 lifted filter " << lifted << ", exact " << ours[i] << ", reference " << reference
+                    << "; 30 filter " << rounded << ", exact " << roundedExact << ", rounded reference "
+                    << roundedReference << "; suite " << r.sign << " on {" << rawref::Hex(r.v.data(), 6) << "}";
     }
   }
-  std::printf("%s: %zu rows, suite sign = %+d x ours; %d rows with inexact differences, on %d of them "
-              "operation 30 (rounded differences) differs from the true sign\n",
-              file, rows.size(), mapping, inexactRows, inexactRowsThatDiffer);
+  std::printf(
+      "%s: %zu rows, suite sign = %+d x ours; %d rows with inexact differences, on %d of them "
+      "operation 30 (rounded differences) differs from the true sign\n",
+      file, rows.size(), mapping, inexactRows, inexactRowsThatDiffer);
 }
 
 TEST(RobustPredicatesSuite, Orientation3D) {

@@ -2,8 +2,8 @@
 // nor of a filter without exact object, may stop them with SIGFPE, whatever the input - the static stages
 // that run in the caller's environment before any rounding scope included - and each gives the same
 // answer as with every exception masked and hands the caller's masks back. A SIGFPE is caught and
-// reported with its case instead of killing the program (support/fp_state.h catches it). The inexact trap is not supported (the static
-// stages raise inexact on nearly every call), so it is never unmasked here.
+// reported with its case instead of killing the program (support/fp_state.h catches it). The inexact trap is not
+// supported (the static stages raise inexact on nearly every call), so it is never unmasked here.
 #include <fenv.h>
 #include <gtest/gtest.h>
 #if defined(__SSE2__)

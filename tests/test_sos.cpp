@@ -67,8 +67,7 @@ TEST(SOSCoefficients, DocumentedCasesAndMessages) {
     std::unique_ptr<ZYLIR3DPredicates2> o = Make(row.kind);
     DiagnosticsCapture capture;
     const auto& p = row.p;
-    EXPECT_EQ(o->ComputeCoeffForSOSInMS(p[0], p[1], p[2], p[3], p[4], p[5], row.contrib, row.degree),
-              row.expected);
+    EXPECT_EQ(o->ComputeCoeffForSOSInMS(p[0], p[1], p[2], p[3], p[4], p[5], row.contrib, row.degree), row.expected);
     EXPECT_EQ(capture.Lines(), row.messages);
     EXPECT_EQ(o->GetIntervalCallCount(), 0u);
     EXPECT_EQ(o->GetRationalCallCount(), row.rationalCalls);
@@ -167,9 +166,8 @@ TEST(SOSCoefficients, FilterExactAndReferenceAgreeOnEveryFamily) {
             for (int j = 0; j < 18; ++j) {
               flat[j] = p[j / 3][j % 3];
             }
-            ADD_FAILURE() << "contrib " << contrib << " degree " << degree << ": filter " << byFilter
-                          << ", exact " << byExact << ", reference " << ref << " on {" << rawref::Hex(flat, 18)
-                          << "}";
+            ADD_FAILURE() << "contrib " << contrib << " degree " << degree << ": filter " << byFilter << ", exact "
+                          << byExact << ", reference " << ref << " on {" << rawref::Hex(flat, 18) << "}";
           }
         }
       }

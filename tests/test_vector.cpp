@@ -40,8 +40,10 @@ TEST(VectorProducts, UnitVectors) {
   RV r;
   CrossProduct(ZYLPoint<RV>(e1), ZYLPoint<RV>(e2), r);
   EXPECT_TRUE(r == ZYLPoint<RV>(e3));
-  EXPECT_EQ(compare(MixedProduct(ZYLPoint<RV>(e1), ZYLPoint<RV>(e2), ZYLPoint<RV>(e3)), ZYLCldFloatFieldExtension(1.0)), 0);
-  EXPECT_EQ(compare(MixedProduct(ZYLPoint<RV>(e2), ZYLPoint<RV>(e1), ZYLPoint<RV>(e3)), ZYLCldFloatFieldExtension(-1.0)), 0);
+  EXPECT_EQ(compare(MixedProduct(ZYLPoint<RV>(e1), ZYLPoint<RV>(e2), ZYLPoint<RV>(e3)), ZYLCldFloatFieldExtension(1.0)),
+            0);
+  EXPECT_EQ(
+      compare(MixedProduct(ZYLPoint<RV>(e2), ZYLPoint<RV>(e1), ZYLPoint<RV>(e3)), ZYLCldFloatFieldExtension(-1.0)), 0);
   IV i;
   CrossProduct(ZYLPoint<IV>(e1), ZYLPoint<IV>(e2), i);
   EXPECT_TRUE(IntervalContains(i.x, 0) && IntervalContains(i.y, 0) && IntervalContains(i.z, 1));
@@ -113,11 +115,13 @@ TEST(IntervalSigns, CompareIntervalsAndSignOfInterval) {
     ZYLCldInterval a, b;
     int32_t expected;
   };
+  // clang-format off
   const CompareRow compares[] = {
       {I(0, 1), I(1, 2), 0},     {I(1.5, 2), I(0, 1), 1},    {I(0, 1), I(1.5, 2), -1},
       {I(0, 0), I(0, 0), 0},     {I(-HUGE_VAL, -1), I(1, HUGE_VAL), -1},
       {I(std::nan(""), 1), I(5, 6), 0},
   };
+  // clang-format on
   for (const CompareRow& r : compares) {
     EXPECT_EQ(CompareIntervals(r.a, r.b), r.expected) << r.a.Lower() << " " << r.a.Upper();
   }
@@ -125,8 +129,13 @@ TEST(IntervalSigns, CompareIntervalsAndSignOfInterval) {
     ZYLCldInterval a;
     int32_t expected;
   };
-  const SignRow signs[] = {{I(-1, 0), 0}, {I(0.5, 1), 1}, {I(-2, -0.5), -1}, {I(0x1p-1074, 1), 1},
-                           {I(-0x1p-1074, -0x1p-1074), -1}, {I(-0.0, 0.0), 0}, {I(std::nan(""), std::nan("")), 0}};
+  const SignRow signs[] = {{I(-1, 0), 0},
+                           {I(0.5, 1), 1},
+                           {I(-2, -0.5), -1},
+                           {I(0x1p-1074, 1), 1},
+                           {I(-0x1p-1074, -0x1p-1074), -1},
+                           {I(-0.0, 0.0), 0},
+                           {I(std::nan(""), std::nan("")), 0}};
   for (const SignRow& r : signs) {
     EXPECT_EQ(SignOfInterval(r.a), r.expected) << r.a.Lower() << " " << r.a.Upper();
     EXPECT_EQ(Undecided(SignOfInterval(r.a)), r.expected == 0);

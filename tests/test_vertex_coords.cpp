@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "support/gmp_exact_bridge.h"
 #include "support/lv_fixture.h"
 #include "vertex/barycentric_block.h"
 #include "vertex/vertex_coords.h"
-#include "support/gmp_exact_bridge.h"
 
 namespace {
 
@@ -21,8 +21,10 @@ using Point = std::array<double, 3>;
 
 const std::string kFilterError = "ZYLR3DPredicates2FromIntervalCoordinates::GetInterval3DCoords : error !!!";
 const std::string kExactError =
-    " ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType : error in computing 3D rational coordinates !!!";
-const std::string kFilterNulDir = "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesVE : nul dir!!!";
+    " ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType : error in computing 3D rational "
+    "coordinates !!!";
+const std::string kFilterNulDir =
+    "ZYLR3DPredicates2FromIntervalCoordinates::ComputeBarycentricCoordinatesVE : nul dir!!!";
 const std::string kExactZeroLength =
     "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVEE  : Error: zero length edge !!! ";
 
@@ -350,7 +352,8 @@ TEST(VertexCoords, PointsOfEveryPlacedKind) {
   const LVPair ee = w.MakeEE(22, 23);
   const LVPair vf = w.MakeVF(9, 30);
   const Row rows[] = {
-      {"EF", ef.first}, {"FE", ef.second}, {"EE", ee.first}, {"EE twin", ee.second}, {"FV", vf.second}, {"VF", vf.first},
+      {"EF", ef.first},       {"FE", ef.second}, {"EE", ee.first},
+      {"EE twin", ee.second}, {"FV", vf.second}, {"VF", vf.first},
   };
   for (const Row& row : rows) {
     ZYLR3DIntervalVector interval;

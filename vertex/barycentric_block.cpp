@@ -32,8 +32,8 @@ void* AllocateAligned(ZYLIR3DPredicatesAllocator* allocator, std::size_t size, s
   return memory;
 }
 
-bool IsSameVertexAtDepth(const ZYLR3DLocalVertexDataForPredicates* a,
-                         const ZYLR3DLocalVertexDataForPredicates* b, int depth) {
+bool IsSameVertexAtDepth(const ZYLR3DLocalVertexDataForPredicates* a, const ZYLR3DLocalVertexDataForPredicates* b,
+                         int depth) {
   if (a == nullptr || b == nullptr) {
     return a == b;
   }
@@ -112,8 +112,7 @@ ZYLR3DBarycentricBlock* GetOrCreateBarycentricBlock(ZYLR3DPredicates2FromInterva
     return nullptr;
   }
   ZYLR3DBarycentricBlock* block = nullptr;
-  void* memory =
-      AllocateAligned(filter.Allocator, sizeof(ZYLR3DBarycentricBlock), alignof(ZYLR3DBarycentricBlock));
+  void* memory = AllocateAligned(filter.Allocator, sizeof(ZYLR3DBarycentricBlock), alignof(ZYLR3DBarycentricBlock));
   if (memory != nullptr) {
     block = new (memory) ZYLR3DBarycentricBlock;
     block->FirstInterval = ZYLCldInterval(kZYLNotComputedMarker);

@@ -19,13 +19,13 @@ class ZYLR3DPredicates2FromRationalCoordinates;
 //   22   the block's first interval is not available, or the point is not finite: the exact object
 //        must answer
 //   else the non-zero result of ComputeBarycentricCoordinates, unchanged
-int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                            ZYLR3DLocalVertexDataForPredicates* lv, ZYLR3DIntervalVector* out);
+int32_t GetInterval3DCoords(ZYLR3DPredicates2FromIntervalCoordinates& filter, ZYLR3DLocalVertexDataForPredicates* lv,
+                            ZYLR3DIntervalVector* out);
 
 // Exact object. Computes the exact pair through the object's own ComputeBarycentricCoordinates when it
 // is missing.
 //   0    out holds the point
 //   666  lv or out is null (no message)
 //   1    vertex type outside 0 to 9, computation failed, or pair still missing (error flag set then)
-int32_t GetRational3DCoords(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                            ZYLR3DLocalVertexDataForPredicates* lv, ZYLR3DRationalVector* out);
+int32_t GetRational3DCoords(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv,
+                            ZYLR3DRationalVector* out);

@@ -93,8 +93,8 @@ std::vector<std::string> ListFolder(const std::string& path) {
   return names;
 }
 
-bool ReadMeshFromBytes(const TempDir& dir, const std::string& name, const std::string& bytes,
-                       zylr3d_tool::Mesh* mesh, std::string* error) {
+bool ReadMeshFromBytes(const TempDir& dir, const std::string& name, const std::string& bytes, zylr3d_tool::Mesh* mesh,
+                       std::string* error) {
   WriteBytes(dir.File(name), bytes);
   return zylr3d_tool::ReadMesh(dir.File(name), mesh, error);
 }

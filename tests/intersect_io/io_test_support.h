@@ -31,8 +31,8 @@ bool FileExists(const std::string& path);
 std::vector<std::string> ListFolder(const std::string& path);
 
 // Writes bytes as dir/name and reads the mesh; *error gets the message on failure.
-bool ReadMeshFromBytes(const TempDir& dir, const std::string& name, const std::string& bytes,
-                       zylr3d_tool::Mesh* mesh, std::string* error);
+bool ReadMeshFromBytes(const TempDir& dir, const std::string& name, const std::string& bytes, zylr3d_tool::Mesh* mesh,
+                       std::string* error);
 
 // Little- and big-endian encodings of numbers, for binary fixtures.
 void AppendLittle(std::string* out, const void* value, size_t size);

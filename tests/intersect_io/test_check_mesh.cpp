@@ -56,15 +56,17 @@ TEST(CheckMesh, NonFiniteCoordinatesAndIndicesOutOfRange) {
     Mesh m = Tetrahedron();
     m.points[0][0] = kInf;
     m.points[1][1] = -kInf;
-    rows.push_back({"Inf", m, {"tet: 2 point(s) with a non-finite coordinate (point 0 (inf, 0, 0); point 1 (1, -inf, 0))"}});
+    rows.push_back(
+        {"Inf", m, {"tet: 2 point(s) with a non-finite coordinate (point 0 (inf, 0, 0); point 1 (1, -inf, 0))"}});
   }
   {
     Mesh m = Tetrahedron();
     m.triangles[3] = {1, 2, 4};
-    rows.push_back({"index 4 of 4 points",
-                    m,
-                    {"tet: 1 triangle(s) with an index out of range (4 points) (triangle 3 refers to point 4)",
-                     "tet: open mesh: 3 boundary edge(s) (edge 1-2; edge 1-3; edge 2-3); --allow-open accepts open meshes"}});
+    rows.push_back(
+        {"index 4 of 4 points",
+         m,
+         {"tet: 1 triangle(s) with an index out of range (4 points) (triangle 3 refers to point 4)",
+          "tet: open mesh: 3 boundary edge(s) (edge 1-2; edge 1-3; edge 2-3); --allow-open accepts open meshes"}});
   }
   {
     Mesh m;
@@ -92,83 +94,120 @@ TEST(CheckMesh, TopologyTable) {
   {
     Mesh m = Tetrahedron();
     m.triangles.push_back({1, 2, 3});
-    rows.push_back({"a triangle twice", m, false,
+    rows.push_back({"a triangle twice",
+                    m,
+                    false,
                     {"tet: 1 duplicate triangle(s) (triangle 4 repeats triangle 3)",
                      "tet: non-manifold mesh: 3 edge(s) shared by more than two triangles (edge 1-2 in 3 triangles; "
                      "edge 1-3 in 3 triangles; edge 2-3 in 3 triangles)"},
-                    {}, 0, 3});
+                    {},
+                    0,
+                    3});
   }
   {
     Mesh m = Tetrahedron();
     m.triangles.push_back({3, 2, 1});
-    rows.push_back({"a triangle and its reverse", m, false,
+    rows.push_back({"a triangle and its reverse",
+                    m,
+                    false,
                     {"tet: 1 duplicate triangle(s) (triangle 4 repeats triangle 3)",
                      "tet: non-manifold mesh: 3 edge(s) shared by more than two triangles (edge 1-2 in 3 triangles; "
                      "edge 1-3 in 3 triangles; edge 2-3 in 3 triangles)"},
-                    {}, 0, 3});
+                    {},
+                    0,
+                    3});
   }
   {
     Mesh m = Tetrahedron();
     m.triangles[3] = {1, 3, 2};
-    rows.push_back({"one triangle flipped", m, false,
+    rows.push_back({"one triangle flipped",
+                    m,
+                    false,
                     {"tet: non-manifold mesh: 3 edge(s) that two triangles run along in the same direction "
                      "(inconsistent orientation) (edge 1-2 in triangles 0 and 3; edge 1-3 in triangles 1 and 3; edge "
                      "2-3 in triangles 2 and 3)"},
-                    {}, 0, 3});
+                    {},
+                    0,
+                    3});
   }
   {
     Mesh m;
     m.name = "book";
     m.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}};
     m.triangles = {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}};
-    rows.push_back({"three pages on an edge, open", m, true,
+    rows.push_back({"three pages on an edge, open",
+                    m,
+                    true,
                     {"book: non-manifold mesh: 1 edge(s) shared by more than two triangles (edge 0-1 in 3 triangles)"},
-                    {"book: open mesh: 6 boundary edge(s) (first: edge 0-2; edge 0-3; edge 0-4), accepted"}, 6, 1});
+                    {"book: open mesh: 6 boundary edge(s) (first: edge 0-2; edge 0-3; edge 0-4), accepted"},
+                    6,
+                    1});
   }
   {
     Mesh m;
     m.name = "one";
     m.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     m.triangles = {{0, 1, 2}};
-    rows.push_back({"an open triangle", m, false,
+    rows.push_back({"an open triangle",
+                    m,
+                    false,
                     {"one: open mesh: 3 boundary edge(s) (edge 0-1; edge 0-2; edge 1-2); --allow-open accepts open "
                      "meshes"},
-                    {}, 3, 0});
-    rows.push_back({"an open triangle, allowed", m, true, {},
-                    {"one: open mesh: 3 boundary edge(s) (edge 0-1; edge 0-2; edge 1-2), accepted"}, 3, 0});
+                    {},
+                    3,
+                    0});
+    rows.push_back({"an open triangle, allowed",
+                    m,
+                    true,
+                    {},
+                    {"one: open mesh: 3 boundary edge(s) (edge 0-1; edge 0-2; edge 1-2), accepted"},
+                    3,
+                    0});
   }
   {
     Mesh m = Tetrahedron();
     m.points.push_back({0, 0, 1});
     m.points.push_back({5, 5, 5});
-    rows.push_back({"points unused and sharing coordinates", m, false, {},
+    rows.push_back({"points unused and sharing coordinates",
+                    m,
+                    false,
+                    {},
                     {"tet: 1 point(s) with the coordinates of another point, kept apart (point 4 = point 3)",
                      "tet: 2 point(s) used by no triangle"},
-                    0, 0});
+                    0,
+                    0});
   }
   {
     // Two tetrahedra glued at a split copy of a point: the copy makes the glued faces open.
     Mesh m = Tetrahedron();
     m.points.push_back({0, 0, 1});
     m.triangles[1] = {0, 1, 4};
-    rows.push_back({"a split point opens the mesh", m, false,
+    rows.push_back({"a split point opens the mesh",
+                    m,
+                    false,
                     {"tet: open mesh: 4 boundary edge(s) (first: edge 0-3; edge 0-4; edge 1-3); --allow-open accepts "
                      "open meshes"},
-                    {"tet: 1 point(s) with the coordinates of another point, kept apart (point 4 = point 3)"}, 4, 0});
+                    {"tet: 1 point(s) with the coordinates of another point, kept apart (point 4 = point 3)"},
+                    4,
+                    0});
   }
   {
     Mesh m = Tetrahedron();
     m.points[3] = {0.5, 0.5, 0};
-    rows.push_back({"a flat tetrahedron", m, false,
-                    {"tet: 1 zero-area triangle(s) (triangle 3 on points 1 2 3)"}, {}, 0, 0});
+    rows.push_back(
+        {"a flat tetrahedron", m, false, {"tet: 1 zero-area triangle(s) (triangle 3 on points 1 2 3)"}, {}, 0, 0});
   }
   {
     Mesh m = Tetrahedron();
     m.triangles.push_back({0, 0, 1});
-    rows.push_back({"a repeated index", m, false,
+    rows.push_back({"a repeated index",
+                    m,
+                    false,
                     {"tet: 1 zero-area triangle(s) (triangle 4 on points 0 0 1)",
                      "tet: non-manifold mesh: 1 edge(s) shared by more than two triangles (edge 0-1 in 3 triangles)"},
-                    {}, 0, 1});
+                    {},
+                    0,
+                    1});
   }
   for (const Row& row : rows) {
     const MeshReport report = CheckMesh(row.mesh, row.allowOpen);
@@ -192,8 +231,9 @@ TEST(CheckMesh, LongListsAreCut) {
   }
   const MeshReport report = CheckMesh(m, true);
   ASSERT_FALSE(report.errors.empty());
-  EXPECT_EQ(report.errors[0], "strip: 8 zero-area triangle(s) (first: triangle 0 on points 0 1 2; triangle 1 on "
-                              "points 1 2 3; triangle 2 on points 2 3 4)");
+  EXPECT_EQ(report.errors[0],
+            "strip: 8 zero-area triangle(s) (first: triangle 0 on points 0 1 2; triangle 1 on "
+            "points 1 2 3; triangle 2 on points 2 3 4)");
 }
 
 mpq_class Exact(double x) { return mpq_class(x); }

@@ -24,6 +24,7 @@ TEST(Fixtures, ReadExactlyAndPassTheCheck) {
     size_t triangles;
     size_t notes;
   };
+  // clang-format off
   const Row rows[] = {
       {"octahedron_be_double.ply",
        {{0.1, 0, 0}, {-0.1, 0, 0}, {0, third, 0}, {0, -third, 0}, {0, 0, 0.7}, {0, 0, -0.7}},
@@ -47,6 +48,7 @@ TEST(Fixtures, ReadExactlyAndPassTheCheck) {
        4,
        0},
   };
+  // clang-format on
   for (const Row& row : rows) {
     Mesh mesh;
     std::string error;

@@ -58,6 +58,7 @@ TEST(DamagedFiles, NeverCrashAndAlwaysExplain) {
     std::string name;
     std::string bytes;
   };
+  // clang-format off
   const std::vector<Seed> seeds = {
       {"m.off", ReadBytes(ZYLR3D_PROJECT_DIR "/data/bunny.off").substr(0, 4000) + "\n"},
       {"m.ply", ReadBytes(data + "/octahedron_be_double.ply")},
@@ -68,6 +69,7 @@ TEST(DamagedFiles, NeverCrashAndAlwaysExplain) {
                 "element face 4\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n"
                 "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n"},
   };
+  // clang-format on
   TempDir dir;
   size_t read = 0;
   size_t refused = 0;

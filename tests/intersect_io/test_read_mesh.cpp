@@ -16,10 +16,12 @@ namespace {
 
 const char kOff[] = "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n";
 const char kObj[] = "# a triangle\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
-const char kStl[] = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n"
-                    "endfacet\nendsolid t\n";
-const char kPly[] = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
-                    "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n";
+const char kStl[] =
+    "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n"
+    "endfacet\nendsolid t\n";
+const char kPly[] =
+    "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+    "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n";
 
 std::string BinaryStl() {
   std::string out(80, ' ');
@@ -37,6 +39,7 @@ TEST(ReadMesh, FormatByContentThenExtension) {
     std::string bytes;
     MeshFormat format;
   };
+  // clang-format off
   const Row rows[] = {
       {"a.off", kOff, MeshFormat::kOff},
       {"a.txt", kOff, MeshFormat::kOff},
@@ -56,14 +59,17 @@ TEST(ReadMesh, FormatByContentThenExtension) {
       {"a.dat", "hello\n", MeshFormat::kFailed},
       {"a.dat", "", MeshFormat::kFailed},
   };
+  // clang-format on
   for (const Row& row : rows) {
     zylr3d_tool::io::Source source{row.name, row.bytes};
     std::string error;
     EXPECT_EQ(zylr3d_tool::io::ChooseFormat(&source, &error), row.format) << row.name << ": " << row.bytes;
   }
   TempDir dir;
-  const Row readable[] = {{"a.txt", kOff, MeshFormat::kOff},  {"a", kObj, MeshFormat::kObj},
-                          {"a.dat", kStl, MeshFormat::kStl},  {"a.dat", kPly, MeshFormat::kPly},
+  const Row readable[] = {{"a.txt", kOff, MeshFormat::kOff},
+                          {"a", kObj, MeshFormat::kObj},
+                          {"a.dat", kStl, MeshFormat::kStl},
+                          {"a.dat", kPly, MeshFormat::kPly},
                           {"a.obj", BinaryStl(), MeshFormat::kStl}};
   for (const Row& row : readable) {
     Mesh mesh;

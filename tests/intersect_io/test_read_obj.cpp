@@ -28,6 +28,7 @@ TEST(ReadObj, StatementsAndCorners) {
     std::vector<std::string> notes;  // after "<file>: "
   };
   const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+  // clang-format off
   const Row rows[] = {
       {"plain triangles", square + "f 1 2 3\nf 1 3 4\n", {{0, 1, 2}, {0, 2, 3}}, {}},
       {"corner forms", square + "vt 0 0\nvn 0 0 1\nf 1/1 2/1/1 3//1\nf 1/1/1 3/1/1 4/1/1\n", {{0, 1, 2}, {0, 2, 3}}, {}},
@@ -51,6 +52,7 @@ TEST(ReadObj, StatementsAndCorners) {
        {"2 line(s) of unknown statements not read (first: FILE:5: 'frobnicate')"}},
       {"CRLF and tabs", "v\t0 0 0\r\nv 1\t0 0\r\nv 1 1 0\r\nf 1\t2 3\r\n", {{0, 1, 2}}, {}},
   };
+  // clang-format on
   TempDir dir;
   for (const Row& row : rows) {
     Mesh mesh;

@@ -36,6 +36,7 @@ TEST(ReadOff, LayoutsOfTheHeader) {
     std::string text;
   };
   const std::string body = "0 0 0\n1 0 0\n0 1 0\n0 0 1\n3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n";
+  // clang-format off
   const Row rows[] = {
       {"keyword and counts on two lines", "OFF\n4 4 6\n" + body},
       {"counts on the keyword's line", "OFF 4 4 6\n" + body},
@@ -55,6 +56,7 @@ TEST(ReadOff, LayoutsOfTheHeader) {
                         "3 1 2 3\n"},
       {"tabs between values", "OFF\n4\t4\t6\n0\t0\t0\n1 0 0\n0 1 0\n0 0 1\n3\t0\t2\t1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n"},
   };
+  // clang-format on
   TempDir dir;
   for (const Row& row : rows) {
     Mesh mesh;
@@ -74,10 +76,22 @@ TEST(ReadOff, LayoutsOfTheHeader) {
 // digits of random doubles, exponents, subnormals, values that round to zero.
 TEST(ReadOff, CoordinatesAreCorrectlyRounded) {
   std::mt19937_64 rng(TestSeed("ReadOff.CoordinatesAreCorrectlyRounded"));
-  std::vector<std::string> texts = {"0.1", "-0.1", "0.3", "1e-7", "123456789012345678901234567890",
-                                    "2.2250738585072011e-308", "4.9406564584124654e-324", "1e-400", "-1e-400",
-                                    "+2.5", ".5", "5.", "1.7976931348623157e308", "0.30000000000000004",
-                                    "9007199254740993", "1.00000000000000011102230246251565404236316680908203125"};
+  std::vector<std::string> texts = {"0.1",
+                                    "-0.1",
+                                    "0.3",
+                                    "1e-7",
+                                    "123456789012345678901234567890",
+                                    "2.2250738585072011e-308",
+                                    "4.9406564584124654e-324",
+                                    "1e-400",
+                                    "-1e-400",
+                                    "+2.5",
+                                    ".5",
+                                    "5.",
+                                    "1.7976931348623157e308",
+                                    "0.30000000000000004",
+                                    "9007199254740993",
+                                    "1.00000000000000011102230246251565404236316680908203125"};
   for (int i = 0; i < 3000; ++i) {
     uint64_t bits = rng();
     double x = 0;
@@ -123,7 +137,8 @@ TEST(ReadOff, PolygonsAreFannedAndShortFacesLeftOut) {
   const std::vector<std::array<uint32_t, 3>> expected = {{0, 1, 2}, {0, 2, 3}, {1, 4, 5}, {1, 5, 2}, {1, 2, 0}};
   EXPECT_EQ(mesh.triangles, expected);
   ASSERT_EQ(mesh.notes.size(), 2u);
-  EXPECT_EQ(mesh.notes[0], dir.File("p.off") + ": 2 polygon(s) of more than 3 corners fan-triangulated into 5 triangles");
+  EXPECT_EQ(mesh.notes[0],
+            dir.File("p.off") + ": 2 polygon(s) of more than 3 corners fan-triangulated into 5 triangles");
   EXPECT_EQ(mesh.notes[1], dir.File("p.off") + ": 2 face(s) of fewer than 3 corners left out");
 }
 
@@ -133,6 +148,7 @@ TEST(ReadOff, BadFilesGiveTheFileAndLine) {
     std::string text;
     std::string message;  // after "<file>"
   };
+  // clang-format off
   const Row rows[] = {
       {"", ": empty file"},
       {"# nothing but a comment\n", ": empty file: no OFF header"},
@@ -164,6 +180,7 @@ TEST(ReadOff, BadFilesGiveTheFileAndLine) {
       {"OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n99999999999999999999 0 1 2\n", ":6: bad corner count '99999999999999999999'"},
       {"OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n1000000000 0 1 2\n", ":6: face 0: expected 1000000000 indices, found 3"},
   };
+  // clang-format on
   TempDir dir;
   for (const Row& row : rows) {
     Mesh mesh;

@@ -68,11 +68,13 @@ TEST(ReadPly, Ascii) {
   Mesh mesh;
   std::string error;
   ASSERT_TRUE(ReadMeshFromBytes(dir, "a.ply", text, &mesh, &error)) << error;
-  EXPECT_EQ(mesh.points, (std::vector<Point>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.1, 0.2, 0.30000000000000004}}));
+  EXPECT_EQ(mesh.points,
+            (std::vector<Point>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.1, 0.2, 0.30000000000000004}}));
   EXPECT_EQ(mesh.triangles, (Triangles{{0, 1, 2}, {0, 2, 3}, {0, 1, 4}}));
-  EXPECT_EQ(mesh.notes, (std::vector<std::string>{
-                            dir.File("a.ply") + ": 1 polygon(s) of more than 3 corners fan-triangulated into 2 triangles",
-                            dir.File("a.ply") + ": 1 'edge' element(s) left out"}));
+  EXPECT_EQ(mesh.notes,
+            (std::vector<std::string>{
+                dir.File("a.ply") + ": 1 polygon(s) of more than 3 corners fan-triangulated into 2 triangles",
+                dir.File("a.ply") + ": 1 'edge' element(s) left out"}));
 }
 
 TEST(ReadPly, AsciiCoordinatesAreCorrectlyRounded) {
@@ -159,9 +161,9 @@ TEST(ReadPly, BinaryIsExact) {
         Put(big, &data, v);
       }
       const std::string header = "ply\nformat " + std::string(big ? "binary_big_endian" : "binary_little_endian") +
-                                 " 1.0\nelement vertex " + std::to_string(n) +
-                                 "\nproperty uchar id\nproperty " + typeName + " x\nproperty " + typeName +
-                                 " y\nproperty " + typeName + " z\nelement face 2\n" +
+                                 " 1.0\nelement vertex " + std::to_string(n) + "\nproperty uchar id\nproperty " +
+                                 typeName + " x\nproperty " + typeName + " y\nproperty " + typeName +
+                                 " z\nelement face 2\n" +
                                  "property list uchar int vertex_indices\nelement tristrips 1\n" +
                                  "property list int ushort vertex_indices\nend_header\n";
       TempDir dir;
@@ -237,8 +239,9 @@ TEST(ReadPly, BadData) {
     std::string text;
     std::string message;  // after "<file>"
   };
-  const std::string ascii = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
-                            "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
+  const std::string ascii =
+      "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+      "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
   const std::string points = "0 0 0\n1 0 0\n0 1 0\n";
   const Row rows[] = {
       {ascii + "0 0 0\n1 0\n", ":11: vertex 1 of 3: too few values"},
@@ -290,6 +293,7 @@ TEST(ReadPly, TruncatedAndHostileBinary) {
     std::string bytes;
     std::string message;
   };
+  // clang-format off
   const Row rows[] = {
       {header(3, 1, "uchar") + points.substr(0, 30),
        ": unexpected end of the data in vertex 2 of 3 (at byte 197)"},
@@ -302,6 +306,7 @@ TEST(ReadPly, TruncatedAndHostileBinary) {
        ": unexpected end of the data in face 2 of 1000000000000000 (at byte 246)"},
       {header(3, 1, "uint") + points + hugeList, ": face 0 of 1: a list of 4294967295 values, more than the data holds"},
   };
+  // clang-format on
   TempDir dir;
   for (const Row& row : rows) {
     Mesh mesh;

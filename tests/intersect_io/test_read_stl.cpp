@@ -165,7 +165,9 @@ TEST(ReadStl, BadFiles) {
   const std::string good = BinaryStl({{0, 0, 0, 1, 0, 0, 0, 1, 0}, {1, 0, 0, 0, 1, 0, 1, 1, 0}});
   std::string hugeCount = good;
   hugeCount[80] = hugeCount[81] = hugeCount[82] = hugeCount[83] = '\xFF';
-  const std::string facet = "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n";
+  const std::string facet =
+      "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n";
+  // clang-format off
   const Row rows[] = {
       {"truncated binary", good.substr(0, good.size() - 1),
        ": neither ASCII STL (no 'solid') nor binary STL (the header declares 2 triangles, 184 bytes, the file has "
@@ -190,6 +192,7 @@ TEST(ReadStl, BadFiles) {
       {"missing endfacet", "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nendloop\nfacet\n",
        ":6: expected 'endfacet', found 'facet'"},
   };
+  // clang-format on
   TempDir dir;
   for (const Row& row : rows) {
     Mesh mesh;
@@ -208,9 +211,10 @@ TEST(ReadStl, AsciiPolygonsAndEmptyLoops) {
   std::string error;
   ASSERT_TRUE(ReadMeshFromBytes(dir, "p.stl", text, &mesh, &error)) << error;
   EXPECT_EQ(mesh.triangles, (Triangles{{0, 1, 2}, {0, 2, 3}}));
-  EXPECT_EQ(mesh.notes, (std::vector<std::string>{
-                            dir.File("p.stl") + ": 1 polygon(s) of more than 3 corners fan-triangulated into 2 triangles",
-                            dir.File("p.stl") + ": 1 face(s) of fewer than 3 corners left out"}));
+  EXPECT_EQ(mesh.notes,
+            (std::vector<std::string>{
+                dir.File("p.stl") + ": 1 polygon(s) of more than 3 corners fan-triangulated into 2 triangles",
+                dir.File("p.stl") + ": 1 face(s) of fewer than 3 corners left out"}));
 }
 
 }  // namespace

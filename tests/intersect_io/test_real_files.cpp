@@ -2,7 +2,6 @@
 // crash; the listed malformed ones are refused with the given message, every other one is read. Where
 // assimp also reads a file, the two readers agree on the triangles: the same count, and the same corners
 // once our exact coordinates are rounded to assimp's float.
-#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <dirent.h>
@@ -10,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <assimp/Importer.hpp>
 #include <map>
 #include <set>
 
@@ -146,8 +146,8 @@ size_t CompareWithAssimp(const zylr3d_tool::Mesh& mesh, const aiScene* scene, in
     for (auto it = std::lower_bound(positions.begin(), positions.end(), FloatPoint{low, -INFINITY, -INFINITY});
          it != positions.end() && Near(FloatPoint{p[0], 0, 0}, FloatPoint{(*it)[0], 0, 0}, ulps); ++it) {
       if (Near(p, *it, ulps)) {
-        const double d = std::abs(double{(*it)[0]} - p[0]) + std::abs(double{(*it)[1]} - p[1]) +
-                         std::abs(double{(*it)[2]} - p[2]);
+        const double d =
+            std::abs(double{(*it)[0]} - p[0]) + std::abs(double{(*it)[1]} - p[1]) + std::abs(double{(*it)[2]} - p[2]);
         if (d < best) {
           best = d;
           match[i] = static_cast<uint32_t>(it - positions.begin());

@@ -64,8 +64,9 @@ TEST(WriteFileAtomically, MissingFolderAndBadNames) {
   std::string error;
   const std::string target = dir.File("no/such/out.txt");
   EXPECT_FALSE(WriteFileAtomically(target, "x", &error));
-  EXPECT_EQ(error, target + ": cannot write the file (cannot create a temporary file in its folder: No such file "
-                            "or directory)");
+  EXPECT_EQ(error, target +
+                       ": cannot write the file (cannot create a temporary file in its folder: No such file "
+                       "or directory)");
   EXPECT_TRUE(ListFolder(dir.path()).empty());
   EXPECT_FALSE(WriteFileAtomically(dir.path() + "/", "x", &error));
   EXPECT_EQ(error, dir.path() + "/: cannot write the file (not a file name)");
@@ -121,8 +122,9 @@ TEST(WriteFileAtomically, ReadOnlyFolder) {
   std::string error;
   if (fd < 0) {
     EXPECT_FALSE(WriteFileAtomically(folder + "/out.txt", "new\n", &error));
-    EXPECT_EQ(error, folder + "/out.txt: cannot write the file (cannot create a temporary file in its folder: "
-                              "Permission denied)");
+    EXPECT_EQ(error, folder +
+                         "/out.txt: cannot write the file (cannot create a temporary file in its folder: "
+                         "Permission denied)");
     EXPECT_EQ(ReadBytes(folder + "/out.txt"), "old\n");
     EXPECT_EQ(ListFolder(folder), (Names{"out.txt"}));
     return;
@@ -198,8 +200,9 @@ TEST(WriteCurvesObj, NonFinitePointsWriteNothing) {
   EXPECT_EQ(error, target + ": cannot write the curves (polyline 1 has a non-finite point)");
   EXPECT_EQ(ReadBytes(target), "old\n");
   EXPECT_FALSE(WriteCurvesObj(dir.File("missing/c.obj"), {}, &error));
-  EXPECT_EQ(error, dir.File("missing/c.obj") + ": cannot write the file (cannot create a temporary file in its "
-                                                "folder: No such file or directory)");
+  EXPECT_EQ(error, dir.File("missing/c.obj") +
+                       ": cannot write the file (cannot create a temporary file in its "
+                       "folder: No such file or directory)");
   EXPECT_EQ(ListFolder(dir.path()), (Names{"c.obj"}));
 }
 

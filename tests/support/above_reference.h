@@ -17,8 +17,8 @@ inline int Orientation(const ExactPoint& p, const ExactPoint& q, const ExactPoin
 }
 
 inline bool WithinBox(const ExactPoint& p, const ExactPoint& q, const ExactPoint& r) {
-  return cmp(r.u, std::min(p.u, q.u)) >= 0 && cmp(r.u, std::max(p.u, q.u)) <= 0 &&
-         cmp(r.v, std::min(p.v, q.v)) >= 0 && cmp(r.v, std::max(p.v, q.v)) <= 0;
+  return cmp(r.u, std::min(p.u, q.u)) >= 0 && cmp(r.u, std::max(p.u, q.u)) <= 0 && cmp(r.v, std::min(p.v, q.v)) >= 0 &&
+         cmp(r.v, std::max(p.v, q.v)) <= 0;
 }
 
 // Segments p1p2 and q1q2 have a point in common (crossing or touching).

@@ -15,8 +15,8 @@ void* ArenaAllocator::Allocate(std::size_t size) {
   if (fail_after_ > 0) {
     --fail_after_;
   }
-  auto* p = static_cast<unsigned char*>(
-      ::operator new(size == 0 ? 1 : size, std::align_val_t(alignof(std::max_align_t))));
+  auto* p =
+      static_cast<unsigned char*>(::operator new(size == 0 ? 1 : size, std::align_val_t(alignof(std::max_align_t))));
   blocks_.emplace_back(p);
   return p;
 }

@@ -12,9 +12,9 @@
 #include <vector>
 
 struct CallerEnv {
-  int Rounding;  // FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO
-  bool FlushToZero;        // subnormal results flushed to zero
-  bool DenormalsAreZero;   // subnormal operands read as zero
+  int Rounding;             // FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO
+  bool FlushToZero;         // subnormal results flushed to zero
+  bool DenormalsAreZero;    // subnormal operands read as zero
   bool DefaultNaN = false;  // aarch64: NaN results are the default NaN
   int Traps = 0;            // FE_* exceptions whose traps are enabled
   std::string Name() const;

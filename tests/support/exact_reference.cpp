@@ -67,7 +67,7 @@ double RandomDoubleInBinades(std::mt19937_64& rng, int lowExp, int highExp) {
   std::uniform_int_distribution<int> exp(lowExp, highExp - 1);
   std::uniform_int_distribution<uint64_t> mant(0, (uint64_t{1} << 52) - 1);
   const double m = 1.0 + std::ldexp(static_cast<double>(mant(rng)), -52);  // exact
-  double x = std::ldexp(m, exp(rng));  // exact, or rounded into the subnormal range
+  double x = std::ldexp(m, exp(rng));                                      // exact, or rounded into the subnormal range
   if (rng() & 1) {
     x = -x;
   }

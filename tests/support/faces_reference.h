@@ -22,7 +22,9 @@
 #include "support/hex_text.h"
 #include "support/test_seed.h"
 
-inline Q3 QAxis(uint32_t k) { return {mpq_class(k == 1 ? 1 : 0), mpq_class(k == 2 ? 1 : 0), mpq_class(k == 3 ? 1 : 0)}; }
+inline Q3 QAxis(uint32_t k) {
+  return {mpq_class(k == 1 ? 1 : 0), mpq_class(k == 2 ? 1 : 0), mpq_class(k == 3 ? 1 : 0)};
+}
 
 // q - p with each coordinate rounded to the nearest double (the tests run in round-to-nearest).
 inline Q3 QRoundedDifference(const double* q, const double* p) {

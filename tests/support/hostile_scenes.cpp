@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "support/hex_text.h"
 #include "support/gmp_exact_bridge.h"
+#include "support/hex_text.h"
 #include "vertex/barycentric_block.h"
 
 namespace hostile {

@@ -121,8 +121,8 @@ inline const int kLVOperations[] = {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20
 
 // ---------------------------------------------------------------------------------------------------
 // Consistent scenes, for the filter against the exact object on well-formed records at hostile
-// magnitudes. The triangle and every vertex are integers times 2^e per axis (e from subnormal to near overflow, or mixed per axis), and
-// the vertices on edges and inside are exact combinations with weights k/8, so every position is
+// magnitudes. The triangle and every vertex are integers times 2^e per axis (e from subnormal to near overflow, or
+// mixed per axis), and the vertices on edges and inside are exact combinations with weights k/8, so every position is
 // truthful; a few inner vertices are nudged by one ulp. Products of coordinates overflow or underflow
 // in the filter's intervals at the extreme scales: it must then hand over rather than decide.
 

@@ -129,8 +129,8 @@ LV* LVWorld::NewRecord() {
   return &records_.back();
 }
 
-LV* LVWorld::Make(int32_t vertexType, uint64_t key0, uint64_t key1, uint64_t key2, uint64_t key3,
-                  int32_t position, bool withCallback) {
+LV* LVWorld::Make(int32_t vertexType, uint64_t key0, uint64_t key1, uint64_t key2, uint64_t key3, int32_t position,
+                  bool withCallback) {
   LV* lv = NewRecord();
   lv->VertexType = vertexType;
   lv->SupportKeys[0] = key0;
@@ -175,8 +175,7 @@ LV* LVWorld::MakeTTT(uint64_t triangle, uint64_t second, uint64_t third, int32_t
 }
 
 LV* LVWorld::MakeCoplanarIE(uint64_t triangle, uint64_t edge, LV* nested, int32_t position) {
-  return Make(CoplanarIE, triangle, edge, 0, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(nested)),
-              position);
+  return Make(CoplanarIE, triangle, edge, 0, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(nested)), position);
 }
 
 LV* LVWorld::MakeOver(int32_t vertexType, uint64_t key, const std::vector<double>& xyz, int32_t position) {

@@ -86,7 +86,7 @@ class LVWorld {
 
   ArenaAllocator arena;
   DiagnosticsCapture diagnostics;
-  ZYLR3DPredicates2FromIntervalCoordinates* filter;      // on the arena, owns filterExact
+  ZYLR3DPredicates2FromIntervalCoordinates* filter;       // on the arena, owns filterExact
   ZYLR3DPredicates2FromRationalCoordinates* filterExact;  // the filter's exact object
   ZYLR3DPredicates2FromRationalCoordinates* exact;        // stand-alone, on the arena
 

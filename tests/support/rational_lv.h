@@ -109,8 +109,8 @@ class TestLVGenerator {
   int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
 
   ZYLR3DLocalVertexDataForPredicates* Any(TestLVSet& set) {
-    static const int32_t kPositions[] = {OnIV0, OnIV1, OnIV2, OnIE0, OnIE1, OnIE2, OnIE0Opposite,
-                                         OnIE1Opposite, OnIE2Opposite, InIT, InIT, InIT};
+    static const int32_t kPositions[] = {OnIV0,         OnIV1,         OnIV2,         OnIE0, OnIE1, OnIE2,
+                                         OnIE0Opposite, OnIE1Opposite, OnIE2Opposite, InIT,  InIT,  InIT};
     return At(set, kPositions[Int(0, 11)]);
   }
 

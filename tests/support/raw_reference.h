@@ -29,8 +29,8 @@ inline bool Overflows(double q, double p) { return std::isfinite(q) && std::isfi
 inline mpq_class MeasuredDifference(double q, double p, bool exact) { return exact ? Q(q) - Q(p) : Q(q - p); }
 
 // Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) on the exact differences.
-inline int MixedProductSign(const double* p1, const double* p2, const double* p3, const double* p4,
-                            const double* p5, const double* p6) {
+inline int MixedProductSign(const double* p1, const double* p2, const double* p3, const double* p4, const double* p5,
+                            const double* p6) {
   mpq_class u[3];
   mpq_class v[3];
   mpq_class w[3];
@@ -39,8 +39,8 @@ inline int MixedProductSign(const double* p1, const double* p2, const double* p3
     v[i] = Q(p4[i]) - Q(p3[i]);
     w[i] = Q(p6[i]) - Q(p5[i]);
   }
-  const mpq_class det = (u[1] * v[2] - u[2] * v[1]) * w[0] + (u[2] * v[0] - u[0] * v[2]) * w[1] +
-                        (u[0] * v[1] - u[1] * v[0]) * w[2];
+  const mpq_class det =
+      (u[1] * v[2] - u[2] * v[1]) * w[0] + (u[2] * v[0] - u[0] * v[2]) * w[1] + (u[0] * v[1] - u[1] * v[0]) * w[2];
   return Sign(det);
 }
 
@@ -49,9 +49,7 @@ inline int Orientation3DSign(const double* p, const double* q, const double* r, 
 }
 
 // Sign of a d - b c on exact doubles.
-inline int Determinant2x2Sign(double a, double b, double c, double d) {
-  return Sign(Q(a) * Q(d) - Q(b) * Q(c));
-}
+inline int Determinant2x2Sign(double a, double b, double c, double d) { return Sign(Q(a) * Q(d) - Q(b) * Q(c)); }
 
 // Orientation of the plane points p, q, r on the differences rounded to double (to nearest; all exact
 // when a difference of finite coordinates overflows).
@@ -110,8 +108,7 @@ inline bool NullArea(const double* t, int32_t* longest) {
 
 // det(a, b, c) = (a x b) . c of exact vectors.
 inline mpq_class Det(const mpq_class* a, const mpq_class* b, const mpq_class* c) {
-  return (a[1] * b[2] - a[2] * b[1]) * c[0] + (a[2] * b[0] - a[0] * b[2]) * c[1] +
-         (a[0] * b[1] - a[1] * b[0]) * c[2];
+  return (a[1] * b[2] - a[2] * b[1]) * c[0] + (a[2] * b[0] - a[0] * b[2]) * c[1] + (a[0] * b[1] - a[1] * b[0]) * c[2];
 }
 
 // e x X for e = z (degree 1), y (2), x (3), from the general cross product.
@@ -123,8 +120,8 @@ inline void AxisCross(int degree, const mpq_class* x, mpq_class* out) {
 }
 
 // Sign of the SOS coefficient (contrib 0..3, degree 1..3) on the segments rounded to double.
-inline int SOSCoefficientSign(const double* p1, const double* p2, const double* p3, const double* p4,
-                              const double* p5, const double* p6, int contrib, int degree) {
+inline int SOSCoefficientSign(const double* p1, const double* p2, const double* p3, const double* p4, const double* p5,
+                              const double* p6, int contrib, int degree) {
   bool x = false;
   for (int i = 0; i < 3; ++i) {
     x = x || Overflows(p2[i], p1[i]) || Overflows(p4[i], p3[i]) || Overflows(p6[i], p5[i]);
@@ -245,24 +242,31 @@ enum class Family {
 
 inline const char* Name(Family f) {
   switch (f) {
-    case Family::kRandomUnit: return "random-1";
-    case Family::kRandomTiny: return "random-1e-150";
-    case Family::kRandomHuge: return "random-1e150";
-    case Family::kRandomMixed: return "random-mixed";
-    case Family::kRoundedOntoPlane: return "rounded-onto-plane";
-    case Family::kCoplanarIntegers: return "coplanar-integers";
-    case Family::kUnrepresentable: return "unrepresentable-differences";
-    case Family::kSubnormal: return "subnormal";
-    case Family::kNear1e300: return "near-1e300";
+    case Family::kRandomUnit:
+      return "random-1";
+    case Family::kRandomTiny:
+      return "random-1e-150";
+    case Family::kRandomHuge:
+      return "random-1e150";
+    case Family::kRandomMixed:
+      return "random-mixed";
+    case Family::kRoundedOntoPlane:
+      return "rounded-onto-plane";
+    case Family::kCoplanarIntegers:
+      return "coplanar-integers";
+    case Family::kUnrepresentable:
+      return "unrepresentable-differences";
+    case Family::kSubnormal:
+      return "subnormal";
+    case Family::kNear1e300:
+      return "near-1e300";
   }
   return "?";
 }
 
-inline const Family kAllFamilies[] = {Family::kRandomUnit,       Family::kRandomTiny,
-                                      Family::kRandomHuge,       Family::kRandomMixed,
-                                      Family::kRoundedOntoPlane, Family::kCoplanarIntegers,
-                                      Family::kUnrepresentable,  Family::kSubnormal,
-                                      Family::kNear1e300};
+inline const Family kAllFamilies[] = {Family::kRandomUnit,      Family::kRandomTiny,       Family::kRandomHuge,
+                                      Family::kRandomMixed,     Family::kRoundedOntoPlane, Family::kCoplanarIntegers,
+                                      Family::kUnrepresentable, Family::kSubnormal,        Family::kNear1e300};
 
 // Draws cases of a family: six points, those of a mixed product. Points 0, 1, 3, 5 form the orientation
 // quadruple (p, q, r, s) and 0, 1, 3 the triple (p, q, r): the degenerate families give the six points
@@ -333,13 +337,16 @@ class Generator {
  private:
   double Scale(Family f) {
     switch (f) {
-      case Family::kRandomTiny: return 1e-150;
-      case Family::kRandomHuge: return 1e150;
+      case Family::kRandomTiny:
+        return 1e-150;
+      case Family::kRandomHuge:
+        return 1e150;
       case Family::kRandomMixed: {
         const double s[] = {1.0, 1e-150, 1e150};
         return s[Index(3)];
       }
-      default: return 1.0;
+      default:
+        return 1.0;
     }
   }
 

@@ -53,13 +53,15 @@ int32_t CompareRationalInCyclicOrder(ZYLR3DPredicates2FromRationalCoordinates& e
                                      const ZYLCldFloatFieldExtension& x2, const ZYLCldFloatFieldExtension& y2) {
   if (compare(x1, kZYLExactZero) == 0 && compare(y1, kZYLExactZero) == 0) {
     ZYLWriteDiagnostic(
-        "ZYLR3DPredicates2FromRationalCoordinates::CompareRationalInCyclicOrder :  degenerate edge?  can not be compared !!!");
+        "ZYLR3DPredicates2FromRationalCoordinates::CompareRationalInCyclicOrder :  degenerate edge?  can not be "
+        "compared !!!");
     exact.ErrorFlag = 1;
     return kZYLFirstDirectionZero;
   }
   if (compare(x2, kZYLExactZero) == 0 && compare(y2, kZYLExactZero) == 0) {
     ZYLWriteDiagnostic(
-        "ZYLR3DPredicates2FromRationalCoordinates::CompareRationalInCyclicOrder :  degenerate edge?  can not be compared !!!");
+        "ZYLR3DPredicates2FromRationalCoordinates::CompareRationalInCyclicOrder :  degenerate edge?  can not be "
+        "compared !!!");
     exact.ErrorFlag = 1;
     return kZYLSecondDirectionZero;
   }
@@ -318,9 +320,11 @@ bool IsAbove(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexD
   }
   if (up && down) {
     ZYLWriteDiagnostic(
-        "ZYLR3DPredicates2FromRationalCoordinates::IsAbove : inconsistency in ordering, may be intersecting edges    !!!");
+        "ZYLR3DPredicates2FromRationalCoordinates::IsAbove : inconsistency in ordering, may be intersecting edges    "
+        "!!!");
     ZYLWriteDiagnostic(
-        "ZYLR3DPredicates2FromRationalCoordinates::IsAbove : should not happen (TT vetoves should have been created) !!!");
+        "ZYLR3DPredicates2FromRationalCoordinates::IsAbove : should not happen (TT vetoves should have been created) "
+        "!!!");
     return false;
   }
   return up;
@@ -339,12 +343,14 @@ int32_t SignOfRotationOfFaceAroundEdgeBuiltEdge(ZYLR3DPredicates2FromRationalCoo
   ZYLR3DRationalVector p2;
   if (GetRational3DCoords(exact, start, &p1) != kZYLSuccess) {
     ZYLWriteDiagnostic(
-        "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
+        "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in "
+        "GetRational3DCoords !!!");
     return kFirstVertexUnavailable;
   }
   if (GetRational3DCoords(exact, end, &p2) != kZYLSuccess) {
     ZYLWriteDiagnostic(
-        "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in GetRational3DCoords !!!");
+        "ZYLR3DPredicates2FromRationalCoordinates::SignOfRotationOfFaceAroundEdgeBuiltEdge :error in "
+        "GetRational3DCoords !!!");
     return kSecondVertexUnavailable;
   }
   ZYLR3DRationalVector d = ZYLDifference(&p2, &p1);

@@ -33,10 +33,11 @@ void WriteDispatchFailure(const LV* twin) {
   if (twin == nullptr) {
     return;
   }
-  ZYLHRTOutput::GetOut() << "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinates : inconsistent vertex type ("
-                         << " mess "
-                         << " != " << twin->VertexType << " !!!"
-                         << "\n";
+  ZYLHRTOutput::GetOut()
+      << "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinates : inconsistent vertex type ("
+      << " mess "
+      << " != " << twin->VertexType << " !!!"
+      << "\n";
 }
 
 int32_t ComputeVEE(Object& exact, LV* evRecord) {
@@ -68,7 +69,8 @@ int32_t ComputeVEE(Object& exact, LV* evRecord) {
     t = numerator / denominator;
   }
   if (k < 0 || t.IsUndefined()) {
-    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVEE  : Error: zero length edge !!! ");
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVEE  : Error: zero length edge !!! ");
     exact.ErrorFlag = 1;
     return kZYLSuccess;
   }
@@ -103,7 +105,8 @@ int32_t ComputeVF(Object& exact, LV* fv) {
     s = ZYLAxisCoordinate(terms.F, k) / nk;
   }
   if (!axis || t.IsUndefined() || s.IsUndefined()) {
-    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVF  : Error: zero area triangle !!! ");
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesVF  : Error: zero area triangle !!! ");
     exact.ErrorFlag = 1;
     return kZYLSuccess;
   }
@@ -144,7 +147,9 @@ int32_t ComputeEE(Object& exact, LV* first, LV* second) {
     mu = ZYLAxisCoordinate(terms.F, k) / nk;
   }
   if (!axis || lambda.IsUndefined() || (partner != nullptr && mu.IsUndefined())) {
-    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEE  : Error: colinear or zero lenghth edges !!! ");
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEE  : Error: colinear or zero lenghth "
+        "edges !!! ");
     exact.ErrorFlag = 1;
     return kZYLDegenerateIntersection;
   }
@@ -218,7 +223,9 @@ int32_t ComputeEF(Object& exact, LV* ef, LV* fe) {
     undefined = undefined || values.Alpha.IsUndefined() || values.Beta.IsUndefined();
   }
   if (degenerate || undefined) {
-    ZYLWriteDiagnostic("ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEF  : Error: coplanar or degenerate edges and triangles !!! ");
+    ZYLWriteDiagnostic(
+        "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesEF  : Error: coplanar or degenerate "
+        "edges and triangles !!! ");
     exact.ErrorFlag = 1;
     return kZYLDegenerateIntersection;
   }
@@ -284,9 +291,7 @@ bool IsVertexOwned(int32_t type) { return type == VV || type == VE || type == VF
 bool IsEdgeOwned(int32_t type) { return type == EV || type == EE || type == EF; }
 bool IsTriangleOwned(int32_t type) { return type == FV || type == FE || type == TTT || type == CoplanarIE; }
 
-bool IsUndefined(const ZYLR3DRationalVector& v) {
-  return v.x.IsUndefined() || v.y.IsUndefined() || v.z.IsUndefined();
-}
+bool IsUndefined(const ZYLR3DRationalVector& v) { return v.x.IsUndefined() || v.y.IsUndefined() || v.z.IsUndefined(); }
 
 int32_t Get3DCoords(Object& exact, LV* lv, ZYLR3DRationalVector* out) {
   if (lv == nullptr || out == nullptr) {
@@ -477,7 +482,8 @@ int32_t ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(Object&
     }
     if (axis == 0) {
       ZYLWriteDiagnostic(
-          "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge  : Error: zero area triangle !!! ");
+          "ZYLR3DPredicates2FromRationalCoordinates::ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge  "
+          ": Error: zero area triangle !!! ");
       exact.ErrorFlag = 1;
       return 1;
     }
@@ -633,7 +639,9 @@ void RoundToInitialCoordinatesType(Object& exact, LV* lv, double* out) {
   ZYLFpEnvScope fp;
   ZYLR3DRationalVector point;
   if (out == nullptr || Get3DCoords(exact, lv, &point) != kZYLSuccess) {
-    ZYLWriteDiagnostic(" ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType : error in computing 3D rational coordinates !!!");
+    ZYLWriteDiagnostic(
+        " ZYLR3DPredicates2FromRationalCoordinates::RoundToInitialCoordinatesType : error in computing 3D rational "
+        "coordinates !!!");
     return;
   }
   out[0] = to_double(point.x);

@@ -18,20 +18,20 @@ namespace reference {
 
 int32_t ComputeBarycentricCoordinates(ZYLR3DPredicates2FromRationalCoordinates& exact,
                                       ZYLR3DLocalVertexDataForPredicates* first,
-                                      ZYLR3DLocalVertexDataForPredicates* second);                       // 11
+                                      ZYLR3DLocalVertexDataForPredicates* second);  // 11
 int32_t ComputeCoordinateForTTTVertex(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                                      ZYLR3DLocalVertexDataForPredicates* lv);                           // 15
+                                      ZYLR3DLocalVertexDataForPredicates* lv);  // 15
 int32_t ComputeBarycentricCoordinatesOnTriangleFromVertexOnCoplanarIEdge(
-    ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv);          // 20
+    ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* lv);  // 20
 int32_t CompareLVOnEdge(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* a,
-                        ZYLR3DLocalVertexDataForPredicates* b);                                          // 8
+                        ZYLR3DLocalVertexDataForPredicates* b);  // 8
 int32_t CompareLVAlongLEonIT(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* a,
                              ZYLR3DLocalVertexDataForPredicates* b, ZYLR3DLocalVertexDataForPredicates* p,
-                             ZYLR3DLocalVertexDataForPredicates* q);                                     // 9
+                             ZYLR3DLocalVertexDataForPredicates* q);  // 9
 bool IsLVEqualOnSameSupport(ZYLR3DPredicates2FromRationalCoordinates& exact, ZYLR3DLocalVertexDataForPredicates* a,
-                            ZYLR3DLocalVertexDataForPredicates* b);                                      // 10
+                            ZYLR3DLocalVertexDataForPredicates* b);  // 10
 void RoundToInitialCoordinatesType(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                                   ZYLR3DLocalVertexDataForPredicates* lv, double* out);                 // 22
+                                   ZYLR3DLocalVertexDataForPredicates* lv, double* out);  // 22
 void GetApproximateLocalCoordinates(ZYLR3DPredicates2FromRationalCoordinates& exact,
                                     ZYLR3DLocalVertexDataForPredicates* lv, double* out, bool useExact);  // 24
 

@@ -41,11 +41,8 @@ class SpyPredicates final : public ZYLIR3DPredicates2 {
   int32_t GiveLexicographicOrderInTriangle(LVp, LVp) override { return Count(14); }
   int32_t ComputeCoordinateForTTTVertex(LVp) override { return Count(15); }
   bool IsAbove(LVp, LVp, LVp, LVp) override { return Count(16) != 0; }
-  int32_t SignOfRotationOfFaceAroundEdgeBuiltEdge(LVp, LVp, const double*, const double*) override {
-    return Count(17);
-  }
-  int32_t CompareFaceAroundEdgeBuiltEdge(LVp, LVp, const double*, const double*, int32_t, int32_t,
-                                         uint32_t*) override {
+  int32_t SignOfRotationOfFaceAroundEdgeBuiltEdge(LVp, LVp, const double*, const double*) override { return Count(17); }
+  int32_t CompareFaceAroundEdgeBuiltEdge(LVp, LVp, const double*, const double*, int32_t, int32_t, uint32_t*) override {
     return Count(18);
   }
   int32_t CompareFaceAroundEdgeInitEdge(ZYLR3DInitEdgeDataForPredicates*, const double*, const double*, int32_t,
@@ -57,9 +54,7 @@ class SpyPredicates final : public ZYLIR3DPredicates2 {
   void RoundToInitialCoordinatesType(LVp, double*) override { Count(22); }
   void DeleteBarycentricCoordinates(LVp) override { Count(23); }
   void GetApproximateLocalCoordinates(LVp, double*, bool) override { Count(24); }
-  int32_t SignOfOrientation3D(const double*, const double*, const double*, const double*) override {
-    return Count(25);
-  }
+  int32_t SignOfOrientation3D(const double*, const double*, const double*, const double*) override { return Count(25); }
   int32_t SignOfMixedProductOfSegments3D(const double*, const double*, const double*, const double*, const double*,
                                          const double*) override {
     return Count(26);
