@@ -39,6 +39,8 @@ namespace {
 // that the blocks do not depend on the number of threads).
 constexpr size_t kBroadPhaseTasks = 256;
 constexpr size_t kNodesPerBlock = 256;
+// Vertex keys of the narrow phase from which their merge runs on all threads.
+constexpr size_t kParallelMergeFrom = 1 << 15;
 
 using Clock = std::chrono::steady_clock;
 
@@ -205,9 +207,24 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
     }
     // The blocks' sorted keys merged two by two, each round's merges on all threads: the sorted keys of
     // all pairs, each once (the same whatever the order of the merges).
+    // A few thousand keys are merged faster on the calling thread than in rounds that wake the pool.
+    size_t nodeCount = 0;
+    for (const PairOutput& out : outputs) {
+      nodeCount += out.nodes.size();
+    }
     std::vector<std::vector<NodeKey>> runs(outputs.size());
     for (size_t k = 0; k < outputs.size(); ++k) {
       runs[k].swap(outputs[k].nodes);
+    }
+    if (nodeCount < kParallelMergeFrom) {
+      std::vector<NodeKey> all;
+      all.reserve(nodeCount);
+      for (const std::vector<NodeKey>& run : runs) {
+        all.insert(all.end(), run.begin(), run.end());
+      }
+      std::sort(all.begin(), all.end());
+      all.erase(std::unique(all.begin(), all.end()), all.end());
+      runs.assign(1, std::move(all));
     }
     while (runs.size() > 1) {
       std::vector<std::vector<NodeKey>> merged((runs.size() + 1) / 2);
