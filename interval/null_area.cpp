@@ -10,34 +10,36 @@
 #include "frame/interval_predicates.h"
 #include "platform/fp_env.h"
 
-// 21. Whether the triangle P0, P1, P2 (nine doubles) has zero area. Counted.
+// Operation 21: whether the triangle P0, P1, P2 (nine doubles) has zero area. Counted.
 //   false  the area is certainly not zero, or no exact object is held; the output is not touched
 //   true   (from the exact object) null area; the output holds the longest edge, -1 for a point
 
 bool ZYLR3DPredicates2FromIntervalCoordinates::IsANullAreaTriangle(const double* triangle,
                                                                    int32_t* longestEdge) {
   ZYLFpEnvScope fp;
-  // 1. Count the call; without an exact object nothing can be affirmed.
+  // Count the call; without an exact object nothing can be affirmed.
   ++CallCount;
   if (RationalPredicates == nullptr) {
     return false;
   }
-  // 2. Edge vectors rounded to double, as point intervals.
+  // Edge vectors P1 - P0 and P2 - P0 rounded to double, as point intervals.
   const double* p0 = triangle;
   const double* p1 = triangle + 3;
   const double* p2 = triangle + 6;
   const ZYLR3DIntervalVector u = ZYLRoundedDifference<ZYLR3DIntervalVector>(p1, p0);
   const ZYLR3DIntervalVector v = ZYLRoundedDifference<ZYLR3DIntervalVector>(p2, p0);
-  // 3. Squared norm of the normal.
+  // Squared norm of their cross product, the normal; the barrier keeps its evaluation inside the rounding
+  // scope whatever the compiler's scheduling (platform/fp_env.h).
   ZYLR3DIntervalVector n;
   CrossProduct(u, v, n);
   ZYLCldInterval q = DotProduct(n, n);
   ZYLFpBarrier(q);
-  // 4. Bounded away from zero, from finite edge vectors: certainly not null.
+  // Bounded away from zero, from finite edge vectors and a third edge that does not overflow: certainly
+  // not null.
   if (!Undecided(CompareIntervals(q, ZYLCldInterval(0.0))) && AllFinitePoints(u) && AllFinitePoints(v) &&
       !AnyOverflowingDifference(p2, p1, 3)) {
     return false;
   }
-  // 5. The exact object decides.
+  // Anything else: the exact object decides, and names the longest edge.
   return RationalPredicates->IsANullAreaTriangle(triangle, longestEdge);
 }

@@ -241,6 +241,19 @@ __attribute__((noinline)) int32_t UndecidedOrientation(ZYLR3DPredicates2FromInte
   return UndecidedSignOfMixedProduct(filter, p, q, p, r, p, s, inWindow, inWindow ? m : 0.0);
 }
 
+// Operation 25 on inputs that its fast window test refused (a zero coordinate, or one outside the window):
+// the static stage with the precise test, then the undecided path. Out of line, reached by a tail call
+// with the operation's own arguments.
+__attribute__((noinline)) int32_t OrientationPastFastWindow(ZYLR3DPredicates2FromIntervalCoordinates& filter,
+                                                            const double* p, const double* q, const double* r,
+                                                            const double* s) {
+  const StaticResult stage = StaticStageOfMixedProduct<true>(p, q, p, r, p, s);
+  if (stage.sign != 0) {
+    return stage.sign;
+  }
+  return UndecidedOrientation(filter, p, q, r, s, stage.inWindow ? stage.m : NAN);
+}
+
 __attribute__((noinline)) int32_t UndecidedMixedProduct(ZYLR3DPredicates2FromIntervalCoordinates& filter,
                                                         const double* p1, const double* p2, const double* p3,
                                                         const double* p4, const double* p5, const double* p6) {
@@ -253,17 +266,22 @@ __attribute__((noinline)) int32_t UndecidedMixedProduct(ZYLR3DPredicates2FromInt
 // 25. Sign of the orientation of s against the plane (p, q, r): operation 26 on (p, q, p, r, p, s),
 // called through the interface and counted as 26 is (the class is final: this object's 26 is the one
 // below, whose static stage is inlined here reading the shared point once). It sets no rounding scope:
-// 26 sets its own where it needs one.
+// 26 sets its own where it needs one. The common case - every coordinate nonzero and in the static
+// window, the bound proving the sign - runs inline and returns; every other case leaves by a tail call.
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation3D(const double* p, const double* q, const double* r,
                                                                       const double* s) {
-  // 1. Count the call. 2. Static stage in the caller's environment.
   ++CallCount;
-  const StaticResult stage = StaticStageOfMixedProduct<true>(p, q, p, r, p, s);
-  if (stage.sign != 0) {
-    return stage.sign;
+  StaticValue m;
+  double maxima;
+  if (!FastStaticOrientation(p, q, r, s, m, maxima)) {
+    return OrientationPastFastWindow(*this, p, q, r, s);
   }
-  // 3.-5. Small integers, or under the rounding scope: semi-static bound, interval enclosure, exact object.
-  return UndecidedOrientation(*this, p, q, r, s, stage.inWindow ? stage.m : NAN);
+  // m and the bound are finite here, m nonzero once |m| > bound >= 0.
+  int32_t sign;
+  if (__builtin_expect(MagnitudeAbove(m, maxima, sign), 1)) {
+    return sign;
+  }
+  return UndecidedOrientation(*this, p, q, r, s, ValueOf(m));
 }
 
 // 26. Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact input points. Counted.

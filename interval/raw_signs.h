@@ -106,9 +106,14 @@ __attribute__((noinline, cold)) inline bool StaticPointsAllowed(int dim, const d
 //     last rounding is relative to m~ itself and only scales it by (1 + e).
 // So when m~ and the exact value have opposite signs (or the exact value is 0), |m~| <= 28 e M (1 + 4 e),
 // and the bound K mx my mz, computed with three roundings (each at least (1 - e) times its exact value),
-// proves the sign with K = 28 e (1 + 2^-46). Adversarial searches reach 26.3 e M in the directed modes
-// and 9.8 e M to nearest (tests/test_raw_signs_bounds.cpp keeps the worst cases).
-constexpr double kStaticMixedProductErrorFactor = 28.0 * (1.0 + 0x1p-46) * 0x1p-52;
+// proves the sign with K = 28 e (1 + 2^-46). The stage takes K = 32 e = 2^-47, a power of two: scaling by
+// it is exact (the bound is normal: zero or at least 2^-47 2^-906), in any order, and on SSE2 the fast path
+// applies it to the bits, as an exponent offset, without a multiplication. Adversarial searches reach
+// 26.3 e M in the directed modes and 9.8 e M to nearest (tests/test_raw_signs_bounds.cpp keeps the worst
+// cases).
+constexpr int kStaticMixedProductErrorExponent = -47;
+constexpr double kStaticMixedProductErrorFactor = 0x1p-47;
+static_assert(kStaticMixedProductErrorFactor >= 28.0 * (1.0 + 0x1p-46) * 0x1p-52, "the proven factor");
 
 // The computed mixed product of the differences and the column maxima; false when an input lies outside
 // the window (nothing is computed then). The portable version, and on SSE2 the same operations on pairs.
@@ -136,11 +141,34 @@ inline bool StaticMixedProductPartsPortable(const double* p1, const double* p2, 
 
 #if defined(__SSE2__)
 namespace zyl_static_detail {
-inline __m128i WindowOffsets(__m128d v) {
-  return _mm_sub_epi64(_mm_castpd_si128(v), _mm_set1_epi64x(static_cast<long long>(kStaticInputLowBits)));
-}
 inline double Low(__m128d v) { return _mm_cvtsd_f64(v); }
 inline double High(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+
+// The window test of four doubles at once, on their high halves. The low half of kStaticInputLowBits is
+// zero, so the high half of b - kStaticInputLowBits is (the high half of b) - (its high half), with no
+// borrow: bits 61 and 62 of the 64-bit test are bits 29 and 30 of this one. The high halves of a and b are
+// gathered into one register (a shuffle, no arithmetic on the doubles) and offset together.
+inline __m128i HighHalfWindowOffsets(__m128d a, __m128d b) {
+  const __m128i highs = _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(a), _mm_castpd_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+  return _mm_sub_epi32(highs, _mm_set1_epi32(static_cast<int>(kStaticInputLowBits >> 32)));
+}
+// True when no offset of the OR of HighHalfWindowOffsets results has bit 29 or 30 set: every double they
+// came from lies in the window (zero included among those refused: the callers' precise test accepts it).
+inline bool InFastWindow(__m128i offsets) {
+  constexpr uint64_t kWindowBitsOfTwoHalves = (kStaticInputWindowBits >> 32) | kStaticInputWindowBits;
+  offsets = _mm_or_si128(offsets, _mm_shuffle_epi32(offsets, _MM_SHUFFLE(1, 0, 3, 2)));
+  return (static_cast<uint64_t>(_mm_cvtsi128_si64(offsets)) & kWindowBitsOfTwoHalves) == 0;
+}
+
+// The sign bits cleared, on both lanes: one load of a 16-byte constant. (Seeing the constant, GCC would
+// rebuild it from an 8-byte one with a shuffle, an operation more on the busiest units; the load is
+// written out so that it stays one load.)
+alignas(16) constexpr uint64_t kMagnitudeMaskPair[2] = {0x7FFFFFFFFFFFFFFFu, 0x7FFFFFFFFFFFFFFFu};
+inline __m128d MagnitudeMask() {
+  __m128d mask;
+  __asm__("movapd %1, %0" : "=x"(mask) : "m"(kMagnitudeMaskPair));
+  return mask;
+}
 }  // namespace zyl_static_detail
 
 // The same values as the portable version, bit for bit: the same operations in the same order, two lanes
@@ -158,14 +186,11 @@ inline bool StaticMixedProductParts(const double* p1, const double* p2, const do
   const __m128d z13 = _mm_loadh_pd(_mm_load_sd(p1 + 2), p3 + 2);
   const __m128d z24 = _mm_loadh_pd(_mm_load_sd(p2 + 2), p4 + 2);
   const __m128d z56 = _mm_loadh_pd(_mm_load_sd(p5 + 2), p6 + 2);
-  __m128i offsets = _mm_or_si128(_mm_or_si128(WindowOffsets(xy1), WindowOffsets(xy2)),
-                                 _mm_or_si128(WindowOffsets(xy3), WindowOffsets(xy4)));
-  offsets = _mm_or_si128(offsets, _mm_or_si128(WindowOffsets(xy5), WindowOffsets(xy6)));
-  offsets =
-      _mm_or_si128(offsets, _mm_or_si128(WindowOffsets(z13), _mm_or_si128(WindowOffsets(z24), WindowOffsets(z56))));
-  offsets = _mm_or_si128(offsets, _mm_unpackhi_epi64(offsets, offsets));
-  if ((static_cast<uint64_t>(_mm_cvtsi128_si64(offsets)) & kStaticInputWindowBits) != 0 &&
-      !StaticPointsAllowed(3, p1, p2, p3, p4, p5, p6)) {
+  const __m128i offsets =
+      _mm_or_si128(_mm_or_si128(_mm_or_si128(HighHalfWindowOffsets(xy1, xy2), HighHalfWindowOffsets(xy3, xy4)),
+                                _mm_or_si128(HighHalfWindowOffsets(xy5, xy6), HighHalfWindowOffsets(z13, z24))),
+                   HighHalfWindowOffsets(z56, z56));
+  if (!InFastWindow(offsets) && !StaticPointsAllowed(3, p1, p2, p3, p4, p5, p6)) {
     return false;
   }
   const __m128d uxy = _mm_sub_pd(xy2, xy1);
@@ -173,7 +198,7 @@ inline bool StaticMixedProductParts(const double* p1, const double* p2, const do
   const __m128d wxy = _mm_sub_pd(xy6, xy5);
   const __m128d uvz = _mm_sub_pd(z24, z13);  // (uz, vz)
   const double wz = High(z56) - Low(z56);
-  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  const __m128d magnitude = MagnitudeMask();
   // Column maxima of magnitudes (no NaN here, and no -0.0 after the mask: the order does not matter).
   const __m128d maxUV = _mm_max_pd(_mm_and_pd(vxy, magnitude), _mm_and_pd(uxy, magnitude));
   const __m128d maxXY = _mm_max_pd(_mm_and_pd(wxy, magnitude), maxUV);
@@ -193,46 +218,115 @@ inline bool StaticMixedProductParts(const double* p1, const double* p2, const do
   m = (Low(sxy) + High(sxy)) + tz * wz;
   return true;
 }
-// The same for the orientation of four points, (p, q, p, r, p, s): the shared point read once.
-inline bool StaticOrientationParts(const double* p, const double* q, const double* r, const double* s, double& m,
-                                   double& maxX, double& maxY, double& maxZ) {
+// The same for the orientation of four points, (p, q, p, r, p, s): the shared point read once. The
+// coordinates as loaded: (x, y) of each point, (q.z, r.z) and (s.z, p.z).
+struct OrientationLoads {
+  __m128d xyP;
+  __m128d xyQ;
+  __m128d xyR;
+  __m128d xyS;
+  __m128d zQR;
+  __m128d zSP;
+};
+
+inline OrientationLoads LoadOrientation(const double* p, const double* q, const double* r, const double* s) {
+  return {_mm_loadu_pd(p),
+          _mm_loadu_pd(q),
+          _mm_loadu_pd(r),
+          _mm_loadu_pd(s),
+          _mm_loadh_pd(_mm_load_sd(q + 2), r + 2),
+          _mm_loadh_pd(_mm_load_sd(s + 2), p + 2)};
+}
+
+// The fast window test of the twelve coordinates: false also when one is zero.
+inline bool OrientationInFastWindow(const OrientationLoads& in) {
   using namespace zyl_static_detail;
-  const __m128d xyP = _mm_loadu_pd(p);
-  const __m128d xyQ = _mm_loadu_pd(q);
-  const __m128d xyR = _mm_loadu_pd(r);
-  const __m128d xyS = _mm_loadu_pd(s);
-  const __m128d zQR = _mm_loadh_pd(_mm_load_sd(q + 2), r + 2);
-  const __m128d zSP = _mm_loadh_pd(_mm_load_sd(s + 2), p + 2);
-  __m128i offsets = _mm_or_si128(_mm_or_si128(WindowOffsets(xyP), WindowOffsets(xyQ)),
-                                 _mm_or_si128(WindowOffsets(xyR), WindowOffsets(xyS)));
-  offsets = _mm_or_si128(offsets, _mm_or_si128(WindowOffsets(zQR), WindowOffsets(zSP)));
-  offsets = _mm_or_si128(offsets, _mm_unpackhi_epi64(offsets, offsets));
-  if ((static_cast<uint64_t>(_mm_cvtsi128_si64(offsets)) & kStaticInputWindowBits) != 0 &&
-      !StaticPointsAllowed(3, p, q, r, s)) {
-    return false;
-  }
-  const __m128d uxy = _mm_sub_pd(xyQ, xyP);
-  const __m128d vxy = _mm_sub_pd(xyR, xyP);
-  const __m128d wxy = _mm_sub_pd(xyS, xyP);
-  const __m128d uvz = _mm_sub_pd(zQR, _mm_unpackhi_pd(zSP, zSP));  // (uz, vz)
-  const double wz = Low(zSP) - High(zSP);
-  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
-  const __m128d maxUV = _mm_max_pd(_mm_and_pd(vxy, magnitude), _mm_and_pd(uxy, magnitude));
-  const __m128d maxXY = _mm_max_pd(_mm_and_pd(wxy, magnitude), maxUV);
-  const __m128d absUVZ = _mm_and_pd(uvz, magnitude);
-  maxX = Low(maxXY);
-  maxY = High(maxXY);
-  maxZ = std::max(std::max(Low(absUVZ), High(absUVZ)), std::fabs(wz));
+  return InFastWindow(
+      _mm_or_si128(_mm_or_si128(HighHalfWindowOffsets(in.xyP, in.xyQ), HighHalfWindowOffsets(in.xyR, in.xyS)),
+                   HighHalfWindowOffsets(in.zQR, in.zSP)));
+}
+
+// The stage's values from coordinates in the window.
+inline void OrientationPartsInWindow(const OrientationLoads& in, __m128d& mLane, double& maxX, double& maxY,
+                                     double& maxZ) {
+  using namespace zyl_static_detail;
+  const __m128d uxy = _mm_sub_pd(in.xyQ, in.xyP);
+  const __m128d vxy = _mm_sub_pd(in.xyR, in.xyP);
+  const __m128d wxy = _mm_sub_pd(in.xyS, in.xyP);
+  const __m128d zPP = _mm_unpackhi_pd(in.zSP, in.zSP);
+  const __m128d uvz = _mm_sub_pd(in.zQR, zPP);  // (uz, vz)
+  const __m128d wz = _mm_sub_sd(in.zSP, zPP);   // wz in lane 0
+  // The products first, the column maxima after: each difference's last use is then its magnitude, taken
+  // in place (SSE2 operations overwrite an operand, so the other order copies every difference).
   const __m128d uyz = _mm_shuffle_pd(uxy, uvz, 1);
   const __m128d vzx = _mm_shuffle_pd(uvz, vxy, 1);
   const __m128d uzx = _mm_shuffle_pd(uvz, uxy, 0);
   const __m128d vyz = _mm_shuffle_pd(vxy, uvz, 3);
   const __m128d txy = _mm_sub_pd(_mm_mul_pd(uyz, vzx), _mm_mul_pd(uzx, vyz));
   const __m128d zProducts = _mm_mul_pd(uxy, _mm_shuffle_pd(vxy, vxy, 1));
-  const double tz = Low(zProducts) - High(zProducts);
+  const __m128d tz = _mm_sub_sd(zProducts, _mm_unpackhi_pd(zProducts, zProducts));
   const __m128d sxy = _mm_mul_pd(txy, wxy);
-  m = (Low(sxy) + High(sxy)) + tz * wz;
+  // m = (sx + sy) + tz wz, in lane 0 (lane by lane the same operations as the portable version).
+  mLane = _mm_add_sd(_mm_add_sd(_mm_unpackhi_pd(sxy, sxy), sxy), _mm_mul_sd(tz, wz));
+  const __m128d magnitude = MagnitudeMask();
+  const __m128d maxUV = _mm_max_pd(_mm_and_pd(vxy, magnitude), _mm_and_pd(uxy, magnitude));
+  const __m128d maxXY = _mm_max_pd(_mm_and_pd(wxy, magnitude), maxUV);
+  const __m128d absUVZ = _mm_and_pd(uvz, magnitude);
+  maxX = Low(maxXY);
+  maxY = High(maxXY);
+  // (No NaN and no -0.0 here: the order of the operands does not change the maxima.)
+  maxZ = Low(_mm_max_sd(_mm_max_sd(_mm_unpackhi_pd(absUVZ, absUVZ), absUVZ), _mm_and_pd(wz, magnitude)));
+}
+
+inline bool StaticOrientationParts(const double* p, const double* q, const double* r, const double* s, double& m,
+                                   double& maxX, double& maxY, double& maxZ) {
+  const OrientationLoads in = LoadOrientation(p, q, r, s);
+  if (!OrientationInFastWindow(in) && !StaticPointsAllowed(3, p, q, r, s)) {
+    return false;
+  }
+  __m128d mLane;
+  OrientationPartsInWindow(in, mLane, maxX, maxY, maxZ);
+  m = zyl_static_detail::Low(mLane);
   return true;
+}
+
+// The stage's value and bound for the orientation when every coordinate passes the fast window test
+// (nonzero, in the window), else false with nothing computed: the common path of operation 25, whose
+// callers take the precise test (StaticOrientationParts) out of line.
+// The fast path's value of m: on SSE2 in lane 0 of a register (it leaves the vector unit once, to an
+// integer register), elsewhere a double.
+using StaticValue = __m128d;
+inline double ValueOf(StaticValue m) { return _mm_cvtsd_f64(m); }
+
+// mLane holds m in lane 0; maxima the product maxX maxY maxZ (the bound before its factor).
+inline bool FastStaticOrientation(const double* p, const double* q, const double* r, const double* s, __m128d& mLane,
+                                  double& maxima) {
+  const OrientationLoads in = LoadOrientation(p, q, r, s);
+  if (__builtin_expect(!OrientationInFastWindow(in), 0)) {
+    return false;
+  }
+  double maxX;
+  double maxY;
+  double maxZ;
+  OrientationPartsInWindow(in, mLane, maxX, maxY, maxZ);
+  maxima = maxX * maxY * maxZ;
+  return true;
+}
+
+// Whether |m| > 2^-47 maxima, the stage's bound (m in lane 0, both finite), and then m's sign, on the bits
+// in integer registers (one move each from the vector unit, the busiest here). For finite doubles of one
+// sign the order of the magnitudes is the order of the bits, so with the sign bits shifted out the
+// comparison is that of |m| with the bound, whose bits are those of maxima with the exponent lowered by 47
+// (exact, the bound being normal). maxima = 0 (a zero column, m = 0) leaves no valid bound bits, but then
+// the wrapped value compares above every |m|: undecided, as it must be.
+inline bool MagnitudeAbove(__m128d mLane, double maxima, int32_t& sign) {
+  const uint64_t mBits = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_castpd_si128(mLane)));
+  uint64_t maximaBits;
+  std::memcpy(&maximaBits, &maxima, sizeof maximaBits);
+  // The bound's bits shifted left once: the exponent offset added after the shift, where it is one add.
+  const uint64_t boundBitsShifted = (maximaBits << 1) + (static_cast<uint64_t>(kStaticMixedProductErrorExponent) << 53);
+  sign = static_cast<int32_t>(static_cast<int64_t>(mBits) >> 63) | 1;
+  return (mBits << 1) > boundBitsShifted;
 }
 #else
 inline bool StaticMixedProductParts(const double* p1, const double* p2, const double* p3, const double* p4,
@@ -243,6 +337,23 @@ inline bool StaticMixedProductParts(const double* p1, const double* p2, const do
 inline bool StaticOrientationParts(const double* p, const double* q, const double* r, const double* s, double& m,
                                    double& maxX, double& maxY, double& maxZ) {
   return StaticMixedProductPartsPortable(p, q, p, r, p, s, m, maxX, maxY, maxZ);
+}
+using StaticValue = double;
+inline double ValueOf(StaticValue m) { return m; }
+inline bool FastStaticOrientation(const double* p, const double* q, const double* r, const double* s, double& m,
+                                  double& maxima) {
+  double maxX;
+  double maxY;
+  double maxZ;
+  if (!StaticMixedProductPartsPortable(p, q, p, r, p, s, m, maxX, maxY, maxZ)) {
+    return false;
+  }
+  maxima = maxX * maxY * maxZ;
+  return true;
+}
+inline bool MagnitudeAbove(double m, double maxima, int32_t& sign) {
+  sign = std::signbit(m) ? -1 : 1;
+  return std::fabs(m) > kStaticMixedProductErrorFactor * maxima;
 }
 #endif
 
@@ -408,10 +519,7 @@ inline bool StaticDeterminant2x2Parts(const double* p, const double* q, const do
   const __m128d xyQ = _mm_loadu_pd(q);
   const __m128d xyR = _mm_loadu_pd(r);
   const __m128d xyS = _mm_loadu_pd(s);
-  __m128i offsets = _mm_or_si128(_mm_or_si128(WindowOffsets(xyP), WindowOffsets(xyQ)),
-                                 _mm_or_si128(WindowOffsets(xyR), WindowOffsets(xyS)));
-  offsets = _mm_or_si128(offsets, _mm_unpackhi_epi64(offsets, offsets));
-  if ((static_cast<uint64_t>(_mm_cvtsi128_si64(offsets)) & kStaticInputWindowBits) != 0 &&
+  if (!InFastWindow(_mm_or_si128(HighHalfWindowOffsets(xyP, xyQ), HighHalfWindowOffsets(xyR, xyS))) &&
       !StaticPointsAllowed(2, p, q, r, s)) {
     return false;
   }

@@ -30,21 +30,22 @@ const ZYLCldExactQuotient* ObtainPair(ZYLR3DPredicates2FromRationalCoordinates& 
 
 }  // namespace
 
-// 1. Null record. 2. Triangle corners: constants, the block is not read. 3. The exact pair, computed on
-// first need. 4. Edge and interior positions from the table; anything else fails. 5. One denominator
-// for u and v (the values are unchanged; an undefined one is left as it is).
 int32_t GetRationalLocalFractions(ZYLR3DPredicates2FromRationalCoordinates& exact,
                                   ZYLR3DLocalVertexDataForPredicates* lv, ZYLExactFraction* u, ZYLExactFraction* v) {
+  // Null record.
   if (lv == nullptr) {
     return kZYLGeneralFailure;
   }
+  // Triangle corners are constants and read no block.
   if (ZYLCornerLocalCoords(lv->Position, kFractionZero, kFractionOne, u, v)) {
     return kZYLSuccess;
   }
+  // Other positions read the exact pair, computed on first need.
   const ZYLCldExactQuotient* pair = ObtainPair(exact, lv);
   if (pair == nullptr) {
     return kZYLGeneralFailure;
   }
+  // Edge and interior positions; anything else fails.
   if (lv->Position == InIT) {
     // Inside the triangle the pair's values are (u, v) themselves: read in place.
     u->Assign(pair[0]);
@@ -55,6 +56,8 @@ int32_t GetRationalLocalFractions(ZYLR3DPredicates2FromRationalCoordinates& exac
       return kZYLGeneralFailure;
     }
   }
+  // u and v over one denominator, values unchanged. OverOneDenominator takes defined fractions only, so
+  // the check stays: an undefined pair value reaches here as an undefined u or v, left as it is.
   if (!u->IsUndefined() && !v->IsUndefined()) {
     ZYLExactFraction::OverOneDenominator(*u, *v);
   }

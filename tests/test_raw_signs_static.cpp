@@ -449,6 +449,73 @@ TEST(RawSignsStatic, PairedAndPortableStagesAgreeBitForBit) {
   EXPECT_EQ(failures, 0);
 }
 
+// Operation 25's inline path (FastStaticOrientation and MagnitudeAbove) decides exactly as the static stage
+// does, in every caller environment and on every family: where its window test passes, the stage's own
+// value and maxima bit for bit and the stage's sign; where it refuses, some coordinate is zero or the
+// stage refuses too (the precise test out of line then takes the call).
+TEST(RawSignsStatic, InlineOrientationPathDecidesAsTheStage) {
+  rawref::Generator gen(TestSeed("RawSignsStatic.InlineOrientationPathDecidesAsTheStage"));
+  int failures = 0;
+  int accepted = 0;
+  int refused = 0;
+  for (const FamilyDraw& f : AllFamilies()) {
+    for (int i = 0; i < 200 && failures < 5; ++i) {
+      const rawref::PointCase c = Draw(gen, f, false);
+      const auto& p = c.p;
+      bool zero = false;
+      for (int k : {0, 1, 3, 5}) {
+        zero = zero || p[k][0] == 0.0 || p[k][1] == 0.0 || p[k][2] == 0.0;
+      }
+      for (const CallerEnv& env : AllCallerEnvs()) {
+        double parts[4] = {};
+        StaticValue fastM{};
+        double maxima = 0;
+        double stageMaxima = 0;
+        bool stageOk;
+        bool fastOk;
+        bool decided = false;
+        int32_t fastSign = 0;
+        int32_t stageSign;
+        {
+          CallerEnvGuard guard(env);
+          stageOk = StaticMixedProductPartsPortable(p[0], p[1], p[0], p[3], p[0], p[5], parts[0], parts[1], parts[2],
+                                                    parts[3]);
+          // The product of the stage's maxima in the same order and environment.
+          stageMaxima = parts[1] * parts[2] * parts[3];
+          stageSign = StaticSignOfMixedProduct(p[0], p[1], p[0], p[3], p[0], p[5]);
+          fastOk = FastStaticOrientation(p[0], p[1], p[3], p[5], fastM, maxima);
+          if (fastOk) {
+            decided = MagnitudeAbove(fastM, maxima, fastSign);
+          }
+          // Computed here, in the caller's environment, not moved past the guard.
+          ZYLFpBarrier(parts, stageMaxima, fastM, maxima);
+        }
+        const double m = ValueOf(fastM);
+        bool ok;
+        if (fastOk) {
+          ++accepted;
+          ok = stageOk && std::memcmp(&m, &parts[0], sizeof m) == 0 &&
+               std::memcmp(&maxima, &stageMaxima, sizeof maxima) == 0 && (decided ? fastSign : 0) == stageSign;
+        } else {
+          ++refused;
+          ok = zero || !stageOk;
+        }
+        if (!ok) {
+          ++failures;
+          ADD_FAILURE() << f.name << " in " << env.Name() << ": inline " << fastOk << " " << rawref::Hex(&m, 1) << " "
+                        << rawref::Hex(&maxima, 1) << " sign " << (decided ? fastSign : 0) << ", stage " << stageOk
+                        << " " << rawref::Hex(parts, 4) << " sign " << stageSign << " on {" << rawref::HexPoints(c, 6)
+                        << "}";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  // Both outcomes of the window test occurred.
+  EXPECT_GT(accepted, 0);
+  EXPECT_GT(refused, 0);
+}
+
 #if defined(__SSE2__)
 // The paired interval enclosure of the filter's interval stage gives the same two bounds, bit for bit, as
 // the interval templates, on every family inside the static window (zeros, exact and rounding
