@@ -3,8 +3,10 @@
 // side by side, the exact object's share of the calls, and the tool's time at several thread counts.
 //
 //   zylr3d_intersect_bench [--pairs rotated,shifted,sphere,large,coincident] [--threads 1,2,4,8] [--repeat 3]
-//                          [--no-cgal] [--large-levels 4]
+//                          [--no-cgal] [--large-levels 4] [--stages]
 //
+// --stages prints, for each pair, the time of every stage of the tool at each thread count (the run
+// with the median total) and each stage's speed-up over the first thread count.
 // Times are medians of the repeats (wall clock): CGAL's call alone (its meshes built before), the
 // tool's whole run (its meshes prepared inside). The machine may be shared, so pin the run (taskset,
 // scripts/bench-intersect.sh) and read ratios within one run; a reference loop without memory traffic
@@ -176,6 +178,23 @@ bool RunTool(const Pair& pair, unsigned threads, IntersectionResult* result, dou
   return ok;
 }
 
+// Stage times (ms) by thread count, with each stage's speed-up over the first thread count.
+void PrintStages(const std::string& pair, const std::vector<unsigned>& threads,
+                 std::map<unsigned, std::vector<StageReport>>& byThreads) {
+  std::printf("  stages of %s, ms (speed-up over %u thread%s):\n", pair.c_str(), threads.front(),
+              threads.front() == 1 ? "" : "s");
+  const std::vector<StageReport>& first = byThreads[threads.front()];
+  for (size_t k = 0; k < first.size(); ++k) {
+    std::printf("  %-20s", first[k].name.c_str());
+    for (unsigned t : threads) {
+      const std::vector<StageReport>& run = byThreads[t];
+      const double ms = k < run.size() ? run[k].seconds * 1e3 : 0.0;
+      std::printf(" | %u: %9.2f (%5.2f)", t, ms, ms > 0 ? first[k].seconds * 1e3 / ms : 0.0);
+    }
+    std::printf("\n");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,6 +203,7 @@ int main(int argc, char** argv) {
   int repeat = 3;
   bool cgal = true;
   int largeLevels = 4;
+  bool stages = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--pairs" && i + 1 < argc) {
@@ -197,10 +217,12 @@ int main(int argc, char** argv) {
       repeat = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--no-cgal") {
       cgal = false;
+    } else if (arg == "--stages") {
+      stages = true;
     } else if (arg == "--large-levels" && i + 1 < argc) {
       largeLevels = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--pairs a,b] [--threads 1,2,4,8] [--repeat N] [--no-cgal] [--large-levels L]\n",
+      std::fprintf(stderr, "usage: %s [--pairs a,b] [--threads 1,2,4,8] [--repeat N] [--no-cgal] [--large-levels L] [--stages]\n",
                    argv[0]);
       return 2;
     }
@@ -241,8 +263,10 @@ int main(int argc, char** argv) {
     }
     const PolylineCounts lines = CountPolylines(result);
     std::map<unsigned, double> byThreads;
+    std::map<unsigned, std::vector<StageReport>> stagesByThreads;
     for (unsigned t : threads) {
       std::vector<double> ts;
+      std::vector<std::pair<double, std::vector<StageReport>>> runs;
       for (int r = 0; r < repeat; ++r) {
         IntersectionResult other;
         double s = 0;
@@ -254,8 +278,12 @@ int main(int argc, char** argv) {
           return 1;
         }
         ts.push_back(s);
+        runs.emplace_back(s, other.stages);
       }
       byThreads[t] = Median(ts);
+      std::sort(runs.begin(), runs.end(),
+                [](const auto& x, const auto& y) { return x.first < y.first; });
+      stagesByThreads[t] = runs[runs.size() / 2].second;
     }
     CgalCounts counts;
     double cgalTime = 0;
@@ -284,6 +312,9 @@ int main(int argc, char** argv) {
       std::printf(" %.2f (%.2f) |", byThreads[t] * 1e3, byThreads[threads.front()] / byThreads[t]);
     }
     std::printf("\n");
+    if (stages) {
+      PrintStages(name, threads, stagesByThreads);
+    }
     std::fflush(stdout);
   }
   return 0;

@@ -31,7 +31,7 @@ uint32_t Spread(uint32_t x) {
 // order. The keys come in index order and every pass is stable, so equal codes stay in index order.
 bool RadixSortHigh(RawArray<uint64_t>* keys, RawArray<uint64_t>* spare, size_t n, WorkerPool* pool,
                    std::string* error) {
-  constexpr size_t kChunk = 16384;
+  constexpr size_t kChunk = 4096;
   const size_t chunks = (n + kChunk - 1) / kChunk;
   RawArray<uint64_t>& buffer = *spare;
   std::vector<size_t> counts(chunks * 256);
@@ -86,20 +86,49 @@ bool RadixSortHigh(RawArray<uint64_t>* keys, RawArray<uint64_t>* spare, size_t n
 
 
 // The largest float not above x, and the smallest not below (whatever the rounding mode): the float
-// nearest to x in the current mode, stepped by one unit on its bits when it lies on the wrong side.
-float StepFloat(float f, bool down) {
+// nearest to x in the current mode, stepped by one unit on its bits when it lies on the wrong side. The
+// step and the choice are done on the bits with masks rather than branches: which side the conversion
+// lands on is data, and a branch on it is mispredicted for about every other coordinate.
+uint32_t BitsOf(float f) {
   uint32_t bits;
   std::memcpy(&bits, &f, sizeof bits);
-  if (f == 0.0f) {
-    bits = down ? 0x80000001u : 0x00000001u;  // the smallest subnormal of the needed sign
-  } else if ((f > 0.0f) == down) {
-    --bits;  // towards zero
-  } else {
-    ++bits;  // away from zero
-  }
+  return bits;
+}
+
+float FloatOf(uint32_t bits) {
+  float f;
   std::memcpy(&f, &bits, sizeof f);
   return f;
 }
+
+// `bits` moved one float down (down) or up: away from zero on the side of the step, towards zero on the
+// other; from either zero to the smallest subnormal of the needed sign.
+uint32_t StepBits(uint32_t bits, bool down) {
+  const uint32_t sign = bits >> 31;
+  const uint32_t zero = 0u - static_cast<uint32_t>((bits & 0x7fffffffu) == 0);
+  // Down: magnitude - 1 for a positive value, + 1 for a negative one; up: the opposite.
+  const uint32_t moved = down ? bits - 1u + 2u * sign : bits + 1u - 2u * sign;
+  const uint32_t fromZero = down ? 0x80000001u : 0x00000001u;
+  return (zero & fromZero) | (~zero & moved);
+}
+
+// Asks for the cache line at p ahead of its use: the loops over the triangles read their corners, and
+// the gather reads boxes, at places the mesh's numbering scatters over arrays larger than the caches.
+void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+constexpr uint32_t kPrefetchAhead = 16;
+
+bool BoxesMeet(const FloatBox& a, const FloatBox& b) {
+  return (a.lo[0] <= b.hi[0]) & (b.lo[0] <= a.hi[0]) & (a.lo[1] <= b.hi[1]) & (b.lo[1] <= a.hi[1]) &
+         (a.lo[2] <= b.hi[2]) & (b.lo[2] <= a.hi[2]);
+}
+
+}  // namespace
 
 float FloatDown(double x) {
   if (x > static_cast<double>(FLT_MAX)) {
@@ -109,7 +138,9 @@ float FloatDown(double x) {
     return -HUGE_VALF;
   }
   const float f = static_cast<float>(x);
-  return static_cast<double>(f) > x ? StepFloat(f, true) : f;
+  const uint32_t bits = BitsOf(f);
+  const uint32_t wrong = 0u - static_cast<uint32_t>(static_cast<double>(f) > x);
+  return FloatOf((wrong & StepBits(bits, true)) | (~wrong & bits));
 }
 
 float FloatUp(double x) {
@@ -120,15 +151,10 @@ float FloatUp(double x) {
     return -FLT_MAX;
   }
   const float f = static_cast<float>(x);
-  return static_cast<double>(f) < x ? StepFloat(f, false) : f;
+  const uint32_t bits = BitsOf(f);
+  const uint32_t wrong = 0u - static_cast<uint32_t>(static_cast<double>(f) < x);
+  return FloatOf((wrong & StepBits(bits, false)) | (~wrong & bits));
 }
-
-bool BoxesMeet(const FloatBox& a, const FloatBox& b) {
-  return (a.lo[0] <= b.hi[0]) & (b.lo[0] <= a.hi[0]) & (a.lo[1] <= b.hi[1]) & (b.lo[1] <= a.hi[1]) &
-         (a.lo[2] <= b.hi[2]) & (b.lo[2] <= a.hi[2]);
-}
-
-}  // namespace
 
 uint32_t BoxTree::NodesFor(uint32_t size) const {
   const auto found = std::lower_bound(nodeCounts_.begin(), nodeCounts_.end(), std::make_pair(size, 0u));
@@ -143,7 +169,7 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
     return true;
   }
   // 1. Morton order of the centres in the box of all centres.
-  constexpr size_t kChunk = 16384;
+  constexpr size_t kChunk = 4096;
   const size_t chunks = (n + kChunk - 1) / kChunk;
   // The scratch arrays grow to the largest mesh and are not shrunk: their pages are touched once.
   if (scratch->keys.size() < n) {
@@ -195,6 +221,12 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
           [&](unsigned, size_t chunk, std::string*) {
             const uint32_t end = static_cast<uint32_t>(std::min<size_t>(n, (chunk + 1) * kChunk));
             for (uint32_t i = static_cast<uint32_t>(chunk * kChunk); i < end; ++i) {
+              if (i + kPrefetchAhead < end) {
+                const std::array<uint32_t, 3>& ahead = mesh.Triangle(i + kPrefetchAhead);
+                Prefetch(mesh.Point(ahead[0]));
+                Prefetch(mesh.Point(ahead[1]));
+                Prefetch(mesh.Point(ahead[2]));
+              }
               const Box b = mesh.BoxOf(i);
               uint32_t q[3];
               for (int c = 0; c < 3; ++c) {
@@ -219,6 +251,9 @@ bool BoxTree::Build(const PreparedMesh& mesh, WorkerPool* pool, TreeScratch* scr
           [&](unsigned, size_t chunk, std::string*) {
             const uint32_t end = static_cast<uint32_t>(std::min<size_t>(n, (chunk + 1) * kChunk));
             for (uint32_t i = static_cast<uint32_t>(chunk * kChunk); i < end; ++i) {
+              if (i + kPrefetchAhead < end) {
+                Prefetch(&boxes[static_cast<uint32_t>(keys[i + kPrefetchAhead])]);
+              }
               order_[i] = static_cast<uint32_t>(keys[i]);
               sorted_[i] = boxes[order_[i]];
             }

@@ -26,6 +26,11 @@ struct FloatBox {
   float hi[3];
 };
 
+// The largest float not above x and the smallest float not below it, in any rounding mode (x finite;
+// beyond the floats' range, the largest float or an infinity on the outer side).
+float FloatDown(double x);
+float FloatUp(double x);
+
 // Scratch space of the builds, reused from tree to tree.
 struct TreeScratch {
   RawArray<uint64_t> keys;

@@ -39,6 +39,8 @@ namespace {
 // that the blocks do not depend on the number of threads).
 constexpr size_t kBroadPhaseTasks = 256;
 constexpr size_t kNodesPerBlock = 256;
+// Vertex keys of the narrow phase from which their merge runs on all threads.
+constexpr size_t kParallelMergeFrom = 1 << 15;
 
 using Clock = std::chrono::steady_clock;
 
@@ -187,34 +189,91 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
             }
           }
           std::vector<std::pair<uint32_t, uint32_t>>().swap(candidates[block]);
+          // The block's vertex keys sorted and each kept once here, on the block's thread.
+          std::vector<NodeKey>& nodes = outputs[block].nodes;
+          std::sort(nodes.begin(), nodes.end());
+          nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
           return true;
         },
         error);
     if (!ok) {
       return false;
     }
-    size_t nodeCount = 0, segmentCount = 0;
+    size_t segmentCount = 0;
     for (const PairOutput& out : outputs) {
-      nodeCount += out.nodes.size();
       segmentCount += out.segments.size();
       result->intersectingPairs += out.intersecting;
       result->coplanarPairs += out.coplanar;
     }
-    keys.reserve(nodeCount);
+    // The blocks' sorted keys merged two by two, each round's merges on all threads: the sorted keys of
+    // all pairs, each once (the same whatever the order of the merges).
+    // A few thousand keys are merged faster on the calling thread than in rounds that wake the pool.
+    size_t nodeCount = 0;
     for (const PairOutput& out : outputs) {
-      keys.insert(keys.end(), out.nodes.begin(), out.nodes.end());
+      nodeCount += out.nodes.size();
     }
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    segments.reserve(segmentCount);
-    for (const PairOutput& out : outputs) {
-      for (const RawSegment& s : out.segments) {
-        uint32_t p = IndexOf(keys, s.p), q = IndexOf(keys, s.q);
-        if (p > q) {
-          std::swap(p, q);
-        }
-        segments.push_back({p, q, s.carrierA, s.carrierB});
+    std::vector<std::vector<NodeKey>> runs(outputs.size());
+    for (size_t k = 0; k < outputs.size(); ++k) {
+      runs[k].swap(outputs[k].nodes);
+    }
+    if (nodeCount < kParallelMergeFrom) {
+      std::vector<NodeKey> all;
+      all.reserve(nodeCount);
+      for (const std::vector<NodeKey>& run : runs) {
+        all.insert(all.end(), run.begin(), run.end());
       }
+      std::sort(all.begin(), all.end());
+      all.erase(std::unique(all.begin(), all.end()), all.end());
+      runs.assign(1, std::move(all));
+    }
+    while (runs.size() > 1) {
+      std::vector<std::vector<NodeKey>> merged((runs.size() + 1) / 2);
+      const bool mergedOk = pool.Run("narrow phase", merged.size(), options.progress,
+          [&](unsigned, size_t k, std::string*) {
+            if (2 * k + 1 == runs.size()) {
+              merged[k].swap(runs[2 * k]);
+              return true;
+            }
+            const std::vector<NodeKey>& x = runs[2 * k];
+            const std::vector<NodeKey>& y = runs[2 * k + 1];
+            std::vector<NodeKey>& out = merged[k];
+            out.resize(x.size() + y.size());
+            out.erase(std::unique(out.begin(), std::merge(x.begin(), x.end(), y.begin(), y.end(), out.begin())),
+                      out.end());
+            std::vector<NodeKey>().swap(runs[2 * k]);
+            std::vector<NodeKey>().swap(runs[2 * k + 1]);
+            return true;
+          },
+          error);
+      if (!mergedOk) {
+        return false;
+      }
+      runs.swap(merged);
+    }
+    if (!runs.empty()) {
+      keys.swap(runs[0]);
+    }
+    // The segments on vertex indices, each block's at its place in block order (on all threads).
+    std::vector<size_t> firstSegment(outputs.size() + 1, 0);
+    for (size_t k = 0; k < outputs.size(); ++k) {
+      firstSegment[k + 1] = firstSegment[k] + outputs[k].segments.size();
+    }
+    segments.resize(segmentCount);
+    const bool mapped = pool.Run("narrow phase", outputs.size(), options.progress,
+        [&](unsigned, size_t block, std::string*) {
+          Segment* to = segments.data() + firstSegment[block];
+          for (const RawSegment& s : outputs[block].segments) {
+            uint32_t p = IndexOf(keys, s.p), q = IndexOf(keys, s.q);
+            if (p > q) {
+              std::swap(p, q);
+            }
+            *to++ = {p, q, s.carrierA, s.carrierB};
+          }
+          return true;
+        },
+        error);
+    if (!mapped) {
+      return false;
     }
     std::sort(segments.begin(), segments.end());
     segments.erase(std::unique(segments.begin(), segments.end(),
@@ -245,36 +304,59 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
   } guard{release};
   {
     StageMeter meter(&predicates, "vertices");
-    for (size_t i = 0; i < n; ++i) {
-      const NodeKey& k = keys[i];
-      InitRecord(&recordsA[i], VertexTypeOf(KindOf(k.a), KindOf(k.b)), k.a, k.b, &geometryA);
-      InitRecord(&recordsB[i], VertexTypeOf(KindOf(k.b), KindOf(k.a)), k.b, k.a, &geometryB);
-      recordsA[i].Twin = &recordsB[i];
-      recordsB[i].Twin = &recordsA[i];
-      CurveVertex& v = result->vertices[i];
-      v.onA = ToElement(k.a);
-      v.onB = ToElement(k.b);
-      v.type = recordsA[i].VertexType;
-      if (v.type < 0) {
-        *error = "a vertex inside a triangle of each mesh (internal error)";
-        return false;
-      }
+    // The records, on all threads (each block writes its own range); a failure leaves no record that
+    // needs releasing, since none has been given to the library yet.
+    const bool made = pool.Run(
+        "vertices", BlocksFor(n, kNodesPerBlock), options.progress,
+        [&](unsigned, size_t block, std::string* message) {
+          const size_t end = std::min(n, (block + 1) * kNodesPerBlock);
+          for (size_t i = block * kNodesPerBlock; i < end; ++i) {
+            const NodeKey& k = keys[i];
+            InitRecord(&recordsA[i], VertexTypeOf(KindOf(k.a), KindOf(k.b)), k.a, k.b, &geometryA);
+            InitRecord(&recordsB[i], VertexTypeOf(KindOf(k.b), KindOf(k.a)), k.b, k.a, &geometryB);
+            recordsA[i].Twin = &recordsB[i];
+            recordsB[i].Twin = &recordsA[i];
+            CurveVertex& v = result->vertices[i];
+            v.onA = ToElement(k.a);
+            v.onB = ToElement(k.b);
+            v.type = recordsA[i].VertexType;
+            if (v.type < 0) {
+              *message = "a vertex inside a triangle of each mesh (internal error)";
+              return false;
+            }
+          }
+          return true;
+        },
+        error);
+    if (!made) {
+      return false;
     }
-    recordsMade = true;
     std::vector<uint64_t> calls(threads, 0), undecided(threads, 0);
     const bool ok = pool.Run(
         "vertices", BlocksFor(n, kNodesPerBlock), options.progress,
         [&](unsigned thread, size_t block, std::string* message) {
           ZYLIR3DPredicates2* filter = predicates[thread]->filter.get();
           const size_t end = std::min(n, (block + 1) * kNodesPerBlock);
+          // Counted here and added once per block: the threads' counters share cache lines.
+          uint64_t blockCalls = 0, blockUndecided = 0;
+          struct AddCounts {
+            uint64_t* calls;
+            uint64_t* undecided;
+            const uint64_t& c;
+            const uint64_t& u;
+            ~AddCounts() {
+              *calls += c;
+              *undecided += u;
+            }
+          } addCounts{&calls[thread], &undecided[thread], blockCalls, blockUndecided};
           for (size_t i = block * kNodesPerBlock; i < end; ++i) {
             LV* a = &recordsA[i];
             LV* b = &recordsB[i];
             if (a->VertexType != VV) {
               const int32_t code = filter->ComputeBarycentricCoordinates(a, nullptr);
-              ++calls[thread];
+              ++blockCalls;
               if (code == 22) {
-                ++undecided[thread];
+                ++blockUndecided;
               } else if (code != 0) {
                 *message = "barycentric coordinates of vertex " + std::to_string(i) + " (" +
                            VertexTypeName(a->VertexType) + "): the library answered " + std::to_string(code);

@@ -126,8 +126,11 @@ bool PrepareMesh(const Mesh& mesh, const char* which, WorkerPool* pool, PointTab
     table->size = size;
   }
   std::atomic<uint32_t>* slots = table->slots.get();
-  constexpr size_t kChunk = 16384;
-  const size_t tableChunks = (size + kChunk - 1) / kChunk;
+  constexpr size_t kChunk = 4096;
+  // Clearing a slot is one store: the table (2 to 4 slots a point) goes in chunks eight times as large,
+  // so that a small mesh's table is cleared by the calling thread alone, without waking the others.
+  constexpr size_t kTableChunk = 8 * kChunk;
+  const size_t tableChunks = (size + kTableChunk - 1) / kTableChunk;
   const size_t pointChunks = (n + kChunk - 1) / kChunk;
   auto hashOf = [&](const std::array<double, 3>& p) {
     uint64_t h = bits(p[0]) * 0x9e3779b97f4a7c15ull;
@@ -139,8 +142,8 @@ bool PrepareMesh(const Mesh& mesh, const char* which, WorkerPool* pool, PointTab
   if (!pool->Run(
           "meshes", tableChunks, nullptr,
           [&](unsigned, size_t chunk, std::string*) {
-            const size_t end = std::min(size, (chunk + 1) * kChunk);
-            for (size_t k = chunk * kChunk; k < end; ++k) {
+            const size_t end = std::min(size, (chunk + 1) * kTableChunk);
+            for (size_t k = chunk * kTableChunk; k < end; ++k) {
               slots[k].store(UINT32_MAX, std::memory_order_relaxed);
             }
             return true;

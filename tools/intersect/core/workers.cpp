@@ -4,19 +4,17 @@
 #include <chrono>
 #include <exception>
 #include <new>
+#include <utility>
 
 namespace zylr3d_tool {
 namespace core {
 
 WorkerPool::WorkerPool(unsigned threads) {
-  if (threads <= 1) {
-    return;  // one thread: the calling thread does the work itself
-  }
-  for (unsigned t = 0; t < threads; ++t) {
+  for (unsigned t = 1; t < threads; ++t) {
     try {
       threads_.emplace_back(&WorkerPool::Loop, this, t);
     } catch (const std::exception&) {
-      break;  // fewer threads: the ones started do all the work
+      break;  // fewer threads: the ones started and the calling thread do all the work
     }
   }
 }
@@ -32,6 +30,43 @@ WorkerPool::~WorkerPool() {
   }
 }
 
+void WorkerPool::Fail(size_t block, std::string message) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (block < failedBlock_) {
+    failedBlock_ = block;
+    failure_ = std::move(message);
+  }
+  stop_.store(true, std::memory_order_relaxed);
+}
+
+void WorkerPool::Work(unsigned thread, const BlockWork& work, size_t blocks, const ProgressFunction* progress,
+                      const char* stage) {
+  auto last = std::chrono::steady_clock::now();
+  while (!stop_.load(std::memory_order_relaxed)) {
+    const size_t block = next_.fetch_add(1, std::memory_order_relaxed);
+    if (block >= blocks) {
+      return;
+    }
+    std::string message;
+    bool ok = false;
+    try {
+      ok = work(thread, block, &message);
+    } catch (const std::bad_alloc&) {
+      message = "out of memory";
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    if (!ok) {
+      Fail(block, std::move(message));
+    }
+    const size_t done = finished_.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (progress != nullptr && std::chrono::steady_clock::now() - last > std::chrono::milliseconds(100)) {
+      (*progress)(stage, static_cast<double>(done) / static_cast<double>(blocks));
+      last = std::chrono::steady_clock::now();
+    }
+  }
+}
+
 void WorkerPool::Loop(unsigned thread) {
   uint64_t seen = 0;
   std::unique_lock<std::mutex> lock(mutex_);
@@ -41,29 +76,15 @@ void WorkerPool::Loop(unsigned thread) {
       return;
     }
     seen = generation_;
-    ++active_;
-    while (!stop_ && next_ < blocks_) {
-      const size_t block = next_++;
-      lock.unlock();
-      std::string message;
-      bool ok = false;
-      try {
-        ok = (*work_)(thread, block, &message);
-      } catch (const std::bad_alloc&) {
-        message = "out of memory";
-      } catch (const std::exception& e) {
-        message = e.what();
-      }
-      lock.lock();
-      if (!ok) {
-        if (block < failedBlock_) {
-          failedBlock_ = block;
-          failure_ = message;
-        }
-        stop_ = true;
-      }
-      ++finished_;
+    if (!open_) {
+      continue;  // woken for a job that is already over
     }
+    ++active_;
+    const BlockWork* work = work_;
+    const size_t blocks = blocks_;
+    lock.unlock();
+    Work(thread, *work, blocks, nullptr, nullptr);
+    lock.lock();
     if (--active_ == 0) {
       done_.notify_all();
     }
@@ -75,7 +96,7 @@ bool WorkerPool::Run(const char* stage, size_t blocks, const ProgressFunction& p
   if (blocks == 0) {
     return true;
   }
-  if (threads_.empty()) {
+  if (threads_.empty() || blocks == 1) {
     // On the calling thread, in block order, with progress between blocks.
     auto last = std::chrono::steady_clock::now();
     for (size_t block = 0; block < blocks; ++block) {
@@ -99,28 +120,34 @@ bool WorkerPool::Run(const char* stage, size_t blocks, const ProgressFunction& p
     }
     return true;
   }
-  std::unique_lock<std::mutex> lock(mutex_);
-  work_ = &work;
-  blocks_ = blocks;
-  next_ = 0;
-  finished_ = 0;
-  stop_ = false;
-  failedBlock_ = blocks;
-  failure_.clear();
-  ++generation_;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    work_ = &work;
+    blocks_ = blocks;
+    next_.store(0, std::memory_order_relaxed);
+    finished_.store(0, std::memory_order_relaxed);
+    stop_.store(false, std::memory_order_relaxed);
+    failedBlock_ = blocks;
+    failure_.clear();
+    open_ = true;
+    ++generation_;
+  }
   wake_.notify_all();
-  // Done when every block was handed out (or the job stopped) and no thread is still inside it.
-  auto over = [&] { return (stop_ || next_ >= blocks_) && active_ == 0; };
+  Work(0, work, blocks, progress ? &progress : nullptr, stage);
+  std::unique_lock<std::mutex> lock(mutex_);
+  // Done when no thread is still inside the job (every block was handed out, or the job stopped).
+  auto over = [&] { return active_ == 0; };
   while (!done_.wait_for(lock, std::chrono::milliseconds(100), over)) {
     if (progress) {
-      const double share = static_cast<double>(finished_) / static_cast<double>(blocks_);
+      const double share = static_cast<double>(finished_.load(std::memory_order_relaxed)) / static_cast<double>(blocks);
       lock.unlock();
       progress(stage, share);
       lock.lock();
     }
   }
-  blocks_ = 0;
+  open_ = false;
   work_ = nullptr;
+  blocks_ = 0;
   if (failedBlock_ < blocks) {
     *error = failure_;
     return false;

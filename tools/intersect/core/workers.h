@@ -1,11 +1,16 @@
-// A fixed set of threads that run numbered blocks of work, stage after stage. Blocks are handed out in
-// increasing order; after a failure no new block starts, and the failure reported is that of the lowest
-// failing block, so the outcome does not depend on the scheduling. The calling thread waits and reports
-// progress; with one thread it does the work itself.
+// A fixed set of threads that run numbered blocks of work, stage after stage. The calling thread works
+// too (as thread 0, beside the pool's threads 1 to N - 1), so a stage of little work is done by it
+// while the others are still waking, and no stage waits for a thread that has nothing to do. Blocks are
+// handed out in increasing order from one atomic counter; after a failure no new block starts, and the
+// failure reported is that of the lowest failing block (every lower block was handed out before it and
+// runs to its end), so the outcome does not depend on the scheduling. With one thread the calling thread
+// does all the work.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -25,33 +30,41 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // Threads doing the work: the pool's, or the calling thread alone when one was asked for (or the
-  // system gave none).
-  unsigned Threads() const { return threads_.empty() ? 1u : static_cast<unsigned>(threads_.size()); }
+  // Threads doing the work: the calling thread and the pool's (fewer than asked when the system gave
+  // fewer).
+  unsigned Threads() const { return static_cast<unsigned>(threads_.size()) + 1u; }
 
   // Runs work(thread, block) for every block; `progress` (may be empty) is called about ten times a
-  // second from the calling thread. False with the lowest failing block's message.
+  // second from the calling thread. False with the lowest failing block's message. A job of one block
+  // runs on the calling thread alone.
   bool Run(const char* stage, size_t blocks, const ProgressFunction& progress, const BlockWork& work,
            std::string* error);
 
  private:
   void Loop(unsigned thread);
+  // Takes blocks of the current job until none is left or the job stopped; the calling thread reports
+  // progress between its blocks.
+  void Work(unsigned thread, const BlockWork& work, size_t blocks, const ProgressFunction* progress, const char* stage);
+  void Fail(size_t block, std::string message);
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  uint64_t generation_ = 0;  // one per Run
+  uint64_t generation_ = 0;  // one per Run that wakes the pool
   bool quit_ = false;
-  // The current job.
+  // The current job: open while Run waits for it; a thread joins it (and counts in active_) only while
+  // it is open, under the mutex, so none touches a job after Run returned.
   const BlockWork* work_ = nullptr;
   size_t blocks_ = 0;
-  size_t next_ = 0;
-  size_t finished_ = 0;
+  bool open_ = false;
   unsigned active_ = 0;
-  bool stop_ = false;
   size_t failedBlock_ = 0;
   std::string failure_;
+  // Taken without the mutex.
+  std::atomic<size_t> next_{0};
+  std::atomic<size_t> finished_{0};
+  std::atomic<bool> stop_{false};
 };
 
 }  // namespace core
