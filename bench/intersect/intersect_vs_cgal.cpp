@@ -72,7 +72,8 @@ Pair MakePair(const std::string& name, int largeLevels) {
     return {name, bunny, Rotated(bunny, {0.3, 1.0, 0.2}, 15.0, centre, "bunny rotated by 15 degrees")};
   }
   if (name == "shifted") {
-    return {name, bunny, Shifted(bunny, {1e-9 * d[0], 1e-9 * d[1], 1e-9 * d[2]}, "bunny shifted by 1e-9 of its diagonal")};
+    return {name, bunny,
+            Shifted(bunny, {1e-9 * d[0], 1e-9 * d[1], 1e-9 * d[2]}, "bunny shifted by 1e-9 of its diagonal")};
   }
   if (name == "sphere") {
     const double radius = 0.3 * std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -222,8 +223,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--large-levels" && i + 1 < argc) {
       largeLevels = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--pairs a,b] [--threads 1,2,4,8] [--repeat N] [--no-cgal] [--large-levels L] [--stages]\n",
-                   argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s [--pairs a,b] [--threads 1,2,4,8] [--repeat N] [--no-cgal] [--large-levels L] [--stages]\n",
+          argv[0]);
       return 2;
     }
   }
@@ -232,8 +235,9 @@ int main(int argc, char** argv) {
       std::printf("reference loop (no memory traffic): speed-up %.2f on %u threads\n", ParallelReference(t), t);
     }
   }
-  std::printf("| pair | triangles A + B | tool 1 thread ms | CGAL ms | CGAL / tool | vertices tool / CGAL | "
-              "polylines tool / CGAL (closed) | exact calls / filter calls | handed over |");
+  std::printf(
+      "| pair | triangles A + B | tool 1 thread ms | CGAL ms | CGAL / tool | vertices tool / CGAL | "
+      "polylines tool / CGAL (closed) | exact calls / filter calls | handed over |");
   for (unsigned t : threads) {
     std::printf(" %u thr ms (speed-up) |", t);
   }
@@ -281,8 +285,7 @@ int main(int argc, char** argv) {
         runs.emplace_back(s, other.stages);
       }
       byThreads[t] = Median(ts);
-      std::sort(runs.begin(), runs.end(),
-                [](const auto& x, const auto& y) { return x.first < y.first; });
+      std::sort(runs.begin(), runs.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
       stagesByThreads[t] = runs[runs.size() / 2].second;
     }
     CgalCounts counts;
@@ -298,8 +301,7 @@ int main(int argc, char** argv) {
       cgalTime = Median(cs);
     }
     std::printf("| %s | %zu + %zu | %.2f | %s | %s | %zu / %s | %zu (%llu) / %s | %llu / %llu (%.3g%%) | %llu |",
-                name.c_str(),
-                pair.a.triangles.size(), pair.b.triangles.size(), one * 1e3,
+                name.c_str(), pair.a.triangles.size(), pair.b.triangles.size(), one * 1e3,
                 cgal ? std::to_string(cgalTime * 1e3).c_str() : "-",
                 cgal ? std::to_string(cgalTime / one).c_str() : "-", result.vertices.size(),
                 cgal ? std::to_string(counts.vertices).c_str() : "-", result.polylines.size(),

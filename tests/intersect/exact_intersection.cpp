@@ -14,7 +14,9 @@ using zylr3d_tool::Element;
 using zylr3d_tool::ElementKind;
 using zylr3d_tool::Mesh;
 
-Q3 Point(const Mesh& m, uint32_t v) { return {mpq_class(m.points[v][0]), mpq_class(m.points[v][1]), mpq_class(m.points[v][2])}; }
+Q3 Point(const Mesh& m, uint32_t v) {
+  return {mpq_class(m.points[v][0]), mpq_class(m.points[v][1]), mpq_class(m.points[v][2])};
+}
 Q3 Sub(const Q3& a, const Q3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Q3 Add(const Q3& a, const Q3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Q3 Scale(const Q3& a, const mpq_class& s) { return {a.x * s, a.y * s, a.z * s}; }
@@ -135,9 +137,8 @@ std::vector<Q3> HullCorners(std::vector<Q3> pts, const Q3& n) {
   const int drop = ax >= ay && ax >= az ? 0 : ay >= az ? 1 : 2;
   auto u = [&](const Q3& p) -> const mpq_class& { return drop == 0 ? p.y : p.x; };
   auto v = [&](const Q3& p) -> const mpq_class& { return drop == 2 ? p.y : p.z; };
-  std::sort(pts.begin(), pts.end(), [&](const Q3& a, const Q3& b) {
-    return u(a) < u(b) || (u(a) == u(b) && v(a) < v(b));
-  });
+  std::sort(pts.begin(), pts.end(),
+            [&](const Q3& a, const Q3& b) { return u(a) < u(b) || (u(a) == u(b) && v(a) < v(b)); });
   auto cross = [&](const Q3& o, const Q3& a, const Q3& b) -> mpq_class {
     return (u(a) - u(o)) * (v(b) - v(o)) - (v(a) - v(o)) * (u(b) - u(o));
   };
@@ -219,8 +220,10 @@ void EdgeAgainstTriangle(const Q3& p, const Q3& q, const Q3 t[3], std::vector<Q3
 }  // namespace
 
 bool operator<(const Q3& a, const Q3& b) {
-  if (a.x != b.x) return a.x < b.x;
-  if (a.y != b.y) return a.y < b.y;
+  if (a.x != b.x)
+    return a.x < b.x;
+  if (a.y != b.y)
+    return a.y < b.y;
   return a.z < b.z;
 }
 bool operator==(const Q3& a, const Q3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
@@ -380,8 +383,8 @@ std::vector<std::string> CompareWithReference(const Mesh& a, const Mesh& b,
       const mpq_class error = abs(mpq_class(v.point[c]) - coords[c]);
       const bool own = v.onA.kind == ElementKind::kVertex || v.onB.kind == ElementKind::kVertex;
       if ((own && sgn(error) != 0) || error > mpq_class(bound)) {
-        differences.push_back("vertex " + std::to_string(i) + ": rounded coordinate " + std::to_string(c) +
-                              " off by " + std::to_string(error.get_d()));
+        differences.push_back("vertex " + std::to_string(i) + ": rounded coordinate " + std::to_string(c) + " off by " +
+                              std::to_string(error.get_d()));
       }
     }
   }

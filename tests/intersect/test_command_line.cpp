@@ -1,11 +1,10 @@
 // The command line as a user runs it: the default pair, the report (text and JSON), the curves file, and
 // every kind of bad input: a clear message, a non-zero exit, no crash, and no half-written output.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -92,8 +91,7 @@ Outcome RunTool(const std::vector<std::string>& args, const Folder& folder) {
 }
 
 const char kTetrahedron[] = "OFF\n4 4 0\n0 0 0\n4 0 0\n0 4 0\n0 0 4\n3 0 2 1\n3 0 1 3\n3 1 2 3\n3 2 0 3\n";
-const char kPiercing[] =
-    "OFF\n4 4 0\n1 1 -1\n2 1 -1\n1 2 -1\n1.25 1.25 1\n3 0 2 1\n3 0 1 3\n3 1 2 3\n3 2 0 3\n";
+const char kPiercing[] = "OFF\n4 4 0\n1 1 -1\n2 1 -1\n1 2 -1\n1.25 1.25 1\n3 0 2 1\n3 0 1 3\n3 1 2 3\n3 2 0 3\n";
 
 TEST(CommandLine, DefaultPairPrintsTheReport) {
   Folder folder;
@@ -141,7 +139,8 @@ TEST(CommandLine, JsonReportAndCurvesFile) {
   for (const auto& e : expected) {
     bool near = false;
     for (const auto& p : points) {
-      near = near || (std::fabs(p[0] - e[0]) < 1e-11 && std::fabs(p[1] - e[1]) < 1e-11 && std::fabs(p[2] - e[2]) < 1e-11);
+      near =
+          near || (std::fabs(p[0] - e[0]) < 1e-11 && std::fabs(p[1] - e[1]) < 1e-11 && std::fabs(p[2] - e[2]) < 1e-11);
     }
     EXPECT_TRUE(near) << e[0] << " " << e[1] << " " << e[2];
   }
@@ -154,6 +153,7 @@ TEST(CommandLine, BadInputsExitWithAMessage) {
     const char* name;
     const char* text;  // null: the file does not exist
     const char* message;
+    // clang-format off
   } cases[] = {
       {"missing.off", nullptr, "missing.off"},
       {"truncated.off", "OFF\n4 4 0\n0 0 0\n4 0 0\n", "truncated.off"},
@@ -168,6 +168,7 @@ TEST(CommandLine, BadInputsExitWithAMessage) {
        "non-manifold"},
       {"empty.off", "", "empty.off"},
   };
+  // clang-format on
   const std::string sentinel = folder.Write("keep.obj", "previous contents\n");
   for (const auto& c : cases) {
     const std::string path = c.text != nullptr ? folder.Write(c.name, c.text) : folder.File(c.name);
@@ -215,10 +216,10 @@ TEST(CommandLine, FailedIntersectionLeavesTheOutputAlone) {
       "slab.off",
       "OFF\n8 12 0\n0 0 0\n10 0 0\n0 10 0\n10 10 0\n0 0 1\n10 0 1\n0 10 1\n10 10 1\n"
       "3 0 2 1\n3 1 2 3\n3 4 5 6\n3 5 7 6\n3 0 1 4\n3 1 5 4\n3 2 6 3\n3 3 6 7\n3 0 4 2\n3 2 4 6\n3 1 3 5\n3 3 7 5\n");
-  const std::string crossing = folder.Write(
-      "crossing.off",
-      "OFF\n8 8 0\n2 2 0.5\n9 2 0.5\n5.5 4 0.5\n5.5 3 3\n4 1 0.5\n4 8 0.5\n6 4.5 0.5\n5 4.5 3\n"
-      "3 0 2 1\n3 0 1 3\n3 1 2 3\n3 2 0 3\n3 4 5 6\n3 4 7 5\n3 5 7 6\n3 6 7 4\n");
+  const std::string crossing =
+      folder.Write("crossing.off",
+                   "OFF\n8 8 0\n2 2 0.5\n9 2 0.5\n5.5 4 0.5\n5.5 3 3\n4 1 0.5\n4 8 0.5\n6 4.5 0.5\n5 4.5 3\n"
+                   "3 0 2 1\n3 0 1 3\n3 1 2 3\n3 2 0 3\n3 4 5 6\n3 4 7 5\n3 5 7 6\n3 6 7 4\n");
   const std::string sentinel = folder.Write("keep.obj", "previous contents\n");
   const Outcome run = RunTool({slab, crossing, "-o", sentinel}, folder);
   EXPECT_EQ(run.status, 3) << run.err << run.out;

@@ -187,6 +187,7 @@ TEST(IntersectAgainstExact, NearlyCoincidentMeshes) {
   const struct {
     const char* what;
     Mesh b;
+    // clang-format off
   } cases[] = {
       {"rotated by 1e-9 degree", Rotated(a, {1, 2, 3}, 1e-9, centre, "rotated")},
       {"rotated by 1e-13 degree", Rotated(a, {3, 1, 2}, 1e-13, centre, "rotated")},
@@ -202,6 +203,7 @@ TEST(IntersectAgainstExact, NearlyCoincidentMeshes) {
          return m;
        }()},
   };
+  // clang-format on
   for (const auto& c : cases) {
     RunAndCompare(a, c.b, 3, c.what);
   }

@@ -63,12 +63,14 @@ TEST(IntersectThreads, SameOutputForAnyNumberOfThreads) {
     const char* what;
     const Mesh& a;
     Mesh b;
+    // clang-format off
   } cases[] = {
       {"default pair", bunny, pair.second},
       {"bunny and sphere", bunny, Icosphere(4, BoxCentre(bunny), 0.3 * std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), "sphere")},
       {"bunny and a copy shifted by 1e-9 of its diagonal", bunny,
        Shifted(bunny, {1e-9 * d[0], 1e-9 * d[1], 1e-9 * d[2]}, "shifted")},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const IntersectionResult one = RunWith(c.a, c.b, 1);
     EXPECT_GT(one.vertices.size(), 100u) << c.what;
@@ -122,8 +124,8 @@ TEST(IntersectThreads, ClosedCurvesOnClosedMeshesInGeneralPosition) {
   const double size = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   for (int round = 0; round < 4; ++round) {
     const Mesh other = round % 2 == 0 ? RandomMotion(bunny, centre, 0.05 * size, rng, "bunny moved")
-                                      : RandomMotion(Icosphere(3, centre, 0.3 * size, "sphere"), centre,
-                                                     0.1 * size, rng, "sphere moved");
+                                      : RandomMotion(Icosphere(3, centre, 0.3 * size, "sphere"), centre, 0.1 * size,
+                                                     rng, "sphere moved");
     const IntersectionResult result = RunWith(bunny, other, 4);
     EXPECT_FALSE(result.polylines.empty()) << "round " << round;
     for (const CurvePolyline& line : result.polylines) {

@@ -31,8 +31,8 @@ struct Element {
 struct CurveVertex {
   Element onA;
   Element onB;
-  int32_t type = 0;                // the record's vertex type on mesh A (ZYLR3DVertexType)
-  std::array<double, 3> point{};   // rounded to doubles by the library (operation 22)
+  int32_t type = 0;               // the record's vertex type on mesh A (ZYLR3DVertexType)
+  std::array<double, 3> point{};  // rounded to doubles by the library (operation 22)
 };
 
 struct CurvePolyline {
@@ -54,14 +54,14 @@ struct StageReport {
 struct IntersectionResult {
   uint64_t trianglesA = 0;
   uint64_t trianglesB = 0;
-  uint64_t candidatePairs = 0;     // pairs of triangles whose boxes meet
-  uint64_t intersectingPairs = 0;  // pairs that meet in at least one point
-  uint64_t coplanarPairs = 0;      // pairs in one plane (decided exactly)
-  uint64_t barycentricCalls = 0;   // operation 11 on the vertices' records
+  uint64_t candidatePairs = 0;        // pairs of triangles whose boxes meet
+  uint64_t intersectingPairs = 0;     // pairs that meet in at least one point
+  uint64_t coplanarPairs = 0;         // pairs in one plane (decided exactly)
+  uint64_t barycentricCalls = 0;      // operation 11 on the vertices' records
   uint64_t barycentricUndecided = 0;  // of those, answered 22 by the filter (left to the exact object)
-  uint64_t edgesOrdered = 0;       // edges holding at least two vertices inside them, sorted by operation 8
-  uint64_t trianglesChecked = 0;   // triangles holding at least two curve pieces, checked for crossings
-  uint64_t segmentsSplit = 0;      // segments along an edge cut at vertices between their ends
+  uint64_t edgesOrdered = 0;          // edges holding at least two vertices inside them, sorted by operation 8
+  uint64_t trianglesChecked = 0;      // triangles holding at least two curve pieces, checked for crossings
+  uint64_t segmentsSplit = 0;         // segments along an edge cut at vertices between their ends
   std::vector<CurveVertex> vertices;
   std::vector<std::array<uint32_t, 2>> segments;  // vertex indices, smaller first, sorted
   std::vector<CurvePolyline> polylines;

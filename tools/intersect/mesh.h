@@ -33,8 +33,8 @@ struct MeshReport {
   bool ok = true;
   std::vector<std::string> errors;  // "file:line: text" or "file: text"
   std::vector<std::string> notes;
-  uint64_t boundaryEdges = 0;       // edges with one triangle (open mesh)
-  uint64_t nonManifoldEdges = 0;    // edges with more than two triangles, or inconsistently oriented
+  uint64_t boundaryEdges = 0;     // edges with one triangle (open mesh)
+  uint64_t nonManifoldEdges = 0;  // edges with more than two triangles, or inconsistently oriented
 };
 
 // Reads OFF, OBJ, STL (ASCII and binary) or PLY (ASCII, binary little or big endian), by content and

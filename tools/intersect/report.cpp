@@ -88,10 +88,10 @@ PolylineCounts CountPolylines(const IntersectionResult& result) {
 
 std::string TextReport(const RunDescription& run, const IntersectionResult& result) {
   std::string out;
-  out += "mesh A: " + run.nameA + ": " + std::to_string(run.pointsA) + " points, " +
-         std::to_string(result.trianglesA) + " triangles\n";
-  out += "mesh B: " + run.nameB + ": " + std::to_string(run.pointsB) + " points, " +
-         std::to_string(result.trianglesB) + " triangles\n";
+  out += "mesh A: " + run.nameA + ": " + std::to_string(run.pointsA) + " points, " + std::to_string(result.trianglesA) +
+         " triangles\n";
+  out += "mesh B: " + run.nameB + ": " + std::to_string(run.pointsB) + " points, " + std::to_string(result.trianglesB) +
+         " triangles\n";
   for (const std::string& note : run.notes) {
     out += "note: " + note + "\n";
   }
@@ -109,11 +109,12 @@ std::string TextReport(const RunDescription& run, const IntersectionResult& resu
          ", open " + std::to_string(lines.open) + ", of which isolated points " + std::to_string(lines.isolated) +
          "); segments: " + std::to_string(result.segments.size()) + "\n";
   out += "curves: " + (run.output.empty() ? std::string("not written (no -o)") : "written to " + run.output) + "\n";
-  out += "threads: " + std::to_string(result.threads) + "; vertices placed by operation 11: " +
-         std::to_string(result.barycentricCalls) + " (left to the exact object: " +
-         std::to_string(result.barycentricUndecided) + "); edges sorted: " + std::to_string(result.edgesOrdered) +
-         "; triangles checked: " + std::to_string(result.trianglesChecked) + "; segments cut: " +
-         std::to_string(result.segmentsSplit) + "\n";
+  out += "threads: " + std::to_string(result.threads) +
+         "; vertices placed by operation 11: " + std::to_string(result.barycentricCalls) +
+         " (left to the exact object: " + std::to_string(result.barycentricUndecided) +
+         "); edges sorted: " + std::to_string(result.edgesOrdered) +
+         "; triangles checked: " + std::to_string(result.trianglesChecked) +
+         "; segments cut: " + std::to_string(result.segmentsSplit) + "\n";
   out += "\n" + Pad("stage", 22, false) + Pad("time ms", 10, true) + Pad("filter calls", 14, true) +
          Pad("exact calls", 13, true) + Pad("exact share", 13, true) + Pad("handed over", 13, true) + "\n";
   uint64_t filterCalls = 0, exactCalls = 0, handOvers = 0;
@@ -169,8 +170,8 @@ std::string JsonReport(const RunDescription& run, const IntersectionResult& resu
   for (size_t i = 0; i < result.stages.size(); ++i) {
     const StageReport& s = result.stages[i];
     out += "    {\"name\": " + Json(s.name) + ", \"seconds\": " + Number(s.seconds) +
-           ", \"filterCalls\": " + std::to_string(s.filterCalls) + ", \"exactCalls\": " +
-           std::to_string(s.exactCalls) + ", \"handedOver\": " + std::to_string(s.handOvers) + "}" + (i + 1 < result.stages.size() ? "," : "") + "\n";
+           ", \"filterCalls\": " + std::to_string(s.filterCalls) + ", \"exactCalls\": " + std::to_string(s.exactCalls) +
+           ", \"handedOver\": " + std::to_string(s.handOvers) + "}" + (i + 1 < result.stages.size() ? "," : "") + "\n";
   }
   out += "  ],\n";
   out += "  \"seconds\": " + Number(run.seconds) + "\n}\n";

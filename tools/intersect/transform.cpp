@@ -73,15 +73,13 @@ Mesh Shifted(const Mesh& mesh, const std::array<double, 3>& offset, const std::s
 
 namespace {
 
-uint64_t EdgeKey(uint32_t v, uint32_t w) {
-  return v < w ? (uint64_t{v} << 32) | w : (uint64_t{w} << 32) | v;
-}
+uint64_t EdgeKey(uint32_t v, uint32_t w) { return v < w ? (uint64_t{v} << 32) | w : (uint64_t{w} << 32) | v; }
 
 }  // namespace
 
 Mesh Icosphere(int levels, const std::array<double, 3>& centre, double radius, const std::string& name) {
   const double g = (1.0 + std::sqrt(5.0)) / 2.0;
-  std::vector<std::array<double, 3>> unit = {{-1, g, 0}, {1, g, 0},  {-1, -g, 0}, {1, -g, 0}, {0, -1, g}, {0, 1, g},
+  std::vector<std::array<double, 3>> unit = {{-1, g, 0},  {1, g, 0},  {-1, -g, 0}, {1, -g, 0}, {0, -1, g},  {0, 1, g},
                                              {0, -1, -g}, {0, 1, -g}, {g, 0, -1},  {g, 0, 1},  {-g, 0, -1}, {-g, 0, 1}};
   std::vector<std::array<uint32_t, 3>> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                                 {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},

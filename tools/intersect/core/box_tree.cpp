@@ -84,7 +84,6 @@ bool RadixSortHigh(RawArray<uint64_t>* keys, RawArray<uint64_t>* spare, size_t n
   return true;
 }
 
-
 // The largest float not above x, and the smallest not below (whatever the rounding mode): the float
 // nearest to x in the current mode, stepped by one unit on its bits when it lies on the wrong side. The
 // step and the choice are done on the bits with masks rather than branches: which side the conversion

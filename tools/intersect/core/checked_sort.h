@@ -12,8 +12,8 @@ namespace zylr3d_tool {
 namespace core {
 
 struct SortFailure {
-  int32_t code = 0;      // the comparison's answer
-  uint32_t first = 0;    // the two elements compared
+  int32_t code = 0;    // the comparison's answer
+  uint32_t first = 0;  // the two elements compared
   uint32_t second = 0;
 };
 
@@ -42,8 +42,10 @@ bool CheckedSort(std::vector<uint32_t>* items, Compare compare, bool equalIsErro
         }
         buffer[k++] = r <= 0 ? v[i++] : v[j++];
       }
-      while (i < mid) buffer[k++] = v[i++];
-      while (j < end) buffer[k++] = v[j++];
+      while (i < mid)
+        buffer[k++] = v[i++];
+      while (j < end)
+        buffer[k++] = v[j++];
     }
     v.swap(buffer);
   }

@@ -46,7 +46,8 @@ class CountingExactObject : public ZYLIR3DPredicates2 {
     return exact_->ComputeBarycentricCoordinates(first, second);
   }
   int32_t SignOfOrientationOfLVs(ZYLR3DLocalVertexDataForPredicates* a, ZYLR3DLocalVertexDataForPredicates* b,
-                                 ZYLR3DLocalVertexDataForPredicates* c, ZYLR3DLocalVertexDataForPredicates* d) override {
+                                 ZYLR3DLocalVertexDataForPredicates* c,
+                                 ZYLR3DLocalVertexDataForPredicates* d) override {
     ++handOvers_;
     return exact_->SignOfOrientationOfLVs(a, b, c, d);
   }
@@ -123,8 +124,7 @@ class CountingExactObject : public ZYLIR3DPredicates2 {
     ++handOvers_;
     return exact_->ComputeCoeffForSOSInMS(p1, p2, p3, p4, p5, p6, contrib, degree);
   }
-  int32_t SignOfCrossProductOfSegments2D(const double* p, const double* q, const double* r,
-                                         const double* s) override {
+  int32_t SignOfCrossProductOfSegments2D(const double* p, const double* q, const double* r, const double* s) override {
     ++handOvers_;
     return exact_->SignOfCrossProductOfSegments2D(p, q, r, s);
   }

@@ -12,6 +12,8 @@
 // 6. polylines: segments chained between vertices of degree other than 2, then the cycles.
 // Work is split in numbered blocks; every result is stored by block and merged in block order, so the
 // output is the same for any number of threads. Each thread has its own filter, exact object and arena.
+#include "intersect.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -29,7 +31,6 @@
 #include "core/pair_intersection.h"
 #include "core/records.h"
 #include "core/workers.h"
-#include "intersect.h"
 
 namespace zylr3d_tool {
 namespace core {
@@ -44,9 +45,7 @@ constexpr size_t kParallelMergeFrom = 1 << 15;
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 size_t BlocksFor(size_t items, size_t perBlock) { return (items + perBlock - 1) / perBlock; }
 
@@ -158,7 +157,8 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
     StageMeter meter(&predicates, "broad phase");
     const std::vector<std::pair<uint32_t, uint32_t>> roots = treeA.Frontier(treeB, kBroadPhaseTasks);
     candidates.resize(roots.size());
-    const bool ok = pool.Run("broad phase", roots.size(), options.progress,
+    const bool ok = pool.Run(
+        "broad phase", roots.size(), options.progress,
         [&](unsigned, size_t block, std::string*) {
           treeA.PairsWith(roots[block].first, treeB, roots[block].second, &candidates[block]);
           return true;
@@ -180,7 +180,8 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
   {
     StageMeter meter(&predicates, "narrow phase");
     std::vector<PairOutput> outputs(blocksA);
-    const bool ok = pool.Run("narrow phase", blocksA, options.progress,
+    const bool ok = pool.Run(
+        "narrow phase", blocksA, options.progress,
         [&](unsigned thread, size_t block, std::string* message) {
           PairIntersector intersector(meshA, meshB, &geometryA, predicates[thread]->filter.get());
           for (const auto& pair : candidates[block]) {
@@ -228,7 +229,8 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
     }
     while (runs.size() > 1) {
       std::vector<std::vector<NodeKey>> merged((runs.size() + 1) / 2);
-      const bool mergedOk = pool.Run("narrow phase", merged.size(), options.progress,
+      const bool mergedOk = pool.Run(
+          "narrow phase", merged.size(), options.progress,
           [&](unsigned, size_t k, std::string*) {
             if (2 * k + 1 == runs.size()) {
               merged[k].swap(runs[2 * k]);
@@ -259,7 +261,8 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
       firstSegment[k + 1] = firstSegment[k] + outputs[k].segments.size();
     }
     segments.resize(segmentCount);
-    const bool mapped = pool.Run("narrow phase", outputs.size(), options.progress,
+    const bool mapped = pool.Run(
+        "narrow phase", outputs.size(), options.progress,
         [&](unsigned, size_t block, std::string*) {
           Segment* to = segments.data() + firstSegment[block];
           for (const RawSegment& s : outputs[block].segments) {
@@ -365,7 +368,7 @@ bool IntersectMeshes(const Mesh& a, const Mesh& b, const IntersectOptions& optio
             }
             // A vertex of either mesh is its own point; otherwise the record on an edge of A, or of B.
             const ElementKind ka = KindOf(keys[i].a), kb = KindOf(keys[i].b);
-            LV* rounding = ka == ElementKind::kVertex ? a
+            LV* rounding = ka == ElementKind::kVertex   ? a
                            : kb == ElementKind::kVertex ? b
                            : ka == ElementKind::kEdge   ? a
                                                         : b;

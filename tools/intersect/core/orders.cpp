@@ -38,8 +38,10 @@ std::vector<ElementItem> GroupByElement(const std::vector<std::pair<ElementCode,
       code = pieces[j].first;
     }
     ElementItem item{code, i, i, j, j};
-    while (i < nodes.size() && nodes[i].first == code) ++i;
-    while (j < pieces.size() && pieces[j].first == code) ++j;
+    while (i < nodes.size() && nodes[i].first == code)
+      ++i;
+    while (j < pieces.size() && pieces[j].first == code)
+      ++j;
     item.nodesEnd = i;
     item.piecesEnd = j;
     items.push_back(item);
@@ -115,7 +117,8 @@ bool OrderAlongEdges(const EdgeOrderInput& input, WorkerPool* pool,
   const size_t blocks = (items.size() + kItemsPerBlock - 1) / kItemsPerBlock;
   std::vector<BlockResult> results(blocks);
   std::vector<LV>& records = *input.records;
-  const bool ok = pool->Run("orders along edges", blocks, progress,
+  const bool ok = pool->Run(
+      "orders along edges", blocks, progress,
       [&](unsigned thread, size_t block, std::string* message) {
         ZYLIR3DPredicates2* filter = (*predicates)[thread]->filter.get();
         const size_t end = std::min(items.size(), (block + 1) * kItemsPerBlock);
@@ -130,9 +133,8 @@ bool OrderAlongEdges(const EdgeOrderInput& input, WorkerPool* pool,
             SortFailure failure;
             // Ascending parameter t: from the edge's larger vertex (t = 0) to its smaller one (t = 1).
             if (!CheckedSort(
-                    &inside,
-                    [&](uint32_t x, uint32_t y) { return filter->CompareLVOnEdge(&records[x], &records[y]); }, true,
-                    &failure, &comparisons)) {
+                    &inside, [&](uint32_t x, uint32_t y) { return filter->CompareLVOnEdge(&records[x], &records[y]); },
+                    true, &failure, &comparisons)) {
               *message = "order along an edge of mesh " + std::string(SideName(side)) + " (vertices " +
                          std::to_string(failure.first) + " and " + std::to_string(failure.second) + "): " +
                          (failure.code == 0 ? std::string("two vertices at one place (a mesh intersects itself?)")
@@ -258,7 +260,8 @@ bool CheckTriangles(const TriangleOrderInput& input, WorkerPool* pool,
   }
   *trianglesChecked = items.size();
   const size_t blocks = (items.size() + kItemsPerBlock - 1) / kItemsPerBlock;
-  return pool->Run("orders in triangles", blocks, progress,
+  return pool->Run(
+      "orders in triangles", blocks, progress,
       [&](unsigned thread, size_t block, std::string* message) {
         ZYLIR3DPredicates2* filter = (*predicates)[thread]->filter.get();
         const size_t end = std::min(items.size(), (block + 1) * kItemsPerBlock);
@@ -324,8 +327,8 @@ bool CheckTriangles(const TriangleOrderInput& input, WorkerPool* pool,
             }
             if (oy == oz) {
               *message = where() + ": the curve pieces from vertex " + std::to_string(shared) + " to " +
-                         std::to_string(u) + " and to " + std::to_string(v) + " overlap (mesh " +
-                         SideName(1 - side) + " intersects itself there)";
+                         std::to_string(u) + " and to " + std::to_string(v) + " overlap (mesh " + SideName(1 - side) +
+                         " intersects itself there)";
               return false;
             }
             continue;
@@ -338,7 +341,9 @@ bool CheckTriangles(const TriangleOrderInput& input, WorkerPool* pool,
           SortFailure failure;
           if (!CheckedSort(
                   &order,
-                  [&](uint32_t x, uint32_t y) { return filter->GiveLexicographicOrderInTriangle(&local[x], &local[y]); },
+                  [&](uint32_t x, uint32_t y) {
+                    return filter->GiveLexicographicOrderInTriangle(&local[x], &local[y]);
+                  },
                   true, &failure, &comparisons)) {
             *message = where() + ": " +
                        (failure.code == 0
@@ -379,8 +384,8 @@ bool CheckTriangles(const TriangleOrderInput& input, WorkerPool* pool,
           auto meet = [&](const Chord& u, const Chord& v) {
             *message = where() + ": the curve pieces between vertices " + std::to_string(nodes[u.lo]) + "-" +
                        std::to_string(nodes[u.hi]) + " and " + std::to_string(nodes[v.lo]) + "-" +
-                       std::to_string(nodes[v.hi]) + " meet away from their ends (mesh " +
-                       SideName(1 - side) + " intersects itself there)";
+                       std::to_string(nodes[v.hi]) + " meet away from their ends (mesh " + SideName(1 - side) +
+                       " intersects itself there)";
             return false;
           };
           // 3. Every later segment that starts before this one ends.

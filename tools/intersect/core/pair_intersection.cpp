@@ -388,8 +388,9 @@ bool PairIntersector::OrderPolygon(uint32_t ta, std::vector<NodeKey>* corners, s
   SortFailure failure;
   uint64_t comparisons = 0;
   bool ok = CheckedSort(
-      &order, [&](uint32_t x, uint32_t y) { return filter_->GiveLexicographicOrderInTriangle(&records[x], &records[y]); },
-      true, &failure, &comparisons);
+      &order,
+      [&](uint32_t x, uint32_t y) { return filter_->GiveLexicographicOrderInTriangle(&records[x], &records[y]); }, true,
+      &failure, &comparisons);
   std::vector<NodeKey> cycle;
   if (!ok) {
     *error = failure.code == 0 ? "two corners of a coplanar overlap at one place"

@@ -162,15 +162,13 @@ bool PrepareMesh(const Mesh& mesh, const char* which, WorkerPool* pool, PointTab
               const uint32_t index = static_cast<uint32_t>(i);
               for (size_t slot = hashOf(p);; slot = (slot + 1) & (size - 1)) {
                 uint32_t held = slots[slot].load(std::memory_order_acquire);
-                if (held == UINT32_MAX &&
-                    slots[slot].compare_exchange_strong(held, index, std::memory_order_acq_rel)) {
+                if (held == UINT32_MAX && slots[slot].compare_exchange_strong(held, index, std::memory_order_acq_rel)) {
                   break;  // a new coordinate triple
                 }
                 // `held` is the slot's point (a failed exchange reloads it): the same coordinates, or go on.
                 if (mesh.points[held] == p) {
                   repeated.store(true, std::memory_order_relaxed);
-                  while (index < held &&
-                         !slots[slot].compare_exchange_weak(held, index, std::memory_order_acq_rel)) {
+                  while (index < held && !slots[slot].compare_exchange_weak(held, index, std::memory_order_acq_rel)) {
                   }
                   break;
                 }

@@ -1,5 +1,6 @@
-// What the core hands the predicates library: the prepared meshes (vertices merged by equal coordinates), local vertex records whose support keys are element codes, the geometry callback that
-// reads the points of those elements, and a per-thread arena from which the library takes its blocks.
+// What the core hands the predicates library: the prepared meshes (vertices merged by equal coordinates), local vertex
+// records whose support keys are element codes, the geometry callback that reads the points of those elements, and a
+// per-thread arena from which the library takes its blocks.
 #pragma once
 
 #include <algorithm>

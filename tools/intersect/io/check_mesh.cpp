@@ -84,9 +84,9 @@ void CheckPoints(const Mesh& mesh, std::vector<char>* finite, MeshReport* report
     }
   }
   if (nonFinite.count > 0) {
-    report->errors.push_back(io::Message(mesh.name, 0,
-                                         std::to_string(nonFinite.count) + " point(s) with a non-finite coordinate" +
-                                             nonFinite.Examples()));
+    report->errors.push_back(
+        io::Message(mesh.name, 0,
+                    std::to_string(nonFinite.count) + " point(s) with a non-finite coordinate" + nonFinite.Examples()));
   }
 }
 
@@ -99,9 +99,8 @@ void NoteSharedCoordinates(const Mesh& mesh, const std::vector<char>& finite, Me
       order.push_back(static_cast<uint32_t>(i));
     }
   }
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    return std::tie(mesh.points[a], a) < std::tie(mesh.points[b], b);
-  });
+  std::sort(order.begin(), order.end(),
+            [&](uint32_t a, uint32_t b) { return std::tie(mesh.points[a], a) < std::tie(mesh.points[b], b); });
   Finding shared;
   for (size_t i = 1; i < order.size(); ++i) {
     if (mesh.points[order[i]] == mesh.points[order[i - 1]]) {
@@ -159,12 +158,13 @@ void CheckTriangles(const Mesh& mesh, const std::vector<char>& finite, bool allo
   }
   if (outOfRange.count > 0) {
     report->errors.push_back(io::Message(mesh.name, 0,
-                                         std::to_string(outOfRange.count) + " triangle(s) with an index out of range (" +
-                                             std::to_string(n) + " points)" + outOfRange.Examples()));
+                                         std::to_string(outOfRange.count) +
+                                             " triangle(s) with an index out of range (" + std::to_string(n) +
+                                             " points)" + outOfRange.Examples()));
   }
   if (zeroArea.count > 0) {
-    report->errors.push_back(io::Message(
-        mesh.name, 0, std::to_string(zeroArea.count) + " zero-area triangle(s)" + zeroArea.Examples()));
+    report->errors.push_back(
+        io::Message(mesh.name, 0, std::to_string(zeroArea.count) + " zero-area triangle(s)" + zeroArea.Examples()));
   }
 
   uint64_t unreferenced = 0;
@@ -172,8 +172,7 @@ void CheckTriangles(const Mesh& mesh, const std::vector<char>& finite, bool allo
     unreferenced += referenced[i] ? 0 : 1;
   }
   if (unreferenced > 0 && !mesh.triangles.empty()) {
-    report->notes.push_back(
-        io::Message(mesh.name, 0, std::to_string(unreferenced) + " point(s) used by no triangle"));
+    report->notes.push_back(io::Message(mesh.name, 0, std::to_string(unreferenced) + " point(s) used by no triangle"));
   }
 
   // Duplicate triangles: the same three points, in any order.
@@ -198,8 +197,8 @@ void CheckTriangles(const Mesh& mesh, const std::vector<char>& finite, bool allo
     }
   }
   if (duplicates.count > 0) {
-    report->errors.push_back(io::Message(
-        mesh.name, 0, std::to_string(duplicates.count) + " duplicate triangle(s)" + duplicates.Examples()));
+    report->errors.push_back(
+        io::Message(mesh.name, 0, std::to_string(duplicates.count) + " duplicate triangle(s)" + duplicates.Examples()));
   }
 
   // Edges: each undirected edge of a closed, consistently oriented manifold mesh has exactly two
@@ -255,11 +254,11 @@ void CheckTriangles(const Mesh& mesh, const std::vector<char>& finite, bool allo
                                              " edge(s) shared by more than two triangles" + crowded.Examples()));
   }
   if (sameDirection.count > 0) {
-    report->errors.push_back(io::Message(
-        mesh.name, 0,
-        "non-manifold mesh: " + std::to_string(sameDirection.count) +
-            " edge(s) that two triangles run along in the same direction (inconsistent orientation)" +
-            sameDirection.Examples()));
+    report->errors.push_back(
+        io::Message(mesh.name, 0,
+                    "non-manifold mesh: " + std::to_string(sameDirection.count) +
+                        " edge(s) that two triangles run along in the same direction (inconsistent orientation)" +
+                        sameDirection.Examples()));
   }
   if (boundary.count > 0) {
     const std::string text = "open mesh: " + std::to_string(boundary.count) + " boundary edge(s)" + boundary.Examples();

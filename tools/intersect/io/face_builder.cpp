@@ -30,7 +30,8 @@ void FaceBuilder::Ignore(const std::string& what, uint64_t count) {
 void FaceBuilder::Finish() {
   if (polygons_ > 0) {
     mesh_->notes.push_back(Message(mesh_->name, 0,
-                                   std::to_string(polygons_) + " polygon(s) of more than 3 corners fan-triangulated into " +
+                                   std::to_string(polygons_) +
+                                       " polygon(s) of more than 3 corners fan-triangulated into " +
                                        std::to_string(fanTriangles_) + " triangles"));
   }
   if (shortFaces_ > 0) {

@@ -14,11 +14,10 @@ namespace {
 
 // Statements that carry no triangle geometry and are passed over without a note.
 bool IsPassedOver(std::string_view keyword) {
-  static const char* const kKeywords[] = {"vt",       "vn",      "vp",       "g",     "o",         "s",
-                                          "mtllib",   "usemtl",  "usemap",   "maplib", "lod",      "bevel",
-                                          "c_interp", "d_interp", "shadow_obj", "trace_obj", "mg", "ctech",
-                                          "stech",    "cstype",  "deg",      "bmat",  "step",      "parm",
-                                          "trim",     "hole",    "scrv",     "sp",    "end",       "con"};
+  static const char* const kKeywords[] = {
+      "vt",  "vn",    "vp",       "g",        "o",          "s",         "mtllib", "usemtl", "usemap", "maplib",
+      "lod", "bevel", "c_interp", "d_interp", "shadow_obj", "trace_obj", "mg",     "ctech",  "stech",  "cstype",
+      "deg", "bmat",  "step",     "parm",     "trim",       "hole",      "scrv",   "sp",     "end",    "con"};
   for (const char* k : kKeywords) {
     if (keyword == k) {
       return true;
@@ -55,8 +54,7 @@ bool ParseCorner(std::string_view corner, uint64_t pointCount, uint32_t* index, 
   const int64_t count = static_cast<int64_t>(pointCount);
   const int64_t zeroBased = value > 0 ? value - 1 : count + value;
   if (value == 0 || zeroBased < 0 || zeroBased >= count) {
-    *message = "index " + std::to_string(value) + " out of range (" + std::to_string(pointCount) +
-               " points so far)";
+    *message = "index " + std::to_string(value) + " out of range (" + std::to_string(pointCount) + " points so far)";
     return false;
   }
   *index = static_cast<uint32_t>(zeroBased);
@@ -100,9 +98,9 @@ bool ReadObj(const Source& source, Mesh* mesh, std::string* error) {
     if (keyword == "v") {
       const size_t values = tokens.size() - 1;
       if (values != 3 && values != 4 && values != 6 && values != 7) {
-        *error = Message(name, lineNumber,
-                         "point: expected 3 coordinates (and a weight or a colour), found " + std::to_string(values) +
-                             " values");
+        *error = Message(
+            name, lineNumber,
+            "point: expected 3 coordinates (and a weight or a colour), found " + std::to_string(values) + " values");
         return false;
       }
       std::array<double, 3> p{};
@@ -115,7 +113,8 @@ bool ReadObj(const Source& source, Mesh* mesh, std::string* error) {
         if (k <= 3) {
           p[k - 1] = value;
         } else if (values == 4 && value != 1.0) {
-          *error = Message(name, lineNumber, "point with a weight other than 1 (" + Quote(tokens[k]) + ") is not supported");
+          *error =
+              Message(name, lineNumber, "point with a weight other than 1 (" + Quote(tokens[k]) + ") is not supported");
           return false;
         }
       }
@@ -151,9 +150,8 @@ bool ReadObj(const Source& source, Mesh* mesh, std::string* error) {
   }
   faces.Finish();
   if (unknown > 0) {
-    mesh->notes.push_back(Message(name, 0,
-                                  std::to_string(unknown) + " line(s) of unknown statements not read (first: " +
-                                      firstUnknown + ")"));
+    mesh->notes.push_back(Message(
+        name, 0, std::to_string(unknown) + " line(s) of unknown statements not read (first: " + firstUnknown + ")"));
   }
   return true;
 }

@@ -126,18 +126,18 @@ bool ReadOff(const Source& source, Mesh* mesh, std::string* error) {
   // 2. Points.
   for (uint64_t i = 0; i < pointCount; ++i) {
     if (!NextSignificant(&lines, &tokens)) {
-      *error = Message(name, lines.LineNumber(),
-                       "unexpected end of file after " + std::to_string(i) + " of " + std::to_string(pointCount) +
-                           " points");
+      *error = Message(
+          name, lines.LineNumber(),
+          "unexpected end of file after " + std::to_string(i) + " of " + std::to_string(pointCount) + " points");
       return false;
     }
     if (tokens.size() < layout.minValues || tokens.size() > layout.maxValues) {
       const std::string expected = layout.minValues == layout.maxValues
                                        ? std::to_string(layout.minValues)
                                        : std::to_string(layout.minValues) + " or " + std::to_string(layout.maxValues);
-      *error = Message(name, lines.LineNumber(),
-                       "point " + std::to_string(i) + ": expected " + expected + " values, found " +
-                           std::to_string(tokens.size()));
+      *error = Message(
+          name, lines.LineNumber(),
+          "point " + std::to_string(i) + ": expected " + expected + " values, found " + std::to_string(tokens.size()));
       return false;
     }
     std::array<double, 3> p{};
@@ -159,9 +159,9 @@ bool ReadOff(const Source& source, Mesh* mesh, std::string* error) {
   std::vector<uint32_t> corners;
   for (uint64_t f = 0; f < faceCount; ++f) {
     if (!NextSignificant(&lines, &tokens)) {
-      *error = Message(name, lines.LineNumber(),
-                       "unexpected end of file after " + std::to_string(f) + " of " + std::to_string(faceCount) +
-                           " faces");
+      *error =
+          Message(name, lines.LineNumber(),
+                  "unexpected end of file after " + std::to_string(f) + " of " + std::to_string(faceCount) + " faces");
       return false;
     }
     uint64_t k = 0;
@@ -189,9 +189,9 @@ bool ReadOff(const Source& source, Mesh* mesh, std::string* error) {
         return false;
       }
       if (index >= pointCount) {
-        *error = Message(name, lines.LineNumber(),
-                         "index " + std::to_string(index) + " out of range (" + std::to_string(pointCount) +
-                             " points)");
+        *error =
+            Message(name, lines.LineNumber(),
+                    "index " + std::to_string(index) + " out of range (" + std::to_string(pointCount) + " points)");
         return false;
       }
       corners.push_back(static_cast<uint32_t>(index));

@@ -51,14 +51,13 @@ bool TypeFromName(std::string_view name, Type* type) {
     Kind kind;
     size_t size;
   };
-  static const Entry kTypes[] = {{"char", Kind::kSigned, 1},    {"int8", Kind::kSigned, 1},
-                                 {"uchar", Kind::kUnsigned, 1}, {"uint8", Kind::kUnsigned, 1},
-                                 {"short", Kind::kSigned, 2},   {"int16", Kind::kSigned, 2},
-                                 {"ushort", Kind::kUnsigned, 2}, {"uint16", Kind::kUnsigned, 2},
-                                 {"int", Kind::kSigned, 4},     {"int32", Kind::kSigned, 4},
-                                 {"uint", Kind::kUnsigned, 4},  {"uint32", Kind::kUnsigned, 4},
-                                 {"float", Kind::kFloat, 4},    {"float32", Kind::kFloat, 4},
-                                 {"double", Kind::kFloat, 8},   {"float64", Kind::kFloat, 8}};
+  static const Entry kTypes[] = {
+      {"char", Kind::kSigned, 1},     {"int8", Kind::kSigned, 1},     {"uchar", Kind::kUnsigned, 1},
+      {"uint8", Kind::kUnsigned, 1},  {"short", Kind::kSigned, 2},    {"int16", Kind::kSigned, 2},
+      {"ushort", Kind::kUnsigned, 2}, {"uint16", Kind::kUnsigned, 2}, {"int", Kind::kSigned, 4},
+      {"int32", Kind::kSigned, 4},    {"uint", Kind::kUnsigned, 4},   {"uint32", Kind::kUnsigned, 4},
+      {"float", Kind::kFloat, 4},     {"float32", Kind::kFloat, 4},   {"double", Kind::kFloat, 8},
+      {"float64", Kind::kFloat, 8}};
   for (const Entry& e : kTypes) {
     if (name == e.name) {
       type->kind = e.kind;
@@ -304,9 +303,9 @@ bool ReadPly(const Source& source, Mesh* mesh, std::string* error) {
     const bool isVertex = &element == vertexElement;
     const bool isFace = roles[e].indices >= 0;
     if (!isVertex && !isFace && element.count > 0) {
-      faces.Ignore(element.name == "tristrips" ? "triangle strip element(s) (tristrips)"
-                                               : "'" + element.name + "' element(s)",
-                   element.count);
+      faces.Ignore(
+          element.name == "tristrips" ? "triangle strip element(s) (tristrips)" : "'" + element.name + "' element(s)",
+          element.count);
     }
     if (element.properties.empty()) {
       continue;  // takes no room in the data
@@ -350,9 +349,9 @@ bool ReadPly(const Source& source, Mesh* mesh, std::string* error) {
           return true;
         }
         if (!bytes.Read(type, value)) {
-          *error = Message(name, 0,
-                           "unexpected end of the data in " + what() + " (at byte " + std::to_string(bytes.Position()) +
-                               ")");
+          *error = Message(
+              name, 0,
+              "unexpected end of the data in " + what() + " (at byte " + std::to_string(bytes.Position()) + ")");
           return false;
         }
         return true;

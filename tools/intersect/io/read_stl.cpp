@@ -4,10 +4,10 @@
 // STL is a soup of triangles: corners are welded into one point when their coordinates are equal (as
 // doubles, so 0 and -0 meet; NaN meets nothing), never by a tolerance. Points are numbered in the order
 // of their first corner.
-#include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <assimp/Importer.hpp>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -305,8 +305,8 @@ bool ReadStl(const Source& source, Mesh* mesh, std::string* error) {
   const uint64_t count = LittleUint32(source.bytes, 80);
   *error = Message(source.name, 0,
                    "neither ASCII STL (no 'solid') nor binary STL (the header declares " + std::to_string(count) +
-                       " triangles, " + std::to_string(kBinaryHeader + count * kBinaryRecord) + " bytes, the file has " +
-                       std::to_string(source.bytes.size()) + ")");
+                       " triangles, " + std::to_string(kBinaryHeader + count * kBinaryRecord) +
+                       " bytes, the file has " + std::to_string(source.bytes.size()) + ")");
   return false;
 }
 

@@ -114,8 +114,8 @@ bool WriteCurvesObj(const std::string& path, const std::vector<Polyline>& curves
     for (size_t c = 0; c < curves.size(); ++c) {
       for (const std::array<double, 3>& p : curves[c].points) {
         if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
-          *message = io::Message(path, 0, "cannot write the curves (polyline " + std::to_string(c) +
-                                              " has a non-finite point)");
+          *message = io::Message(path, 0,
+                                 "cannot write the curves (polyline " + std::to_string(c) + " has a non-finite point)");
           return false;
         }
       }
