@@ -44,19 +44,16 @@ int32_t SemiStaticSignOfDeterminant2x2(double a, double b, double c, double d) {
 
 namespace {
 
-// Stages 3 to 5 of operation 26, for a call that its static stage left undecided. Out of line, so that a
-// decided call runs none of their set-up.
-__attribute__((noinline)) int32_t ScopedSignOfMixedProduct(ZYLR3DPredicates2FromIntervalCoordinates& filter,
-                                                           const double* p1, const double* p2, const double* p3,
-                                                           const double* p4, const double* p5, const double* p6,
-                                                           bool inWindow) {
-  ZYLFpEnvScope fp;
-  // 3. Semi-static bound on the rounded differences.
+// The semi-static and interval stages of operation 26, under the rounding scope: the sign, or 0 when
+// they do not decide.
+int32_t FilterStagesOfMixedProduct(const double* p1, const double* p2, const double* p3, const double* p4,
+                                   const double* p5, const double* p6, bool inWindow) {
+  // Semi-static bound on the rounded differences.
   const int32_t semiStatic = SemiStaticSignOfMixedProduct(p1, p2, p3, p4, p5, p6);
   if (!Undecided(semiStatic)) {
     return semiStatic;
   }
-  // 4. Interval enclosure of the exact differences and of their mixed product; a non-finite
+  // Interval enclosure of the exact differences and of their mixed product; a non-finite
   // coordinate leaves the question undecided. Inputs in the static window take the paired evaluation
   // of the same enclosure.
 #if defined(__SSE2__)
@@ -84,14 +81,35 @@ __attribute__((noinline)) int32_t ScopedSignOfMixedProduct(ZYLR3DPredicates2From
       return sign;
     }
   }
-  // 5. Undecided: the exact object answers, or 0 without one. The one this filter created is of this
+  return 0;
+}
+
+// Operation 26 past an undecided static stage: the filter's later stages, then the exact object. Out of
+// line, so that a decided call runs none of their set-up.
+__attribute__((noinline)) int32_t ScopedSignOfMixedProduct(ZYLR3DPredicates2FromIntervalCoordinates& filter,
+                                                           const double* p1, const double* p2, const double* p3,
+                                                           const double* p4, const double* p5, const double* p6,
+                                                           bool inWindow) {
+  ZYLFpEnvScope fp;
+  // Repeated ends make the product exactly 0, which no stage of the filter can prove: straight to the
+  // exact object (the stages below would only fail, with the same answer and counts), which the filter's
+  // own exact object answers at once.
+  const bool repeatedEnds = RepeatedEndsGiveZero(p1, p2, p3, p4, p5, p6);
+  if (!repeatedEnds) {
+    const int32_t sign = FilterStagesOfMixedProduct(p1, p2, p3, p4, p5, p6, inWindow);
+    if (!Undecided(sign)) {
+      return sign;
+    }
+  }
+  // Undecided: the exact object answers, or 0 without one. The one this filter created is of this
   // library's class and is asked inside this scope.
   ZYLIR3DPredicates2* exact = filter.RationalPredicates;
   if (exact == nullptr) {
     return 0;
   }
   if (exact == filter.CreatedRationalPredicates) {
-    return HandedOverSignOfMixedProduct(exact, p1, p2, p3, p4, p5, p6, inWindow);
+    return repeatedEnds ? HandedOverExactAnswer(exact, 0)
+                        : HandedOverSignOfMixedProduct(exact, p1, p2, p3, p4, p5, p6, inWindow);
   }
   return exact->SignOfMixedProductOfSegments3D(p1, p2, p3, p4, p5, p6);
 }
@@ -263,7 +281,7 @@ __attribute__((noinline)) int32_t UndecidedMixedProduct(ZYLR3DPredicates2FromInt
 
 }  // namespace
 
-// 25. Sign of the orientation of s against the plane (p, q, r): operation 26 on (p, q, p, r, p, s),
+// Operation 25: Sign of the orientation of s against the plane (p, q, r): operation 26 on (p, q, p, r, p, s),
 // called through the interface and counted as 26 is (the class is final: this object's 26 is the one
 // below, whose static stage is inlined here reading the shared point once). It sets no rounding scope:
 // 26 sets its own where it needs one. The common case - every coordinate nonzero and in the static
@@ -284,7 +302,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation3D(const doub
   return UndecidedOrientation(*this, p, q, r, s, ValueOf(m));
 }
 
-// 26. Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact input points. Counted.
+// Operation 26: Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact input points. Counted.
 //   +1 / -1 / 0  positive / negative / zero (0 also when undecided and no exact object is held)
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfMixedProductOfSegments3D(const double* p1, const double* p2,
                                                                                  const double* p3, const double* p4,
@@ -297,7 +315,7 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfMixedProductOfSegments3D
   return UndecidedMixedProduct(*this, p1, p2, p3, p4, p5, p6);
 }
 
-// 28. Sign of the 2x2 determinant of the rows q - p and s - r, each difference rounded to double:
+// Operation 28: Sign of the 2x2 determinant of the rows q - p and s - r, each difference rounded to double:
 // operation 29 on them, counted as 29 is (the filter does not count). A static stage first proves the
 // sign for those differences, when it can, without the rounding scope.
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfCrossProductOfSegments2D(const double* p, const double* q,
@@ -315,25 +333,25 @@ int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfCrossProductOfSegments2D
   return ScopedSignOfRoundedDifferences(*this, p, q, r, s, false, inWindow);
 }
 
-// 29. Sign of a d - b c. Not counted by the filter.
+// Operation 29: Sign of a d - b c. Not counted by the filter.
 //   +1 / -1 / 0  positive / negative / zero (0 here only for a zero row)
 //   666          undecided and no exact object is held
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfDeterminant2x2(double a, double b, double c, double d) {
   ZYLFpEnvScope fp;
   ZYLFpBarrier(a, b, c, d);
-  // 1. A zero row (-0.0 equals 0.0) gives 0 without evaluation.
+  // A zero row (-0.0 equals 0.0) gives 0 without evaluation.
   if (a == 0.0 && b == 0.0) {
     return 0;
   }
   if (c == 0.0 && d == 0.0) {
     return 0;
   }
-  // 2. Semi-static stage, then (out of its range) the interval determinant of the point intervals; a
+  // Semi-static stage, then (out of its range) the interval determinant of the point intervals; a
   // non-finite entry leaves the question undecided. 3. Undecided: the exact object, or 666 without one.
   return FilterSignOfDeterminant2x2InScope(*this, a, b, c, d);
 }
 
-// 30. Sign of the 2x2 determinant of the rows q - p and r - p, each difference rounded to double:
+// Operation 30: Sign of the 2x2 determinant of the rows q - p and r - p, each difference rounded to double:
 // operation 29 on them, called through the interface and counted as 29 is (the filter does not count).
 // A static stage first proves the sign for those differences, when it can, without the rounding scope.
 int32_t ZYLR3DPredicates2FromIntervalCoordinates::SignOfOrientation2D(const double* p, const double* q,

@@ -579,6 +579,23 @@ constexpr double kMixedProductErrorFactor = 3.5 * (1.0 + 0x1p-46) * 0x1p-52;
 // rounded: the sign of fl(fl(a d) - fl(b c)) is that of a d - b c or 0 (when fl(a d) = fl(b c)), in any
 // rounding mode. The stage decides on the computed sign (its bound is 0).
 
+// True when the points a and b are equal and finite: each difference is then exactly 0, and a NaN or an
+// infinity gives a difference that is not. Call inside a ZYLFpEnvScope (no trap, subnormals kept).
+inline bool SameFinitePoint(const double* a, const double* b) {
+  return (a[0] - b[0]) == 0.0 && (a[1] - b[1]) == 0.0 && (a[2] - b[2]) == 0.0;
+}
+
+// True when ((p2 - p1) x (p4 - p3)) . (p6 - p5) is exactly 0 because a segment's ends are one point or two
+// segments have the same ends (finite points): a zero or a repeated row. Operation 25 on (p, q, r, s),
+// which is 26 on (p, q, p, r, p, s), meets it whenever two of its four points are equal, as the faces of
+// two meshes that share vertices do. Call inside a ZYLFpEnvScope.
+inline bool RepeatedEndsGiveZero(const double* p1, const double* p2, const double* p3, const double* p4,
+                                 const double* p5, const double* p6) {
+  return SameFinitePoint(p1, p2) || SameFinitePoint(p3, p4) || SameFinitePoint(p5, p6) ||
+         (SameFinitePoint(p1, p3) && SameFinitePoint(p2, p4)) || (SameFinitePoint(p1, p5) && SameFinitePoint(p2, p6)) ||
+         (SameFinitePoint(p3, p5) && SameFinitePoint(p4, p6));
+}
+
 // The mixed product of the differences rounded to nearest and its permanent; false when an entry is out of
 // range. Call inside a ZYLFpEnvScope.
 inline bool SemiStaticMixedProductParts(const double* p1, const double* p2, const double* p3, const double* p4,

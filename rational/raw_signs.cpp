@@ -71,11 +71,15 @@ int32_t SignOfExactDeterminant2x2(const double* p, const double* q, const double
   return SignOfRationalDeterminant(N(q[0]) - N(p[0]), N(q[1]) - N(p[1]), N(s[0]) - N(r[0]), N(s[1]) - N(r[1]));
 }
 
-// Operation 26 past its first stage, under the rounding scope. Out of line, so that a call decided before
-// it runs none of its set-up.
+// Operation 26 past its first stage, under the rounding scope: repeated ends give an exact 0 at once,
+// otherwise the adaptive stages or exact numbers. Out of line, so that a call decided before it runs none
+// of its set-up.
 __attribute__((noinline)) int32_t ScopedSignOfMixedProduct(const double* p1, const double* p2, const double* p3,
                                                            const double* p4, const double* p5, const double* p6) {
   ZYLFpEnvScope fp;
+  if (RepeatedEndsGiveZero(p1, p2, p3, p4, p5, p6)) {
+    return 0;
+  }
   int32_t sign = AdaptiveMixedProductInputs(p1, p2, p3, p4, p5, p6)
                      ? AdaptiveSignOfMixedProduct(p1, p2, p3, p4, p5, p6)
                      : ExactNumberSignOfMixedProduct(p1, p2, p3, p4, p5, p6);
@@ -164,7 +168,7 @@ int32_t HandedOverSignOfDeterminant2x2(ZYLIR3DPredicates2* exact, double a, doub
   return SignOfDeterminant2x2InScope(a, b, c, d, needsNearest);
 }
 
-// 25. Sign of the orientation of s against the plane (p, q, r): operation 26 on (p, q, p, r, p, s),
+// Operation 25: Sign of the orientation of s against the plane (p, q, r): operation 26 on (p, q, p, r, p, s),
 // called through the interface and counted as 26 is. It computes nothing itself, so it sets no rounding
 // scope.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfOrientation3D(const double* p, const double* q, const double* r,
@@ -173,14 +177,13 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfOrientation3D(const doub
   return self->SignOfMixedProductOfSegments3D(p, q, p, r, p, s);
 }
 
-// 26. Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact input points. Counted.
+// Operation 26: Sign of ((p2 - p1) x (p4 - p3)) . (p6 - p5) for the exact input points. Counted.
 //   +1 / -1 / 0  positive / negative / zero (0 also for non-finite input)
 int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfMixedProductOfSegments3D(const double* p1, const double* p2,
                                                                                  const double* p3, const double* p4,
                                                                                  const double* p5, const double* p6) {
-  // 1. Count the call.
   ++CallCount;
-  // 2. Small integer coordinates: the double evaluation, in the caller's environment, is exact.
+  // Small integer coordinates: the double evaluation, in the caller's environment, is exact.
   double m;
   double maxX;
   double maxY;
@@ -189,27 +192,26 @@ int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfMixedProductOfSegments3D
       SmallIntegerPoints3D(p1, p2, p3, p4, p5, p6)) {
     return static_cast<int32_t>(m > 0.0) - static_cast<int32_t>(m < 0.0);
   }
-  // 3. The adaptive stages, or exact numbers.
+  // Otherwise the adaptive stages, or exact numbers.
   return ScopedSignOfMixedProduct(p1, p2, p3, p4, p5, p6);
 }
 
-// 28. Sign of the 2x2 determinant of the rows q - p and s - r, each difference rounded to double:
+// Operation 28: Sign of the 2x2 determinant of the rows q - p and s - r, each difference rounded to double:
 // operation 29 on them, counted as 29 is.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfCrossProductOfSegments2D(const double* p, const double* q,
                                                                                  const double* r, const double* s) {
   return SignOfRoundedDifferences(*this, p, q, r, s);
 }
 
-// 29. Sign of a d - b c, exactly. Counted.
+// Operation 29: Sign of a d - b c, exactly. Counted.
 //   +1 / -1 / 0  positive / negative / zero (0 also for non-finite input)
 int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfDeterminant2x2(double a, double b, double c, double d) {
-  // 1. Count the call.
   ++CallCount;
-  // 2. Exact determinant, no zero-row shortcut.
+  // Exact determinant, no zero-row shortcut.
   return CountedSignOfDeterminant2x2(a, b, c, d);
 }
 
-// 30. Sign of the 2x2 determinant of the rows q - p and r - p, each difference rounded to double:
+// Operation 30: Sign of the 2x2 determinant of the rows q - p and r - p, each difference rounded to double:
 // operation 29 on them, counted as 29 is.
 int32_t ZYLR3DPredicates2FromRationalCoordinates::SignOfOrientation2D(const double* p, const double* q,
                                                                       const double* r) {

@@ -2,11 +2,13 @@
 // counters, non-finite input, the caller's floating-point environment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <random>
 
 #include "public/ZYLR3DPredicates2Imp2Inter.h"
 #include "support/caller_env.h"
@@ -174,6 +176,73 @@ TEST(RawSigns, WrappersCountAsTheOperationTheyCall) {
       EXPECT_EQ(a->GetRationalCallCount(), b->GetRationalCallCount());
     }
     EXPECT_GT(a->GetRationalCallCount(), 0u);
+  }
+}
+
+// Repeated points: two equal points of operation 25, or for 26 a segment with equal ends or two segments
+// with the same ends, make the product exactly 0, which only the exact object may answer (the filter hands
+// over, counting as before); points one ulp apart in the same patterns keep the exact sign, and so do
+// segments that share one end only.
+TEST(RawSigns, RepeatedPointsGiveZeroFromTheExactObject) {
+  std::mt19937_64 rng(TestSeed("RawSigns.RepeatedPoints"));
+  std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
+  // Operation 26's six points as indices into five random points; 25 is 26 on (p, q, p, r, p, s). `move`
+  // is a slot holding a copy, moved by one ulp for the near case.
+  struct Pattern {
+    const char* name;
+    int points[6];
+    int move;
+  };
+  // clang-format off
+  const Pattern patterns[] = {
+      {"25 p = q", {0, 0, 0, 2, 0, 3}, 1},      {"25 p = r", {0, 1, 0, 0, 0, 3}, 3},
+      {"25 p = s", {0, 1, 0, 2, 0, 0}, 5},      {"25 q = r", {0, 1, 0, 1, 0, 3}, 3},
+      {"25 q = s", {0, 1, 0, 2, 0, 1}, 5},      {"25 r = s", {0, 1, 0, 2, 0, 2}, 5},
+      {"26 first segment", {4, 4, 0, 1, 2, 3}, 1},    {"26 second segment", {0, 1, 4, 4, 2, 3}, 3},
+      {"26 third segment", {0, 1, 2, 3, 4, 4}, 5},    {"26 first and second", {0, 1, 0, 1, 2, 3}, 3},
+      {"26 first and third", {0, 1, 2, 3, 0, 1}, 5},  {"26 second and third", {0, 1, 2, 3, 2, 3}, 5},
+  };
+  // clang-format on
+  for (int trial = 0; trial < 200; ++trial) {
+    double points[5][3];
+    for (auto& point : points) {
+      for (double& x : point) {
+        x = coordinate(rng);
+      }
+    }
+    for (const Pattern& pattern : patterns) {
+      SCOPED_TRACE(pattern.name);
+      const bool orientation = pattern.points[0] == 0 && pattern.points[2] == 0 && pattern.points[4] == 0;
+      double v[6][3];
+      for (int i = 0; i < 6; ++i) {
+        for (int k = 0; k < 3; ++k) {
+          v[i][k] = points[pattern.points[i]][k];
+        }
+      }
+      double w[6][3];
+      std::copy(&v[0][0], &v[0][0] + 18, &w[0][0]);
+      w[pattern.move][trial % 3] = std::nextafter(w[pattern.move][trial % 3], 2.0);
+      const int near = rawref::MixedProductSign(w[0], w[1], w[2], w[3], w[4], w[5]);
+      for (Kind kind : {Kind::kFilter, Kind::kExact, Kind::kFilterWithoutExact}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::unique_ptr<ZYLIR3DPredicates2> o = Make(kind);
+        EXPECT_EQ(o->SignOfMixedProductOfSegments3D(v[0], v[1], v[2], v[3], v[4], v[5]), 0);
+        EXPECT_EQ(o->GetRationalCallCount(), kind == Kind::kFilterWithoutExact ? 0u : 1u);
+        EXPECT_EQ(o->GetIntervalCallCount(), kind == Kind::kExact ? 0u : 1u);
+        if (orientation) {
+          EXPECT_EQ(o->SignOfOrientation3D(v[0], v[1], v[3], v[5]), 0);
+        }
+        // Near: the exact sign; the filter without exact object may only leave it undecided (0).
+        const int32_t got = o->SignOfMixedProductOfSegments3D(w[0], w[1], w[2], w[3], w[4], w[5]);
+        if (kind == Kind::kFilterWithoutExact && got == 0) {
+          continue;
+        }
+        EXPECT_EQ(got, near) << "moved by one ulp";
+        if (orientation) {
+          EXPECT_EQ(o->SignOfOrientation3D(w[0], w[1], w[3], w[5]), near) << "moved by one ulp";
+        }
+      }
+    }
   }
 }
 
