@@ -24,16 +24,8 @@ int32_t ObtainPairForPosition(ZYLR3DPredicates2FromRationalCoordinates& exact, Z
     *pair = nullptr;
     return kZYLSuccess;
   }
-  ZYLCldExactQuotient* found = nullptr;
-  if (ObtainBarycentricData(exact, lv, &found) != kZYLSuccess) {
-    return kZYLGeneralFailure;
-  }
-  if (found == nullptr) {
-    exact.ErrorFlag = 1;
-    return kZYLGeneralFailure;
-  }
-  *pair = found;
-  return kZYLSuccess;
+  *pair = ObtainExactPairOrFlag(exact, lv);
+  return *pair != nullptr ? kZYLSuccess : kZYLGeneralFailure;
 }
 
 }  // namespace

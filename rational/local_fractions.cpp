@@ -14,20 +14,6 @@ namespace {
 const ZYLExactFraction kFractionZero(0);
 const ZYLExactFraction kFractionOne(1);
 
-// The record's exact pair, computed when missing (ObtainBarycentricData): null when the computation
-// fails, or (with the error flag) when it succeeds without a pair.
-const ZYLCldExactQuotient* ObtainPair(ZYLR3DPredicates2FromRationalCoordinates& exact,
-                                      ZYLR3DLocalVertexDataForPredicates* lv) {
-  ZYLCldExactQuotient* found = nullptr;
-  if (ObtainBarycentricData(exact, lv, &found) != kZYLSuccess) {
-    return nullptr;
-  }
-  if (found == nullptr) {
-    exact.ErrorFlag = 1;
-  }
-  return found;
-}
-
 }  // namespace
 
 int32_t GetRationalLocalFractions(ZYLR3DPredicates2FromRationalCoordinates& exact,
@@ -41,7 +27,7 @@ int32_t GetRationalLocalFractions(ZYLR3DPredicates2FromRationalCoordinates& exac
     return kZYLSuccess;
   }
   // Other positions read the exact pair, computed on first need.
-  const ZYLCldExactQuotient* pair = ObtainPair(exact, lv);
+  const ZYLCldExactQuotient* pair = ObtainExactPairOrFlag(exact, lv);
   if (pair == nullptr) {
     return kZYLGeneralFailure;
   }

@@ -19,16 +19,8 @@ int32_t ZYLObtainVertexPointData(ZYLR3DPredicates2FromRationalCoordinates& exact
   if (own == ZYLOwnElement::kNone) {
     return kZYLGeneralFailure;
   }
-  ZYLCldExactQuotient* found = nullptr;
-  if (ObtainBarycentricData(exact, lv, &found) != kZYLSuccess) {
-    return kZYLGeneralFailure;
-  }
-  if (found == nullptr) {
-    exact.ErrorFlag = 1;
-    return kZYLGeneralFailure;
-  }
-  *pair = found;
-  return kZYLSuccess;
+  *pair = ObtainExactPairOrFlag(exact, lv);
+  return *pair != nullptr ? kZYLSuccess : kZYLGeneralFailure;
 }
 
 // Arguments; the own element's points and the exact pair, computed when missing; the point.

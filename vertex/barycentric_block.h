@@ -69,6 +69,21 @@ inline int32_t ObtainBarycentricData(ZYLR3DPredicates2FromRationalCoordinates& e
   return kZYLSuccess;
 }
 
+// Exact object: the exact pair as ObtainBarycentricData gives it, for callers with one failure code for
+// both ways of missing it: null when the computation fails, and null with the error flag set when the
+// pair is still missing after a successful computation.
+inline ZYLCldExactQuotient* ObtainExactPairOrFlag(ZYLR3DPredicates2FromRationalCoordinates& exact,
+                                                  ZYLR3DLocalVertexDataForPredicates* lv) {
+  ZYLCldExactQuotient* pair = nullptr;
+  if (ObtainBarycentricData(exact, lv, &pair) != kZYLSuccess) {
+    return nullptr;
+  }
+  if (pair == nullptr) {
+    exact.ErrorFlag = 1;
+  }
+  return pair;
+}
+
 // Ends the life of the block's exact pair (if any) and clears RationalPair; the memory stays the
 // allocator's.
 void ReleaseRationalPair(ZYLR3DBarycentricBlock* block);
