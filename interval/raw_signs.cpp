@@ -45,9 +45,9 @@ int32_t SemiStaticSignOfDeterminant2x2(double a, double b, double c, double d) {
 namespace {
 
 // The semi-static and interval stages of operation 26, under the rounding scope: the sign, or 0 when
-// they do not decide.
+// they do not decide. inWindow chooses the paired evaluation where there is one (SSE2).
 int32_t FilterStagesOfMixedProduct(const double* p1, const double* p2, const double* p3, const double* p4,
-                                   const double* p5, const double* p6, bool inWindow) {
+                                   const double* p5, const double* p6, [[maybe_unused]] bool inWindow) {
   // Semi-static bound on the rounded differences.
   const int32_t semiStatic = SemiStaticSignOfMixedProduct(p1, p2, p3, p4, p5, p6);
   if (!Undecided(semiStatic)) {
