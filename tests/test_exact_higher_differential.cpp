@@ -116,17 +116,17 @@ class CaseBuilder {
     }
   }
 
-  std::vector<RecordSpec> specs;
+  std::vector<RecordPlan> plans;
   std::vector<int> local;  // records of T's local vertices (inside, on an edge, at a corner)
   std::vector<int> any;    // every record that may end a built edge
 
-  int Add(RecordSpec s) {
-    specs.push_back(std::move(s));
-    return static_cast<int>(specs.size()) - 1;
+  int Add(RecordPlan s) {
+    plans.push_back(std::move(s));
+    return static_cast<int>(plans.size()) - 1;
   }
   void Twins(int a, int b) {
-    specs[a].twin = b;
-    specs[b].twin = a;
+    plans[a].twin = b;
+    plans[b].twin = a;
   }
   int Callback(int geometry) { return g_.Int(0, 60) == 0 ? -1 : geometry; }
   // Mostly the position that fits; sometimes one that does not, undefined or out of the table.
@@ -340,7 +340,7 @@ class CaseBuilder {
   // A record whose pair is written directly: dyadic values (different powers of two for t and s),
   // values with unrelated denominators, or an undefined t.
   void AddDirect() {
-    RecordSpec s{g_.Int(0, 1) == 0 ? FE : EF, InIT, -1, -1, -1};
+    RecordPlan s{g_.Int(0, 1) == 0 ? FE : EF, InIT, -1, -1, -1};
     const int kind = g_.Int(0, 6);
     const int edge = g_.Int(3, 8);
     auto value = [&](bool dyadic) {
@@ -382,12 +382,12 @@ class CaseBuilder {
       return;
     }
     const int from = local[static_cast<size_t>(g_.Int(0, static_cast<int>(local.size()) - 1))];
-    RecordSpec s = specs[from];
+    RecordPlan s = plans[from];
     const int twin = s.twin;
     s.twin = -1;
     const int r = Add(s);
     if (twin >= 0) {
-      RecordSpec t = specs[twin];
+      RecordPlan t = plans[twin];
       t.twin = -1;
       const int rt = Add(t);
       Twins(r, rt);
@@ -615,7 +615,7 @@ constexpr int32_t kFactors[] = {
 constexpr uint32_t kDirections[] = {0, 0, 0, 0, 1, 2, 3, 4, 7, 9, 0xffffffffu};
 
 std::vector<Step> MakeProgram(Generator& g, Family f, const CaseBuilder& c, World& rounding, int length) {
-  const int n = static_cast<int>(c.specs.size());
+  const int n = static_cast<int>(c.plans.size());
   FaceMaker faces(g, f);
   std::vector<Step> program;
   for (int i = 0; i < length; ++i) {
@@ -729,9 +729,9 @@ TEST(ExactHigherDifferential, ExactObjectAgreesWithTheReferenceInEveryObservable
     World exactWorld(failMask);
     World referenceWorld(failMask);
     World roundingWorld(0);
-    exactWorld.Build(builder.specs);
-    referenceWorld.Build(builder.specs);
-    roundingWorld.Build(builder.specs);
+    exactWorld.Build(builder.plans);
+    referenceWorld.Build(builder.plans);
+    roundingWorld.Build(builder.plans);
     const std::vector<Step> program = MakeProgram(g, f, builder, roundingWorld, 60);
     for (size_t k = 0; k < program.size() && failures < 10; ++k) {
       const Step& s = program[k];
@@ -787,9 +787,9 @@ TEST(ExactHigherDifferential, ReadersAgreeWithTheReadersOnExactNumbers) {
     const uint64_t failMask = g.Int(0, 5) == 0 ? g.Bits() & g.Bits() : 0;
     World x(failMask);
     World y(failMask);
-    x.Build(builder.specs);
-    y.Build(builder.specs);
-    for (size_t r = 0; r < builder.specs.size(); ++r) {
+    x.Build(builder.plans);
+    y.Build(builder.plans);
+    for (size_t r = 0; r < builder.plans.size(); ++r) {
       diagnostics.Clear();
       ZYLExactFraction u;
       ZYLExactFraction v;
@@ -845,8 +845,8 @@ TEST(ExactHigherDifferential, ReadersAgreeWithTheReadersOnExactNumbers) {
       }
       if (!same) {
         ++failures;
-        ADD_FAILURE() << FamilyName(f) << " case " << i << " record " << r << " type " << builder.specs[r].type
-                      << " position " << builder.specs[r].position << ": fractions " << rf << "/" << re << ", points "
+        ADD_FAILURE() << FamilyName(f) << " case " << i << " record " << r << " type " << builder.plans[r].type
+                      << " position " << builder.plans[r].position << ": fractions " << rf << "/" << re << ", points "
                       << rh << "/" << rp;
       }
     }
@@ -877,11 +877,11 @@ TEST(ExactHigherDifferential, SideOfALocalVertexAgainstALine) {
       builder.AddCopy();
     }
     World w(0);
-    w.Build(builder.specs);
+    w.Build(builder.plans);
     for (int k = 0; k < 40; ++k) {
       LV* lv[3];
       for (LV*& p : lv) {
-        const int index = Pick(g, builder.local, static_cast<int>(builder.specs.size()));
+        const int index = Pick(g, builder.local, static_cast<int>(builder.plans.size()));
         p = w.At(index);
       }
       ZYLCldFloatFieldExtension u[3];

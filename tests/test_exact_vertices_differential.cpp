@@ -127,18 +127,18 @@ class CaseBuilder {
  public:
   CaseBuilder(Generator& g, Family f) : g_(g), f_(f) {}
 
-  std::vector<RecordSpec> specs;
+  std::vector<RecordPlan> plans;
   std::vector<int> edgeRecords;      // first values on an edge (EV, EE, EF)
   std::vector<int> interiorRecords;  // two values inside a triangle (FV, FE, TTT, CoplanarIE)
   std::vector<int> cornerRecords;    // at a triangle corner
 
-  int Add(RecordSpec s) {
-    specs.push_back(s);
-    return static_cast<int>(specs.size()) - 1;
+  int Add(RecordPlan s) {
+    plans.push_back(s);
+    return static_cast<int>(plans.size()) - 1;
   }
   void Twins(int a, int b) {
-    specs[a].twin = b;
-    specs[b].twin = a;
+    plans[a].twin = b;
+    plans[b].twin = a;
   }
   int Callback(int geometry) { return g_.Int(0, 40) == 0 ? -1 : geometry; }
   void MaybeSpoil(std::vector<double>& all) {
@@ -276,9 +276,9 @@ class CaseBuilder {
       AddEF(&edge, &near);
     }
     // The same crossing twice: an exact tie for operations 8 and 10.
-    const int last = static_cast<int>(specs.size()) - 2;
-    const int ef = Add(specs[last]);
-    const int fe = Add(specs[last + 1]);
+    const int last = static_cast<int>(plans.size()) - 2;
+    const int ef = Add(plans[last]);
+    const int fe = Add(plans[last + 1]);
     Twins(ef, fe);
     edgeRecords.push_back(ef);
     interiorRecords.push_back(fe);
@@ -490,7 +490,7 @@ int Pick(Generator& g, const std::vector<int>& from, int size) {
 }
 
 std::vector<Step> MakeProgram(Generator& g, const CaseBuilder& c, int length) {
-  const int n = static_cast<int>(c.specs.size());
+  const int n = static_cast<int>(c.plans.size());
   std::vector<int> edgeEnds = c.cornerRecords;
   edgeEnds.insert(edgeEnds.end(), c.edgeRecords.begin(), c.edgeRecords.end());
   std::vector<Step> program;
@@ -549,7 +549,7 @@ std::vector<Step> MakeProgram(Generator& g, const CaseBuilder& c, int length) {
         // Changes by the caller, one step in four of these; a record with a callback only.
         s.a = g.Int(0, n - 1);
         s.b = s.op == 9 ? g.Int(-1, 11) : g.Int(0, static_cast<int>(gGeometry.size()) - 1);
-        if (g.Int(0, 3) != 0 || c.specs[static_cast<size_t>(s.a)].geometry < 0) {
+        if (g.Int(0, 3) != 0 || c.plans[static_cast<size_t>(s.a)].geometry < 0) {
           s.op = 0;
           s.b = -1;
         }
@@ -610,8 +610,8 @@ void RunFamily(Family family, int trials) {
     const uint64_t failMask = g.Int(0, 4) == 0 ? g.BitsOf() & g.BitsOf() & g.BitsOf() : 0;
     World mine(failMask);
     World theirs(failMask);
-    mine.Build(c.specs);
-    theirs.Build(c.specs);
+    mine.Build(c.plans);
+    theirs.Build(c.plans);
     const std::vector<Step> program = MakeProgram(g, c, 60);
     DiagnosticsCapture diagnostics;
     for (const Step& s : program) {

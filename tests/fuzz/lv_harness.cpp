@@ -77,7 +77,7 @@ const uint32_t kEdgeDirections[5] = {0, 1, 2, 3, 9};
 
 enum Alloc { kWorking = 0, kNone = 1, kNullFromStart = 2, kFailAfter = 3 };
 
-struct RecordSpec {
+struct RecordPlan {
   int32_t type = VV;
   int32_t position = PositionUndefined;
   uint64_t keys[3] = {0, 0, 0};
@@ -101,7 +101,7 @@ struct LVCase {
   std::vector<Point3> points;
   std::vector<std::array<int, 2>> edges;
   std::vector<std::array<int, 3>> triangles;
-  std::vector<RecordSpec> records;
+  std::vector<RecordPlan> records;
   std::vector<Step> steps;
 };
 
@@ -206,7 +206,7 @@ class Decoder {
   static int32_t Type(uint8_t b) { return b < 240 ? static_cast<int32_t>(b % 10) : kTypeExtremes[b - 240]; }
   static int32_t Position(uint8_t b) { return b < 240 ? static_cast<int32_t>(b % 11) : kPositionExtremes[b - 240]; }
 
-  int Add(LVCase& c, const RecordSpec& r) {
+  int Add(LVCase& c, const RecordPlan& r) {
     if (c.records.size() >= kMaxRecords) {
       return kNull;
     }
@@ -215,7 +215,7 @@ class Decoder {
   }
 
   void DecodeRecord(LVCase& c) {
-    RecordSpec r;
+    RecordPlan r;
     r.type = Type(in_.Byte());
     r.position = Position(in_.Byte());
     r.keys[0] = Key(c, OwnElement(r.type), in_.Byte());
@@ -232,7 +232,7 @@ class Decoder {
     const int twinMode = (flags >> 1) & 7;
     const int nestedMode = (flags >> 4) & 7;
     auto mirror = [&](int32_t type, bool callback) {
-      RecordSpec t;
+      RecordPlan t;
       t.type = type;
       t.position = Position(twinParam);
       t.keys[0] = c.records[self].keys[1];
@@ -286,7 +286,7 @@ class Decoder {
         break;
     }
     auto newEV = [&]() {
-      RecordSpec e;
+      RecordPlan e;
       e.type = EV;
       e.position = OnIE0;
       e.keys[0] = c.records[self].keys[1];
@@ -304,7 +304,7 @@ class Decoder {
         c.records[self].nested = self;
         break;
       case 4: {
-        RecordSpec back = c.records[self];
+        RecordPlan back = c.records[self];
         back.twin = kNull;
         back.nested = self;
         c.records[self].nested = Add(c, back);
@@ -313,7 +313,7 @@ class Decoder {
       case 5: {
         int tail = newEV();
         for (int k = 0; k < nestedParam % 12 && tail != kNull; ++k) {
-          RecordSpec link = c.records[self];
+          RecordPlan link = c.records[self];
           link.twin = kNull;
           link.type = CoplanarIE;
           link.nested = tail;
@@ -400,7 +400,7 @@ class Run {
   bool ComputesFromOwnGeometry(int i) const;
   bool WellFormed(int i) const;
   bool InputsFinite(int i) const;
-  std::vector<double> Defining(int i, const RecordSpec& as) const;
+  std::vector<double> Defining(int i, const RecordPlan& as) const;
 
   // Steps.
   void DoStep(const Step& s);
@@ -472,11 +472,11 @@ void Run::MakeObjects() {
 
 void Run::MakeRecords() {
   for (int k = 0; k < 3; ++k) {
-    for (const RecordSpec& r : c_.records) {
+    for (const RecordPlan& r : c_.records) {
       records_[k].push_back(world_->Make(r.type, r.keys[0], r.keys[1], r.keys[2], 0, r.position, r.callback));
     }
     for (size_t i = 0; i < c_.records.size(); ++i) {
-      const RecordSpec& r = c_.records[i];
+      const RecordPlan& r = c_.records[i];
       records_[k][i]->Twin = Record(k, r.twin);
       records_[k][i]->SupportKeys[3] = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(Record(k, r.nested)));
     }
@@ -485,7 +485,7 @@ void Run::MakeRecords() {
 
 // The defining points of record i as its callback gives them (own element only = false) when asked
 // with the keys and type of `as`.
-std::vector<double> Run::Defining(int i, const RecordSpec& as) const {
+std::vector<double> Run::Defining(int i, const RecordPlan& as) const {
   std::vector<double> points(27, 0.0);
   if (as.callback) {
     uint64_t keys[4] = {as.keys[0], as.keys[1], as.keys[2], 0};
@@ -499,13 +499,13 @@ std::vector<double> Run::Defining(int i, const RecordSpec& as) const {
 // no twin, or a twin that links back, of the mirror type, with the keys swapped and a callback. For
 // EV and FV the values always come from the record itself.
 bool Run::ComputesFromOwnGeometry(int i) const {
-  const RecordSpec& r = c_.records[static_cast<size_t>(i)];
+  const RecordPlan& r = c_.records[static_cast<size_t>(i)];
   if (r.type == EV || r.type == FV || r.type == TTT || r.type == CoplanarIE) {
     return true;
   }
   // Any other record naming i as its twin computes i's values from its own callback.
   for (size_t j = 0; j < c_.records.size(); ++j) {
-    const RecordSpec& other = c_.records[j];
+    const RecordPlan& other = c_.records[j];
     if (static_cast<int>(j) != i && other.twin == i && r.twin != static_cast<int>(j)) {
       return false;
     }
@@ -513,7 +513,7 @@ bool Run::ComputesFromOwnGeometry(int i) const {
   if (r.twin == kNull) {
     return true;
   }
-  const RecordSpec& t = c_.records[static_cast<size_t>(r.twin)];
+  const RecordPlan& t = c_.records[static_cast<size_t>(r.twin)];
   if (r.twin == i) {
     return false;
   }
@@ -525,7 +525,7 @@ bool Run::ComputesFromOwnGeometry(int i) const {
 // type (required for VE and VF), and for CoplanarIE a nested record that is well-formed itself.
 bool Run::WellFormed(int i) const {
   for (int depth = 0; depth <= kZYLMaxNestedDepth + 1; ++depth) {
-    const RecordSpec& r = c_.records[static_cast<size_t>(i)];
+    const RecordPlan& r = c_.records[static_cast<size_t>(i)];
     if (r.type < VV || r.type > CoplanarIE) {
       return false;
     }
@@ -550,7 +550,7 @@ bool Run::WellFormed(int i) const {
 // those of its nested records.
 bool Run::InputsFinite(int i) const {
   for (int depth = 0; i != kNull && depth <= kZYLMaxNestedDepth + 1; ++depth) {
-    const RecordSpec& r = c_.records[static_cast<size_t>(i)];
+    const RecordPlan& r = c_.records[static_cast<size_t>(i)];
     const std::vector<double> g = Defining(i, r);
     if (!std::all_of(g.begin(), g.end(), [](double x) { return std::isfinite(x); })) {
       return false;
@@ -564,7 +564,7 @@ bool Run::InputsFinite(int i) const {
 }
 
 RefValues Run::ValuesOf(int i, int depth) {
-  const RecordSpec& r = c_.records[static_cast<size_t>(i)];
+  const RecordPlan& r = c_.records[static_cast<size_t>(i)];
   RefValues none;
   RefValues dependent;
   dependent.status = RefStatus::kProjectionDependent;
@@ -615,7 +615,7 @@ RefValues Run::ValuesOf(int i, int depth) {
 void Run::Analyse() {
   info_.resize(c_.records.size());
   for (size_t i = 0; i < c_.records.size(); ++i) {
-    const RecordSpec& r = c_.records[i];
+    const RecordPlan& r = c_.records[i];
     RecordInfo& info = info_[i];
     info.values = ValuesOf(static_cast<int>(i), 0);
     info.comparable = info.values.status != RefStatus::kProjectionDependent;
@@ -668,7 +668,7 @@ std::string Run::Describe() const {
   }
   s += "\nrecords:";
   for (size_t i = 0; i < c_.records.size(); ++i) {
-    const RecordSpec& r = c_.records[i];
+    const RecordPlan& r = c_.records[i];
     char b[200];
     std::snprintf(b, sizeof b, "\n  #%zu type %d position %d keys %llu %llu %llu%s twin %d nested %d", i, r.type,
                   r.position, static_cast<unsigned long long>(r.keys[0]), static_cast<unsigned long long>(r.keys[1]),
@@ -734,7 +734,7 @@ std::vector<int> Run::Involved(const Step& s) const {
     if (!seen.insert(i).second) {
       continue;
     }
-    const RecordSpec& r = c_.records[static_cast<size_t>(i)];
+    const RecordPlan& r = c_.records[static_cast<size_t>(i)];
     if (r.twin != kNull) {
       todo.push_back(r.twin);
     }
@@ -1108,8 +1108,8 @@ void Run::CheckResults(const Step& s, const Outcome* o, const std::vector<int>& 
       if (a0 == kNull || a1 == kNull || !allWellFormed) {
         return;
       }
-      const RecordSpec& ra = c_.records[static_cast<size_t>(a0)];
-      const RecordSpec& rb = c_.records[static_cast<size_t>(a1)];
+      const RecordPlan& ra = c_.records[static_cast<size_t>(a0)];
+      const RecordPlan& rb = c_.records[static_cast<size_t>(a1)];
       if (ra.type != rb.type || ra.keys[0] != rb.keys[0] || ra.keys[1] != rb.keys[1] || ra.keys[2] != rb.keys[2]) {
         return;
       }
@@ -1172,7 +1172,7 @@ void Run::CheckResults(const Step& s, const Outcome* o, const std::vector<int>& 
       if (a0 == kNull) {
         return;
       }
-      const RecordSpec& r = c_.records[static_cast<size_t>(a0)];
+      const RecordPlan& r = c_.records[static_cast<size_t>(a0)];
       std::vector<double> own(9, 0.0);
       if (r.callback) {
         uint64_t keys[4] = {r.keys[0], r.keys[1], r.keys[2], 0};

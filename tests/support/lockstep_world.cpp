@@ -66,11 +66,11 @@ int AddGeometry(std::vector<double> all, std::vector<double> own) {
   return static_cast<int>(gGeometry.size()) - 1;
 }
 
-void World::Build(const std::vector<RecordSpec>& specs) {
-  records.resize(specs.size());
-  for (size_t i = 0; i < specs.size(); ++i) {
+void World::Build(const std::vector<RecordPlan>& plans) {
+  records.resize(plans.size());
+  for (size_t i = 0; i < plans.size(); ++i) {
     LV& lv = records[i];
-    const RecordSpec& s = specs[i];
+    const RecordPlan& s = plans[i];
     lv.VertexType = s.type;
     lv.Position = s.position;
     lv.GeometryCallback = s.geometry >= 0 ? &Callback : nullptr;
@@ -79,8 +79,8 @@ void World::Build(const std::vector<RecordSpec>& specs) {
     lv.Twin = s.twin >= 0 ? &records[s.twin] : nullptr;
     lv.SupportKeys[3] = s.nested >= 0 ? reinterpret_cast<uintptr_t>(&records[s.nested]) : 0;
   }
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const RecordSpec& s = specs[i];
+  for (size_t i = 0; i < plans.size(); ++i) {
+    const RecordPlan& s = plans[i];
     if (!s.direct) {
       continue;
     }

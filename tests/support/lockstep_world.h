@@ -1,6 +1,6 @@
 // The two worlds of the lockstep differentials of the exact object against its reference
 // (test_exact_vertices_differential, test_exact_higher_differential): one table of geometry that every
-// record's callback reads, records built from specs (twins, nested records, pairs written directly), and
+// record's callback reads, records built from plans (twins, nested records, pairs written directly), and
 // an exact object on an allocator that logs every call and fails on a schedule.
 #pragma once
 
@@ -66,7 +66,7 @@ class LoggingAllocator : public ZYLIR3DPredicatesAllocator {
 
 // What a record is made of. `direct`: its pair is written with (t, s) when the world is built, instead
 // of being computed from the geometry (-1 / -1 for an undefined value).
-struct RecordSpec {
+struct RecordPlan {
   int32_t type;
   int32_t position;
   int geometry;  // -1: no callback
@@ -87,8 +87,8 @@ struct World {
       exact->DeleteBarycentricCoordinates(&lv);
     }
   }
-  // The records of `specs`; pairs written directly where a spec says so.
-  void Build(const std::vector<RecordSpec>& specs);
+  // The records of `plans`; pairs written directly where a plan says so.
+  void Build(const std::vector<RecordPlan>& plans);
   LV* At(int i) { return i < 0 ? nullptr : &records[i]; }
 
   LoggingAllocator allocator;
