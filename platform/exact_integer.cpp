@@ -280,37 +280,16 @@ ZYLCldExactInteger::ZYLCldExactInteger(int64_t value) noexcept
 
 ZYLCldExactInteger ZYLCldExactInteger::FromScaledDouble(double x, int32_t scale) {
   ZYLCldExactInteger r;
-  uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-  if (biased == 0x7ff) {
-    r.undefined_ = true;
+  const ZYLScaledDouble d = ZYLScaleDouble(x, scale);
+  if (d.kind != ZYLScaledDouble::Kind::kValue) {
+    r.undefined_ = d.kind == ZYLScaledDouble::Kind::kUndefined;
     return r;
   }
-  uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
-  int64_t exponent = -1074;  // subnormal or zero
-  if (biased != 0) {
-    significand |= uint64_t{1} << 52;
-    exponent = biased - 1075;
-  }
-  if (significand == 0) {
-    return r;
-  }
-  int64_t shift = exponent - scale;
-  if (shift < 0) {
-    // Only an exact multiple of 2^scale is an integer after scaling.
-    if (shift <= -64 || (significand & ((uint64_t{1} << -shift) - 1)) != 0) {
-      r.undefined_ = true;
-      return r;
-    }
-    significand >>= -shift;
-    shift = 0;
-  }
-  const ZYLCldLimbSpan m{&significand, 1, false};
-  const int32_t whole = static_cast<int32_t>(shift / 64);
+  const ZYLCldLimbSpan m{&d.significand, 1, false};
+  const int32_t whole = static_cast<int32_t>(d.shift / 64);
   r.Reserve(whole + 2, false);
-  const int32_t count = ShiftedMagnitude(m, shift, r.Limbs());
-  r.size_ = (bits >> 63) != 0 ? -count : count;
+  const int32_t count = ShiftedMagnitude(m, d.shift, r.Limbs());
+  r.size_ = d.negative ? -count : count;
   return r;
 }
 

@@ -18,6 +18,51 @@ struct ZYLCldLimbSpan {
   bool negative;
 };
 
+// A double x read as the integer x / 2^scale: `significand` 2^`shift` (shift >= 0) with its sign, when x
+// is a multiple of 2^scale. Undefined for NaN, infinities and any other x. The one decoding of the
+// integer types' FromScaledDouble.
+struct ZYLScaledDouble {
+  enum class Kind { kZero, kUndefined, kValue };
+  Kind kind;
+  uint64_t significand;
+  int64_t shift;
+  bool negative;
+};
+
+inline ZYLScaledDouble ZYLScaleDouble(double x, int32_t scale) {
+  uint64_t bits;
+  __builtin_memcpy(&bits, &x, sizeof bits);
+  ZYLScaledDouble r{ZYLScaledDouble::Kind::kValue, 0, 0, (bits >> 63) != 0};
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  if (biased == 0x7ff) {
+    r.kind = ZYLScaledDouble::Kind::kUndefined;
+    return r;
+  }
+  uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
+  int64_t exponent = -1074;  // subnormal or zero
+  if (biased != 0) {
+    significand |= uint64_t{1} << 52;
+    exponent = biased - 1075;
+  }
+  if (significand == 0) {
+    r.kind = ZYLScaledDouble::Kind::kZero;
+    return r;
+  }
+  int64_t shift = exponent - scale;
+  if (shift < 0) {
+    // Only an exact multiple of 2^scale is an integer after scaling.
+    if (shift <= -64 || (significand & ((uint64_t{1} << -shift) - 1)) != 0) {
+      r.kind = ZYLScaledDouble::Kind::kUndefined;
+      return r;
+    }
+    significand >>= -shift;
+    shift = 0;
+  }
+  r.significand = significand;
+  r.shift = shift;
+  return r;
+}
+
 class ZYLCldExactInteger {
  public:
   static constexpr int32_t kInlineLimbs = 8;

@@ -44,43 +44,23 @@ class ZYLCldInlineInteger {
   // undefined for NaN, infinities, and an x that is not such a multiple.
   static ZYLCldInlineInteger FromScaledDouble(double x, int32_t scale) {
     ZYLCldInlineInteger r;
-    uint64_t bits;
-    __builtin_memcpy(&bits, &x, sizeof bits);
-    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    if (biased == 0x7ff) {
-      r.undefined_ = true;
+    const ZYLScaledDouble d = ZYLScaleDouble(x, scale);
+    if (d.kind != ZYLScaledDouble::Kind::kValue) {
+      r.undefined_ = d.kind == ZYLScaledDouble::Kind::kUndefined;
       return r;
     }
-    uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
-    int64_t exponent = -1074;  // subnormal or zero
-    if (biased != 0) {
-      significand |= uint64_t{1} << 52;
-      exponent = biased - 1075;
-    }
-    if (significand == 0) {
-      return r;
-    }
-    int64_t shift = exponent - scale;
-    if (shift < 0) {
-      if (shift <= -64 || (significand & ((uint64_t{1} << -shift) - 1)) != 0) {
-        r.undefined_ = true;
-        return r;
-      }
-      significand >>= -shift;
-      shift = 0;
-    }
-    const int32_t whole = static_cast<int32_t>(shift / 64);
-    const int part = static_cast<int>(shift % 64);
+    const int32_t whole = static_cast<int32_t>(d.shift / 64);
+    const int part = static_cast<int>(d.shift % 64);
     r.Reserve(whole + 2);
     uint64_t* limbs = r.Limbs();
     for (int32_t i = 0; i < whole; ++i) {
       limbs[i] = 0;
     }
-    limbs[whole] = significand << part;
-    const uint64_t high = part == 0 ? 0 : significand >> (64 - part);
+    limbs[whole] = d.significand << part;
+    const uint64_t high = part == 0 ? 0 : d.significand >> (64 - part);
     limbs[whole + 1] = high;
     const int32_t count = high != 0 ? whole + 2 : whole + 1;
-    r.size_ = (bits >> 63) != 0 ? -count : count;
+    r.size_ = d.negative ? -count : count;
     return r;
   }
   static ZYLCldInlineInteger Undefined() {
